@@ -1,0 +1,40 @@
+#include "platform/log.hpp"
+
+#include <mutex>
+#include <spdlog/details/null_mutex.h>
+#include <spdlog/logger.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+namespace hh {
+
+struct Log::Capture : spdlog::sinks::base_sink<std::mutex> {
+  std::vector<Line> takeLines() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(lines, {});
+  }
+
+ protected:
+  std::vector<Line> lines;
+
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    lines.push_back({msg.level >= spdlog::level::err, std::string(msg.payload.data(), msg.payload.size())});
+  }
+  void flush_() override {}
+};
+
+Log::Log(bool echoToStderr) : capture_(std::make_shared<Capture>()) {
+  std::vector<spdlog::sink_ptr> sinks{capture_};
+  if (echoToStderr) sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+  logger_ = std::make_shared<spdlog::logger>("highway-hop", sinks.begin(), sinks.end());
+  logger_->set_level(spdlog::level::info);
+}
+
+Log::~Log() = default;
+
+void Log::info(std::string_view text) { logger_->info("{}", text); }
+void Log::error(std::string_view text) { logger_->error("{}", text); }
+
+std::vector<Log::Line> Log::take() { return capture_->takeLines(); }
+
+}  // namespace hh

@@ -1,0 +1,38 @@
+#pragma once
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "platform/body.hpp"
+#include "platform/object_id.hpp"
+#include "platform/transform.hpp"
+
+namespace hh {
+
+class Scene;
+
+// Two objects whose bodies began to touch during a step.
+struct Contact {
+  ObjectId a;
+  ObjectId b;
+};
+
+// The rigid-body world of a scene. The scene tells it of every body-bearing
+// object it creates, moves, switches or destroys; stepping writes the moved
+// dynamic bodies back into their objects.
+class Physics {
+ public:
+  virtual ~Physics() = default;
+  virtual void setGravity(glm::vec3 g) = 0;
+  virtual glm::vec3 gravity() const = 0;
+  virtual Body* body(ObjectId id) = 0;
+
+  virtual void attach(ObjectId id, const BodyShape& shape, const Transform& world, bool active) = 0;
+  virtual void detach(ObjectId id) = 0;
+  virtual void moved(ObjectId id, const Transform& world) = 0;
+  virtual void activeChanged(ObjectId id, bool active) = 0;
+
+  // Advances the world by dt and returns the pairs that began touching.
+  virtual std::vector<Contact> step(float dt, Scene& scene) = 0;
+};
+
+}  // namespace hh

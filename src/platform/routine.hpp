@@ -1,0 +1,93 @@
+#pragma once
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "platform/coro.hpp"
+
+namespace hh {
+
+// What a suspended routine waits for before its next step.
+struct Wait {
+  enum class Kind { NextFrame, EndOfFrame, Seconds };
+  Kind kind = Kind::NextFrame;
+  double until = 0;  // scene time at which a Seconds wait is over
+};
+
+// A timed routine: a coroutine that steps across frames. It is created
+// suspended; Routines::start runs its first step at once.
+class Routine {
+ public:
+  struct promise_type {
+    Wait wait;
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::terminate(); }
+  };
+  using Handle = coro::coroutine_handle<promise_type>;
+
+  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Routine& operator=(Routine&& other) noexcept {
+    if (this != &other) {
+      reset();
+      handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { reset(); }
+
+  bool done() const { return !handle_ || handle_.done(); }
+  const Wait& wait() const { return handle_.promise().wait; }
+  void resume() const { handle_.resume(); }
+  Handle handle() const { return handle_; }
+
+ private:
+  explicit Routine(Handle h) : handle_(h) {}
+  void reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  Handle handle_;
+};
+
+// Awaitables a routine suspends on; each records what it waits for.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {Wait::Kind::NextFrame, 0}; }
+  void await_resume() const noexcept {}
+};
+struct EndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {Wait::Kind::EndOfFrame, 0}; }
+  void await_resume() const noexcept {}
+};
+struct WaitUntil {
+  double until;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {Wait::Kind::Seconds, until}; }
+  void await_resume() const noexcept {}
+};
+
+// The routines of one scene. Destroying it destroys every suspended routine,
+// so none can resume once its scene is gone.
+class Routines {
+ public:
+  // Runs the first step now; keeps the routine if it did not finish.
+  void start(Routine routine);
+  // Resumes the routines waiting for the next frame or for a time that has
+  // come. Routines started during this pass wait for the next one.
+  void resumeFrame(double now);
+  // Resumes the routines waiting for the end of the current frame.
+  void resumeEndOfFrame();
+  std::size_t count() const { return running_.size(); }
+
+ private:
+  void resumeWhere(bool (*due)(const Wait&, double), double now);
+  std::vector<Routine> running_;
+};
+
+}  // namespace hh

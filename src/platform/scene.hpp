@@ -1,0 +1,163 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio.hpp"
+#include "platform/component.hpp"
+#include "platform/game_object.hpp"
+#include "platform/input.hpp"
+#include "platform/log.hpp"
+#include "platform/physics.hpp"
+#include "platform/random.hpp"
+#include "platform/routine.hpp"
+#include "platform/store.hpp"
+#include "platform/transform.hpp"
+#include "platform/widgets.hpp"
+
+namespace hh {
+
+struct SceneConfig {
+  std::uint64_t seed = 1;
+  float frameTime = 1.0f / 60.0f;
+  bool echoLog = false;
+};
+
+// The one scene of the game: its objects, components, routines, widgets and
+// sounds, and the runtime services they reach (time, random draws, log,
+// preferences, input, physics).
+//
+// A frame runs: the physics step and its contacts, every component's frame
+// step in the order the components were added, the routines waiting for the
+// next frame (or a time now come), then those waiting for the end of the
+// frame. Start steps run once, in the same order, before the first frame.
+class Scene {
+ public:
+  Scene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config = {});
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // Objects.
+  GameObject create(std::string name = {});
+  // Copies name, tag, active flag, model and collider of the template; the
+  // clone has no parent.
+  GameObject clone(GameObject tmpl, glm::vec3 position, glm::quat rotation);
+  // Destroys the object and its children at once.
+  void destroy(GameObject object);
+  GameObject object(ObjectId id) { return {this, id}; }
+  bool alive(ObjectId id) const;
+  std::size_t objectCount() const { return live_; }
+  template <class F>
+  void forEachObject(F&& f) {
+    for (std::uint32_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i].data) f(GameObject{this, {i, slots_[i].generation}});
+  }
+  // The world pose an object had when the current frame began, for drawing
+  // between frames.
+  Transform previousPose(ObjectId id) const;
+
+  // The camera the renderer draws from, and its vertical field of view.
+  GameObject camera;
+  float fieldOfView = 60.0f;
+
+  // Components, stepped in the order added.
+  void addComponent(Component& component) { components_.push_back(&component); }
+  void start();
+  void frame();
+  bool started() const { return started_; }
+
+  // Timed routines.
+  void startRoutine(Routine routine) { routines_.start(std::move(routine)); }
+  NextFrame nextFrame() const { return {}; }
+  EndOfFrame endOfFrame() const { return {}; }
+  WaitUntil waitSeconds(float seconds) const { return {time_ + seconds}; }
+  std::size_t routineCount() const { return routines_.count(); }
+
+  // Contacts: the handler runs after the physics step, once for each body
+  // that began touching self, unless that body is gone by then.
+  void onContact(GameObject self, std::function<void(GameObject other)> handler);
+
+  // Widgets and sounds, owned by the scene.
+  template <class W, class... Args>
+  W& addWidget(std::string name, GameObject object, Args&&... args) {
+    auto w = std::make_unique<W>(std::move(name), object.id(), std::forward<Args>(args)...);
+    W& ref = *w;
+    widgets_.push_back(std::move(w));
+    return ref;
+  }
+  const std::vector<std::unique_ptr<Widget>>& widgets() const { return widgets_; }
+  Widget* findWidget(std::string_view name) const;
+  AudioSource& addAudioSource(std::string clip, bool loop = false);
+  const std::vector<std::unique_ptr<AudioSource>>& audioSources() const { return audio_; }
+
+  // Runtime services.
+  float frameTime() const { return frameTime_; }
+  void setFrameTime(float seconds) { frameTime_ = seconds; }
+  double time() const { return time_; }
+  std::int64_t frameCount() const { return frameCount_; }
+  Random& random() { return random_; }
+  Log& log() { return log_; }
+  Store& store() { return store_; }
+  Input& input() { return input_; }
+  Physics* physics() { return physics_.get(); }
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Called by the physics world only: a dynamic body's new pose.
+  void setPoseFromPhysics(ObjectId id, const Transform& world);
+
+ private:
+  friend class GameObject;
+  struct Data {
+    std::string name;
+    std::string tag;
+    bool active = true;
+    Transform local;
+    ObjectId parent;
+    std::vector<ObjectId> children;
+    std::optional<BodyShape> bodyShape;
+    std::shared_ptr<const Model> model;
+    Transform previous;
+  };
+  struct Slot {
+    std::uint32_t generation = 1;
+    std::unique_ptr<Data> data;
+  };
+
+  Data* find(ObjectId id);
+  const Data* find(ObjectId id) const;
+  ObjectId allocate(std::unique_ptr<Data> data);
+  Transform worldPose(const Data& d) const;
+  void setWorldPose(ObjectId id, Data& d, const Transform& world);
+  void notifyMoved(ObjectId id);
+
+  Store& store_;
+  std::unique_ptr<Physics> physics_;
+  Log log_;
+  Random random_;
+  Input input_;
+  float frameTime_;
+  double time_ = 0;
+  std::int64_t frameCount_ = 0;
+  bool started_ = false;
+  bool quitRequested_ = false;
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_;
+  std::size_t live_ = 0;
+  std::vector<Component*> components_;
+  std::unordered_map<ObjectId, std::function<void(GameObject)>> contactHandlers_;
+  std::vector<std::unique_ptr<Widget>> widgets_;
+  std::vector<std::unique_ptr<AudioSource>> audio_;
+  // Last, so that routines are destroyed first: none resumes into a
+  // half-destroyed scene.
+  Routines routines_;
+};
+
+}  // namespace hh
