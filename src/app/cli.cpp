@@ -2,12 +2,21 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/sim.hpp"
+
 namespace hh {
 
 int runCommandLine(int argc, char** argv) {
-  CLI::App app{"Highway Hop"};
+  CLI::App app{"Highway Hop: an endless drive down a three-lane road"};
   app.require_subcommand(1);
-  CLI11_PARSE(app, argc, argv);
+  addSimCommand(app);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::RuntimeError& done) {
+    return done.get_exit_code();
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
   return 0;
 }
 

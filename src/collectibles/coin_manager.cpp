@@ -1,0 +1,94 @@
+#include "collectibles/coin_manager.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "run/lanes.hpp"
+
+namespace hh {
+
+namespace {
+
+constexpr float kRowZ = 150.0f;
+constexpr float kRaisedY = 7.0f;
+
+// The arc of a coin run: each coin's share of the row's height and its place
+// along the road in units of the run's half length, near to far.
+struct ArcPoint {
+  float height;
+  float along;
+};
+constexpr std::array<ArcPoint, 9> kArc{{
+    {0.0f, -1.0f},
+    {0.5f, -0.75f},
+    {0.7f, -0.5f},
+    {0.9f, -0.25f},
+    {1.0f, 0.0f},
+    {0.9f, 0.25f},
+    {0.7f, 0.5f},
+    {0.5f, 0.75f},
+    {0.0f, 1.0f},
+}};
+
+}  // namespace
+
+void CoinManager::start() {
+  coinTag = 0;
+  coinObj.setActive(false);
+  diamondObj.setActive(false);
+  // For each traffic pattern, the pickup lanes that may sit low on the road;
+  // a pickup in any other lane sits raised so that the car can jump for it.
+  curve = {{{0}, {2, 3, 6}, {1, 3, 5}, {1, 2, 4}, {3}, {2}, {1}, {0}}};
+}
+
+int CoinManager::coinOrientation(int car, int coin) {
+  // Drawn first on every call, so that the game's run of random numbers does
+  // not depend on which rule answers.
+  const int r = scene_.random().range(0, 2);
+  if (car == 0) return r;
+  if (car == 7) return 1;
+  // Traffic patterns only run 0 to 7; nothing passes another one.
+  if (car < 0 || car > 7) return 1;
+  const std::vector<int>& free = curve[static_cast<std::size_t>(car)];
+  if (std::find(free.begin(), free.end(), coin) != free.end()) return r;
+  return 1;
+}
+
+GameObject CoinManager::getDiamond(int car, int dno) {
+  const int h = coinOrientation(car, dno);
+  return CreateDiamond(laneX(dno), h == 1 ? kRaisedY : 0.0f, kRowZ);
+}
+
+std::vector<GameObject> CoinManager::getCoins(int car, int coin, float speed) {
+  std::vector<GameObject> row;
+  const int h = coinOrientation(car, coin);
+  const float a = h == 1 ? kRaisedY : 0.0f;
+  if (coin == 0) {
+    // An empty row still takes its place in the list of rows.
+    row.push_back(scene_.create());
+    return row;
+  }
+  for (int lane : lanesOf(coin))
+    for (const ArcPoint& p : kArc) row.push_back(CreateCoin(laneX(lane), p.height * a, kRowZ + p.along * speed));
+  return row;
+}
+
+GameObject CoinManager::CreateCoin(float x, float y, float z) {
+  GameObject c = scene_.clone(coinObj, {x, y, z}, glm::quat{1, 0, 0, 0});
+  c.setTag("Coin");
+  c.setName("C" + std::to_string(coinTag));
+  coinTag += 1;
+  c.setActive(true);
+  return c;
+}
+
+GameObject CoinManager::CreateDiamond(float x, float y, float z) {
+  GameObject d = scene_.clone(diamondObj, {x, y, z}, glm::quat{1, 0, 0, 0});
+  d.setName("Diamond");
+  // A diamond takes a coin number too, so the coin names after it skip one.
+  coinTag += 1;
+  d.setActive(true);
+  return d;
+}
+
+}  // namespace hh

@@ -1,0 +1,39 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/scene.hpp"
+
+namespace hh {
+
+// Builds coin rows and diamonds, and decides for every pickup whether it sits
+// low on the road or raised over the traffic.
+class CoinManager : public Component {
+ public:
+  explicit CoinManager(Scene& scene) : scene_(scene) {}
+
+  GameObject coinObj;
+  GameObject diamondObj;
+
+  void start() override;
+  // 0 (low) or 1 (raised) for a pickup in lane pattern or lane coin beside
+  // traffic pattern car. Always makes one random draw.
+  int coinOrientation(int car, int coin);
+  // A coin row: nine coins per lane of the coin pattern, near to far, or one
+  // placeholder for pattern 0.
+  std::vector<GameObject> getCoins(int car, int coin, float speed);
+  GameObject getDiamond(int car, int dno);
+  void resetCoinTag() { coinTag = 0; }
+  int nextCoinNumber() const { return coinTag; }
+
+ private:
+  GameObject CreateCoin(float x, float y, float z);
+  GameObject CreateDiamond(float x, float y, float z);
+
+  Scene& scene_;
+  std::array<std::vector<int>, 8> curve;
+  int coinTag = 0;
+};
+
+}  // namespace hh

@@ -1,0 +1,14 @@
+#pragma once
+#include <filesystem>
+
+namespace hh {
+
+// The folder the game keeps its files in: $XDG_DATA_HOME/highway-hop when
+// XDG_DATA_HOME is an absolute path, else ~/.local/share/highway-hop. The
+// folder may not exist yet; the store makes it on first use.
+std::filesystem::path defaultDataDir();
+
+// The player's preferences inside a data folder.
+std::filesystem::path preferencesFile(const std::filesystem::path& dataDir);
+
+}  // namespace hh

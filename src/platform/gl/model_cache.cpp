@@ -1,0 +1,46 @@
+#include "platform/gl/model_cache.hpp"
+
+#include <cstddef>
+
+namespace hh::gl {
+
+namespace {
+
+GpuPart upload(const Mesh& mesh) {
+  GpuPart part{VertexArray::make(), Buffer::make(), Buffer::make(),
+               static_cast<GLsizei>(mesh.indices.size())};
+  glBindVertexArray(part.vertexArray.get());
+  glBindBuffer(GL_ARRAY_BUFFER, part.vertices.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, part.indices.get());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  auto attribute = [](GLuint index, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+  };
+  attribute(ModelCache::kPosition, offsetof(Vertex, position));
+  attribute(ModelCache::kNormal, offsetof(Vertex, normal));
+  attribute(ModelCache::kColor, offsetof(Vertex, color));
+  glBindVertexArray(0);
+  return part;
+}
+
+}  // namespace
+
+const std::vector<GpuPart>& ModelCache::parts(const std::shared_ptr<const Model>& model) {
+  Entry& entry = entries_[model.get()];
+  if (entry.model.expired()) {
+    entry.model = model;
+    entry.parts.clear();
+    for (const ModelPart& p : model->parts) entry.parts.push_back(upload(p.mesh));
+  }
+  return entry.parts;
+}
+
+void ModelCache::dropUnused() {
+  std::erase_if(entries_, [](const auto& e) { return e.second.model.expired(); });
+}
+
+}  // namespace hh::gl

@@ -1,0 +1,15 @@
+#pragma once
+
+// The renderer's shader sources, without their version line (see
+// Program): world objects lit by the sun and the sky, the sky itself, and
+// the soft shadows on the road.
+namespace hh::gl::shaders {
+
+extern const char* const kWorldVertex;
+extern const char* const kWorldFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+
+}  // namespace hh::gl::shaders

@@ -1,0 +1,50 @@
+#pragma once
+#include <SDL.h>
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+
+namespace hh::sdl {
+
+struct WindowOptions {
+  std::string title = "Highway Hop";
+  glm::ivec2 size{540, 960};  // a phone held upright
+  bool fullscreen = false;
+  bool hidden = false;  // for drawing offscreen only
+};
+
+// The game's window with its GL context, current on this thread for the
+// window's life: OpenGL 3.3 core where there is one, else OpenGL ES 3.0.
+// Resizable, sharp on high-density screens, synchronised to the display.
+class Window {
+ public:
+  // Throws std::runtime_error saying what SDL could not do.
+  explicit Window(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SDL_Window* get() const { return window_; }
+  Uint32 id() const { return SDL_GetWindowID(window_); }
+  // The size in pixels that the GL draws (larger than the window's size in
+  // points on high-density screens).
+  glm::ivec2 drawableSize() const;
+  // The size in points, which mouse positions use.
+  glm::ivec2 pointSize() const;
+  // Minimised or hidden: nothing to draw for.
+  bool unseen() const;
+  void toggleFullscreen();
+  void present() { SDL_GL_SwapWindow(window_); }
+
+ private:
+  struct Video {
+    Video();
+    ~Video();
+  };
+  Video video_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+};
+
+}  // namespace hh::sdl

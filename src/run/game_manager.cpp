@@ -1,0 +1,161 @@
+#include "run/game_manager.hpp"
+
+#include <fmt/format.h>
+
+#include "economy/score.hpp"
+#include "powers/power_up_manager.hpp"
+#include "screens/game_menu.hpp"
+#include "screens/main_menu.hpp"
+#include "screens/pause_menu.hpp"
+#include "tutorial/tutorial.hpp"
+
+namespace hh {
+
+namespace {
+constexpr float kGroundY = -0.05f;
+constexpr float kSpawnAheadBelow = 100.0f;  // a new row is wanted once the newest is nearer
+constexpr std::size_t kMostRows = 5;
+}  // namespace
+
+void GameManager::start() {
+  road1.setPosition({0, 0, roadZ});
+  road2.setPosition({0, 0, roadZ + road1.position().z});
+  ground1.setPosition({0, kGroundY, 0});
+  ground2.setPosition({0, kGroundY, groundZ});
+  carOriginalRotation = carObj.rotation();
+  scene_.log().info(fmt::format("{}", road1.position().z));
+  startTouch = {0, 0};
+  swipeDelta = {0, 0};
+  bots.clear();
+  gasCanArray.clear();
+  coins.clear();
+  diamonds.clear();
+  magnets.clear();
+  rockets.clear();
+  botCar.setActive(false);
+  gasCan.setActive(false);
+  if (Physics* physics = scene_.physics()) physics->setGravity({0, -20, 0});
+  frontFire.setActive(false);
+  carResetPosition = carObj.position();
+  carStadyPosition = carResetPosition;
+  carResetRotation = carObj.rotation();
+  cameraResetPosition = mainCamera.position();
+  cameraResetRotation = mainCamera.rotation();
+}
+
+void GameManager::frame() {
+  swipeLeft = swipeRight = jump = swipeDown = false;
+  // Pickups are held still in every frame, run or no run, so that neither a
+  // contact nor gravity can carry them off.
+  stableCoin();
+  stableDiamond();
+  stableGas();
+  stableMagnet();
+  stableRocket();
+  if (!isGameStarted || isGamePaused || hasCollided) return;
+
+  // While the tutorial waits for a gesture the world stands still, but
+  // removal, the powers and the input still run.
+  if (!tutorialPause) {
+    speedSchedule();
+    scroll();
+    // The fraction of each frame's points is dropped, not carried over.
+    score->addScore(static_cast<int>(scene_.frameTime() * speed * 10.0f));
+    updateScore(score->getCurrentScore());
+    if (bots.size() < kMostRows && (bots.empty() || bots.back()[0].position().z < kSpawnAheadBelow))
+      CreateBotRow();
+    moveWorld();
+    recycleGroundAndRoad();
+    if (tutorial->isTutorial()) tutorialChecks();
+  }
+  removePassedRows();
+  if (isMagnetEnabled) CoinMagnet();
+  if (isRocketEnabled) {
+    carObj.setPosition({carStadyPosition.x, 7.0f, carStadyPosition.z});
+    CoinMagnet();
+  }
+  removePassedPickups();
+  readInput();
+}
+
+void GameManager::speedSchedule() {
+  gameTime += scene_.frameTime();
+  if (gameTime >= 10.0f && speed < 22.0f) {
+    speed += 2.0f;
+    gameTime = 0.0f;
+  } else if (gameTime > 22.0f && speed >= 22.0f) {
+    speed = 16.0f;
+    gameTime = 0.0f;
+  }
+}
+
+void GameManager::scroll() {
+  const glm::vec3 step = glm::vec3{0, 0, -1} * scene_.frameTime() * speed * 10.0f;
+  for (GameObject piece : {road1, road2, ground1, ground2}) piece.translate(step);
+}
+
+void GameManager::recycleGroundAndRoad() {
+  // Each ground test moves the other piece, keeping it a piece ahead of the
+  // one behind the origin; a road piece jumps ahead of its partner itself.
+  if (ground1.position().z < 0) ground2.setPosition({0, kGroundY, ground1.position().z + groundZ});
+  if (ground2.position().z < 0) ground1.setPosition({0, kGroundY, ground2.position().z + groundZ});
+  if (road1.position().z < 0) road1.setPosition({0, 0, road2.position().z + roadZ});
+  if (road2.position().z < 0) road2.setPosition({0, 0, road1.position().z + roadZ});
+}
+
+void GameManager::updateScore(int value) {
+  gameMenu->updateScore(value);
+  pauseMenu->updateScore(value);
+}
+
+bool GameManager::shouldConsumeGas() const { return !tutorial->isTutorial() && !isRocketEnabled; }
+
+void GameManager::placeCarAtReset() {
+  carLaneState = 0;
+  carObj.setPosition(carResetPosition);
+  carObj.setRotation(carResetRotation);
+  carStadyPosition = carResetPosition;
+}
+
+void GameManager::initGame() {
+  score->resetCurrentScore();
+  score->resetCurrentCoin();
+  powerUpManager->disableCarMagnet();
+  speed = 10.0f;
+  // Every run climbs its first speed step 10 s in, whatever the last run left.
+  gameTime = 0.0f;
+  isMagnetEnabled = false;
+  tutorial->resetTutorial();
+  clearWorld();
+  placeCarAtReset();
+  const glm::vec3 cam = mainCamera.position();
+  mainCamera.setPosition({0, cam.y, cam.z});
+  frontFire.setActive(false);
+  mainMenu->disable();
+  pauseMenu->disable();
+  gameMenu->enable();
+  hasCollided = false;
+  isGameStarted = true;
+  isGamePaused = false;
+  pauseMenu->disableGameOver();
+  pauseMenu->enableResume();
+  scene_.log().info("Init Game");
+}
+
+void GameManager::resetGame() {
+  while (!bots.empty()) destroyFrontRow();
+  // Only the front fuel can goes; the other pickups stand still until the
+  // next run clears them.
+  deleteGasCan();
+  deleteCoins();
+  placeCarAtReset();
+  if (Body* body = carBody()) body->setVelocity({0, 0, 0});
+  frontFire.setActive(false);
+  hasCollided = false;
+  isGameStarted = false;
+  isGamePaused = false;
+  mainCamera.setPosition(cameraResetPosition);
+  mainCamera.setRotation(cameraResetRotation);
+}
+
+}  // namespace hh

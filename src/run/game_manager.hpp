@@ -1,0 +1,180 @@
+#pragma once
+#include <array>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/routine.hpp"
+#include "platform/scene.hpp"
+
+namespace hh {
+
+class Score;
+class MainMenu;
+class GameMenu;
+class PauseMenu;
+class Tutorial;
+class SoundManager;
+class CoinManager;
+class PowerUpManager;
+class AnalyticsManager;
+
+// The run controller: owns the world of a run (road, ground, traffic rows and
+// every pickup) and drives it once per frame, reads the player's gestures and
+// runs the car's manoeuvres, and handles crashes, continues and game over.
+class GameManager : public Component {
+ public:
+  // Three slots spawned together; slot 0 always holds an object.
+  using BotRow = std::array<GameObject, 3>;
+  // The coins spawned together for one row (or one placeholder), near to far.
+  using CoinRow = std::vector<GameObject>;
+
+  explicit GameManager(Scene& scene) : scene_(scene) {}
+
+  // Set by the scene.
+  Score* score = nullptr;
+  GameObject carObj;  // the player's car; its physics body is the car's body
+  GameObject mainCamera;
+  MainMenu* mainMenu = nullptr;
+  GameMenu* gameMenu = nullptr;
+  PauseMenu* pauseMenu = nullptr;
+  Tutorial* tutorial = nullptr;
+  SoundManager* soundManager = nullptr;
+  CoinManager* coinManager = nullptr;
+  PowerUpManager* powerUpManager = nullptr;
+  AnalyticsManager* analytics = nullptr;
+  GameObject road1, road2, ground1, ground2;
+  GameObject botCar, gasCan;  // templates
+  GameObject frontFire;
+  float EPSILON = 0.0001f;
+  float maxDistMagnet = 50.0f;
+  bool isMagnetEnabled = false;
+  bool isRocketEnabled = false;
+
+  // The world lists, oldest (nearest) first.
+  std::vector<BotRow> bots;
+  std::vector<GameObject> gasCanArray;
+  std::vector<CoinRow> coins;
+  std::vector<GameObject> diamonds;
+  std::vector<GameObject> magnets;
+  std::vector<GameObject> rockets;
+
+  void start() override;
+  void frame() override;
+
+  void initGame();
+  void resetGame();
+  // Lets the run go on (clears the paused flag).
+  void pauseGame() { isGamePaused = false; }
+  // Halts the run (sets the paused flag).
+  void unpauseGame() { isGamePaused = true; }
+  bool shouldConsumeGas() const;
+
+  void enableRocket();
+  void disableRocket();
+  void enableMagnet() { isMagnetEnabled = true; }
+  void disableMagnet() { isMagnetEnabled = false; }
+
+  void deleteGasCan();
+  void deleteDiamond();
+  void deleteMagnet();
+  void deleteRocket();
+  void deleteCoinRow();
+  void deleteCoins();
+  void deleteCoin(const std::string& name);
+
+  void gameCollided();
+  void GameEnd();
+  void ContinueGame();
+
+  // Read-only views of the run's state.
+  bool gameStarted() const { return isGameStarted; }
+  bool gamePaused() const { return isGamePaused; }
+  bool collided() const { return hasCollided; }
+  bool tutorialWaiting() const { return tutorialPause; }
+  bool manoeuvreDone() const { return carAnimationDone; }
+  float currentSpeed() const { return speed; }
+  float speedTime() const { return gameTime; }
+  int laneState() const { return carLaneState; }
+  int jumping() const { return jumpState; }
+  glm::vec3 steadyPosition() const { return carStadyPosition; }
+  glm::vec3 resetPosition() const { return carResetPosition; }
+  float passingLine() const { return botCarRestPos; }
+  int rowsSpawned() const { return rowsSpawned_; }
+
+ private:
+  // Run loop.
+  void speedSchedule();
+  void scroll();
+  void recycleGroundAndRoad();
+  void moveWorld();
+  void removePassedRows();
+  void removePassedPickups();
+  void updateScore(int value);
+  void clearWorld();
+  void destroyFrontRow();
+  void placeCarAtReset();
+  // The scripted tutorial's row checks belong here; there is no script yet.
+  void tutorialChecks() {}
+
+  // Input and manoeuvres.
+  void readInput();
+  void evaluateSwipe(glm::vec2 position);
+  void gesture(int directionCode, bool& flag);
+  Routine ShiltCar(float duration);
+  Routine Jump(float jy, float duration);
+  Routine RocketJump(float jy, float duration);
+  Routine CarReset(float duration);
+
+  // Traffic rows.
+  void CreateBotRow();
+  GameObject CreateBotCar(float x, float z);
+  GameObject CreateGasCan(float x, float y, float z);
+
+  // Movement and removal.
+  void moveOneFrame(GameObject o);
+  void MoveBotCar(GameObject botC) { moveOneFrame(botC); }
+  void MoveGas(GameObject gasC) { moveOneFrame(gasC); }
+  void MoveCoins(GameObject coinC) { moveOneFrame(coinC); }
+  void MoveDiamond(GameObject dimC) { moveOneFrame(dimC); }
+  void MovePower(GameObject p) { moveOneFrame(p); }
+  static void holdStill(GameObject o);
+  void stableCoin();
+  void stableDiamond();
+  void stableGas();
+  void stableMagnet();
+  void stableRocket();
+
+  void CoinMagnet();
+
+  Body* carBody() const { return carObj.body(); }
+
+  Scene& scene_;
+  float gameTime = 0.0f;
+  bool isGameStarted = false;
+  bool isGamePaused = false;
+  float roadZ = 131.0f;
+  float groundZ = 500.0f;
+  float speed = 10.0f;
+  float botCarRestPos = -30.0f;
+  bool swipeLeft = false, swipeRight = false, jump = false, swipeDown = false;
+  bool carAnimationDone = true;
+  glm::vec2 startTouch{0.0f};
+  glm::vec2 swipeDelta{0.0f};
+  glm::quat carOriginalRotation{1, 0, 0, 0};
+  int carLaneState = 0;
+  int jumpState = 0;
+  bool hasCollided = false;
+  glm::vec3 carResetPosition{0.0f};
+  glm::quat carResetRotation{1, 0, 0, 0};
+  glm::vec3 cameraResetPosition{0.0f};
+  glm::quat cameraResetRotation{1, 0, 0, 0};
+  glm::vec3 carStadyPosition{0.0f};
+  bool tutorialPause = false;
+  int rowsSpawned_ = 0;
+};
+
+}  // namespace hh

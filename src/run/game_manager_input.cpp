@@ -1,0 +1,165 @@
+#include "run/game_manager.hpp"
+
+#include <cmath>
+
+#include "audio/sound_manager.hpp"
+#include "platform/math.hpp"
+#include "run/lanes.hpp"
+#include "tutorial/tutorial.hpp"
+
+namespace hh {
+
+namespace {
+constexpr float kSwipeThreshold = 20.0f;  // pixels on either axis
+constexpr float kCameraLaneX = 2.0f;
+constexpr float kPushDown = 200.0f;
+constexpr float kJumpClose = 15.0f;
+constexpr float kLaneChangeTime = 0.2f;
+constexpr float kJumpHeight = 7.0f;
+constexpr float kJumpTime = 0.2f;
+constexpr float kUprightTime = 0.05f;
+enum Direction { kLeft = 0, kRight = 1, kUp = 2 };
+
+float carLaneX(int lane) { return lane == -1 ? -kLaneWidth : lane == 1 ? kLaneWidth : 0.0f; }
+float cameraLaneX(int lane) { return lane == -1 ? -kCameraLaneX : lane == 1 ? kCameraLaneX : 0.0f; }
+}  // namespace
+
+void GameManager::readInput() {
+  if (!carAnimationDone) return;
+  scene_.startRoutine(CarReset(kUprightTime));
+
+  const Input& input = scene_.input();
+  if (!input.touches().empty()) {
+    const Touch& t = input.touches().front();
+    if (t.phase == TouchPhase::Began)
+      startTouch = t.position;
+    else if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Ended)
+      evaluateSwipe(t.position);
+  }
+  if (input.keyDown(Key::Up)) gesture(kUp, jump);
+  if (input.keyDown(Key::Left)) gesture(kLeft, swipeLeft);
+  if (input.keyDown(Key::Right)) gesture(kRight, swipeRight);
+  if (input.keyDown(Key::Down)) swipeDown = true;
+
+  if (swipeLeft && carLaneState >= 0) {
+    --carLaneState;
+    carAnimationDone = false;
+    scene_.startRoutine(ShiltCar(kLaneChangeTime));
+  }
+  if (swipeRight && carLaneState <= 0) {
+    ++carLaneState;
+    carAnimationDone = false;
+    scene_.startRoutine(ShiltCar(kLaneChangeTime));
+  }
+  if (jump && jumpState == 0 && !isRocketEnabled) {
+    jumpState = 1;
+    carAnimationDone = false;
+    scene_.startRoutine(Jump(kJumpHeight, kJumpTime));
+  }
+  if (swipeDown && !isRocketEnabled) {
+    if (Body* body = carBody()) body->applyImpulse({0, -kPushDown, 0});
+    scene_.log().info("Pulling Down");
+  }
+  // Landing is judged only while no manoeuvre runs, so a jump that has just
+  // begun (the car still on the road) is not taken for landed.
+  if (carAnimationDone && carObj.position().y < carResetPosition.y + 1.0f) jumpState = 0;
+}
+
+void GameManager::evaluateSwipe(glm::vec2 position) {
+  const glm::vec2 d = position - startTouch;
+  swipeDelta = d;
+  if (std::abs(d.y) <= kSwipeThreshold && std::abs(d.x) <= kSwipeThreshold) return;
+  if (std::abs(d.y) > std::abs(d.x)) {
+    if (d.y > 0)
+      gesture(kUp, jump);
+    else
+      swipeDown = true;  // the push down is never held back by the tutorial
+  } else if (d.x > 0) {
+    gesture(kRight, swipeRight);
+  } else {
+    gesture(kLeft, swipeLeft);
+  }
+}
+
+void GameManager::gesture(int directionCode, bool& flag) {
+  if (!tutorial->isTutorial()) {
+    flag = true;
+    return;
+  }
+  // The tutorial takes only the gesture it is waiting for.
+  if (tutorial->getSwipeDirection() != directionCode) return;
+  tutorialPause = false;
+  flag = true;
+  tutorial->nextStep();
+}
+
+Routine GameManager::ShiltCar(float duration) {
+  const glm::vec3 from = carObj.position();
+  const glm::vec3 to{carLaneX(carLaneState), from.y, from.z};
+  const glm::vec3 camerafrom = mainCamera.position();
+  const glm::vec3 camerato{cameraLaneX(carLaneState), camerafrom.y, camerafrom.z};
+  soundManager->playSwipeSound();
+  for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) {
+    const float f = elapsed / duration;
+    carObj.setPosition(slerpVector(from, to, f));
+    carStadyPosition = carObj.position();
+    mainCamera.setPosition(slerpVector(camerafrom, camerato, f));
+    co_await scene_.nextFrame();
+  }
+  carObj.setPosition(to);
+  carStadyPosition = to;
+  mainCamera.setPosition(camerato);
+  carAnimationDone = true;
+}
+
+Routine GameManager::Jump(float jy, float duration) {
+  const glm::vec3 from = carObj.position();
+  const glm::vec3 to = from + glm::vec3{0, jy, 0};
+  soundManager->playJumpSound();
+  for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) {
+    carObj.setPosition(slerpVector(from, to, elapsed / duration));
+    co_await scene_.nextFrame();
+  }
+  carObj.setPosition(to);
+  carAnimationDone = true;
+  // Gravity brings the car down; the impulse makes the fall snappier.
+  if (Body* body = carBody()) body->applyImpulse({0, -kJumpClose, 0});
+}
+
+Routine GameManager::RocketJump(float jy, float duration) {
+  const glm::vec3 from = carObj.position();
+  const glm::vec3 to{from.x, jy, from.z};  // jy is a height here, not a rise
+  for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) {
+    carObj.setPosition(slerpVector(from, to, elapsed / duration));
+    co_await scene_.nextFrame();
+  }
+  carObj.setPosition(to);
+  carAnimationDone = true;
+}
+
+Routine GameManager::CarReset(float duration) {
+  const glm::quat from = carObj.rotation();
+  const glm::quat to = carOriginalRotation;
+  for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) {
+    carObj.setRotation(slerpRotation(from, to, elapsed / duration));
+    co_await scene_.nextFrame();
+  }
+  carObj.setRotation(to);
+}
+
+void GameManager::enableRocket() {
+  isRocketEnabled = true;
+  if (Body* body = carBody()) body->setUseGravity(false);
+  scene_.startRoutine(RocketJump(kJumpHeight, kJumpTime));
+  const glm::vec3 cam = mainCamera.position();
+  mainCamera.setPosition({cam.x, 13.0f, cam.z});
+}
+
+void GameManager::disableRocket() {
+  isRocketEnabled = false;
+  if (Body* body = carBody()) body->setUseGravity(true);
+  const glm::vec3 cam = mainCamera.position();
+  mainCamera.setPosition({cam.x, 10.0f, cam.z});
+}
+
+}  // namespace hh

@@ -1,0 +1,87 @@
+#include <algorithm>
+
+#include "collectibles/coin_manager.hpp"
+#include "economy/score.hpp"
+#include "powers/power_up_manager.hpp"
+#include "run/game_manager.hpp"
+#include "run/lanes.hpp"
+#include "tutorial/tutorial.hpp"
+
+namespace hh {
+
+namespace {
+constexpr float kSpawnZ = 150.0f;
+constexpr float kLowCan = 1.0f;
+constexpr float kRaisedPickup = 7.0f;
+}  // namespace
+
+void GameManager::CreateBotRow() {
+  Random& random = scene_.random();
+  // Five draws, always all of them and in this order, so that a seed fixes
+  // what every row decides.
+  int a = random.range(0, 8);
+  const int b = random.range(0, 8);
+  const int e = random.range(0, 5);
+  const int c = random.range(0, 50);
+  int p = random.range(0, 20);
+
+  int coinPattern = isRocketEnabled ? (b == 0 ? 1 : b) : (e >= 3 ? b : 0);
+  // Asked once per row: a mark reached during a rocket flight is used up.
+  const bool fuelDue = score->shouldGiveGas() && !isRocketEnabled;
+  const bool T = tutorial->isTutorial();
+  if (T) {
+    p = 20;
+    coinPattern = 0;
+  }
+
+  BotRow row;
+  if (tutorial->isTutorial()) {
+    const int scripted = tutorial->getTutorialBot();
+    if (scripted >= 0) a = scripted;
+  }
+  const int pattern = std::min(a, 7);
+  const std::vector<int>& lanes = lanesOf(pattern);
+  std::size_t slot = 0;
+  for (int lane : lanes) row[slot++] = CreateBotCar(laneX(lane), kSpawnZ);
+  // Two cars on the outer lanes leave the last slot empty; otherwise the free
+  // slots hold placeholders, and an empty row's first one marks its place.
+  if (pattern != 5) {
+    for (; slot < row.size(); ++slot) row[slot] = scene_.create();
+    if (pattern == 0) row[0].setPosition({0, 0, kSpawnZ});
+  }
+  bots.push_back(row);
+  ++rowsSpawned_;
+
+  if (fuelDue && !T) {
+    const int r = random.range(0, 3);
+    const int h = coinManager->coinOrientation(pattern, r + 1);
+    gasCanArray.push_back(CreateGasCan((r - 1) * kLaneWidth, h == 1 ? kRaisedPickup : kLowCan, kSpawnZ));
+  } else if (!T && c == 0) {
+    const int r = random.range(0, 3);
+    diamonds.push_back(coinManager->getDiamond(pattern, r + 1));
+  } else if (p == 0 && magnets.empty() && !isMagnetEnabled && !tutorial->isTutorial()) {
+    const int r = random.range(0, 3);
+    magnets.push_back(powerUpManager->getMagnet(pattern, r + 1));
+  } else if (p == 1 && rockets.empty() && !isRocketEnabled && !tutorial->isTutorial()) {
+    const int r = random.range(0, 3);
+    rockets.push_back(powerUpManager->getRocket(pattern, r + 1));
+  } else if (!tutorial->isTutorial()) {
+    coins.push_back(coinManager->getCoins(pattern, coinPattern, speed * 0.15f * 10.0f));
+  }
+}
+
+GameObject GameManager::CreateBotCar(float x, float z) {
+  GameObject car = scene_.clone(botCar, {x, 0, z}, glm::quat{1, 0, 0, 0});
+  car.setName("botCar");
+  car.setActive(true);
+  return car;
+}
+
+GameObject GameManager::CreateGasCan(float x, float y, float z) {
+  GameObject can = scene_.clone(gasCan, {x, y, z}, glm::quat{1, 0, 0, 0});
+  can.setName("Gas");
+  can.setActive(true);
+  return can;
+}
+
+}  // namespace hh

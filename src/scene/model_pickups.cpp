@@ -1,0 +1,120 @@
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+#include "scene/model_shapes.hpp"
+#include "scene/models.hpp"
+
+namespace hh::models {
+
+namespace {
+
+using shapes::at;
+
+constexpr glm::vec3 kGold{1.0f, 0.78f, 0.16f};
+constexpr glm::vec3 kGoldRim{0.86f, 0.58f, 0.10f};
+constexpr glm::vec3 kGoldLight{1.0f, 0.90f, 0.42f};
+constexpr glm::vec3 kCanRed{0.86f, 0.10f, 0.08f};
+constexpr glm::vec3 kCanDark{0.58f, 0.05f, 0.05f};
+constexpr glm::vec3 kCapYellow{1.0f, 0.82f, 0.15f};
+
+Model buildCoin() {
+  Mesh mesh;
+  // Face on to the camera at rest, turning about the vertical.
+  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.55f, 0.14f, 24, kGoldRim, kGold);
+  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.36f, 0.2f, 20, kGold, kGoldLight);
+  Model model;
+  model.parts.push_back(
+      {.mesh = std::move(mesh),
+       .motion = {.spinDegreesPerSecond = 200.0f, .hoverHeight = 0.08f, .hoverPerSecond = 0.9f},
+       .glow = 0.3f,
+       .gloss = 0.8f});
+  model.shadow = {0.45f, 0.45f};
+  return model;
+}
+
+Model buildDiamond() {
+  Mesh mesh;
+  // A brilliant cut: a flat table, a sloping crown to the girdle, and a
+  // pavilion down to a point; alternate facets a shade apart so it sparkles
+  // as it turns.
+  const glm::vec3 shades[] = {{0.38f, 0.95f, 1.0f}, {0.18f, 0.74f, 0.95f}, {0.60f, 1.0f, 1.0f}};
+  const int sides = 8;
+  const float tableY = 1.62f, girdleY = 1.3f, pointY = 0.35f;
+  const float tableR = 0.3f, girdleR = 0.58f;
+  const glm::vec3 inside{0.0f, 1.2f, 0.0f};
+  auto ring = [](float r, float y, int i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / 8.0f;
+    return glm::vec3{r * std::cos(a), y, r * std::sin(a)};
+  };
+  std::vector<glm::vec3> table;
+  for (int i = 0; i < sides; ++i) {
+    table.push_back(ring(tableR, tableY, i));
+    shapes::face(mesh, {ring(tableR, tableY, i), ring(tableR, tableY, i + 1), ring(girdleR, girdleY, i + 1),
+                        ring(girdleR, girdleY, i)},
+                 inside, shades[i % 2]);
+    shapes::face(mesh, {ring(girdleR, girdleY, i), ring(girdleR, girdleY, i + 1), {0.0f, pointY, 0.0f}}, inside,
+                 shades[(i + 1) % 2]);
+  }
+  shapes::face(mesh, table, inside, shades[2]);
+  Model model;
+  model.parts.push_back(
+      {.mesh = std::move(mesh),
+       .motion = {.spinDegreesPerSecond = 90.0f, .hoverHeight = 0.1f, .hoverPerSecond = 0.8f},
+       .glow = 0.35f,
+       .gloss = 1.0f});
+  model.shadow = {0.45f, 0.45f};
+  return model;
+}
+
+// A diagonal stroke of the embossed cross on a face of the can.
+void stroke(Mesh& mesh, glm::vec2 from, glm::vec2 to, float z, glm::vec3 color) {
+  const glm::vec2 across = glm::normalize(glm::vec2{to.y - from.y, from.x - to.x}) * 0.05f;
+  const glm::vec3 inside{0.0f, 0.0f, 0.0f};
+  shapes::face(mesh,
+               {{from.x + across.x, from.y + across.y, z},
+                {to.x + across.x, to.y + across.y, z},
+                {to.x - across.x, to.y - across.y, z},
+                {from.x - across.x, from.y - across.y, z}},
+               inside, color);
+}
+
+Model buildFuelCan() {
+  Mesh mesh;
+  shapes::bevelBox(mesh, {0.0f, -0.05f, 0.0f}, {1.1f, 1.4f, 0.55f}, 0.1f, kCanRed);
+  // The embossed cross of a jerrycan on both broad faces.
+  for (float z : {-0.281f, 0.281f}) {
+    stroke(mesh, {-0.38f, -0.58f}, {0.38f, 0.48f}, z, kCanDark);
+    stroke(mesh, {0.38f, -0.58f}, {-0.38f, 0.48f}, z, kCanDark);
+  }
+  // The triple handle on top and the spout with its cap at a corner.
+  shapes::box(mesh, {-0.1f, 0.78f, 0.0f}, {0.62f, 0.08f, 0.14f}, kCanDark);
+  for (float x : {-0.36f, -0.1f, 0.16f}) shapes::box(mesh, {x, 0.7f, 0.0f}, {0.07f, 0.14f, 0.12f}, kCanDark);
+  shapes::cylinder(mesh, at({0.38f, 0.72f, 0.0f}, {0.0f, 0.0f, -30.0f}), 0.1f, 0.24f, 12, kCapYellow, kCapYellow);
+  Model model;
+  model.parts.push_back(
+      {.mesh = std::move(mesh),
+       .motion = {.spinDegreesPerSecond = 70.0f, .hoverHeight = 0.08f, .hoverPerSecond = 0.9f},
+       .glow = 0.15f,
+       .gloss = 0.6f});
+  model.shadow = {0.6f, 0.6f};
+  return model;
+}
+
+}  // namespace
+
+std::shared_ptr<const Model> coin() {
+  static const auto model = std::make_shared<const Model>(buildCoin());
+  return model;
+}
+
+std::shared_ptr<const Model> diamond() {
+  static const auto model = std::make_shared<const Model>(buildDiamond());
+  return model;
+}
+
+std::shared_ptr<const Model> fuelCan() {
+  static const auto model = std::make_shared<const Model>(buildFuelCan());
+  return model;
+}
+
+}  // namespace hh::models

@@ -1,0 +1,123 @@
+#include "scene/model_shapes.hpp"
+#include "scene/models.hpp"
+
+namespace hh::models {
+
+namespace {
+
+using shapes::at;
+
+constexpr glm::vec3 kMagnetRed{0.88f, 0.12f, 0.12f};
+constexpr glm::vec3 kSteel{0.66f, 0.68f, 0.72f};
+constexpr glm::vec3 kRocketWhite{0.93f, 0.93f, 0.95f};
+constexpr glm::vec3 kPorthole{0.30f, 0.62f, 0.92f};
+constexpr glm::vec3 kFlameOrange{1.0f, 0.50f, 0.08f};
+constexpr glm::vec3 kFlameYellow{1.0f, 0.86f, 0.25f};
+
+// A pickup turns on the spot and bobs, every part in step.
+constexpr PartMotion kPickupMotion{.spinDegreesPerSecond = 120.0f, .hoverHeight = 0.08f, .hoverPerSecond = 0.9f};
+
+// A horseshoe magnet standing up, poles down, its arc centred on center.
+void horseshoe(Mesh& paint, Mesh& steel, glm::vec3 center, float scale) {
+  const float r = 0.38f * scale;
+  const float tube = 0.14f * scale;
+  shapes::torus(paint, at(center), r, tube, 180.0f, 16, 10, kMagnetRed);
+  for (float x : {-r, r}) {
+    shapes::cylinder(paint, at(center + glm::vec3{x, -0.25f * scale, 0.0f}), tube, 0.5f * scale, 10, kMagnetRed,
+                     kMagnetRed);
+    shapes::cylinder(steel, at(center + glm::vec3{x, -0.66f * scale, 0.0f}), tube, 0.32f * scale, 10, kSteel,
+                     kSteel);
+  }
+}
+
+Model buildCarMagnet() {
+  Mesh paint, steel;
+  horseshoe(paint, steel, {0.0f, 2.35f, -0.4f}, 1.25f);
+  Model model;
+  const PartMotion bob{.hoverHeight = 0.06f, .hoverPerSecond = 1.5f};
+  model.parts.push_back({.mesh = std::move(paint), .motion = bob, .gloss = 0.5f});
+  model.parts.push_back({.mesh = std::move(steel), .motion = bob, .gloss = 0.9f});
+  return model;
+}
+
+Model buildCarRocket() {
+  Mesh body, nose, flame;
+  for (float x : {-1.3f, 1.3f}) {
+    // A booster along each side of the car, nose forward.
+    shapes::cylinder(body, at({x, 0.8f, -0.8f}, {90.0f, 0.0f, 0.0f}), 0.3f, 2.1f, 14, kRocketWhite, kSteel);
+    shapes::cone(nose, at({x, 0.8f, 0.25f}, {90.0f, 0.0f, 0.0f}), 0.3f, 0.7f, 14, kMagnetRed);
+    shapes::cone(body, at({x, 0.8f, -2.1f}, {90.0f, 0.0f, 0.0f}), 0.25f, 0.3f, 12, kSteel);  // nozzle
+    shapes::box(nose, {x, 1.15f, -1.55f}, {0.06f, 0.4f, 0.5f}, kMagnetRed);                    // fin
+    shapes::box(nose, {x + (x > 0 ? 0.3f : -0.3f), 0.8f, -1.55f}, {0.4f, 0.06f, 0.5f}, kMagnetRed);
+    shapes::cone(flame, at({x, 0.8f, -2.1f}, {-90.0f, 0.0f, 0.0f}), 0.26f, 1.4f, 12, kFlameOrange);
+    shapes::cone(flame, at({x, 0.8f, -2.1f}, {-90.0f, 0.0f, 0.0f}), 0.16f, 1.9f, 10, kFlameYellow);
+  }
+  Model model;
+  model.parts.push_back({.mesh = std::move(body), .gloss = 0.6f});
+  model.parts.push_back({.mesh = std::move(nose), .gloss = 0.5f});
+  model.parts.push_back({.mesh = std::move(flame),
+                         .motion = {.flicker = 0.3f,
+                                    .flickerPerSecond = 9.0f,
+                                    .flickerAxis = {0.0f, 0.0f, 1.0f},
+                                    .pivot = {0.0f, 0.8f, -2.1f}},
+                         .glow = 1.0f});
+  return model;
+}
+
+Model buildMagnetPickup() {
+  Mesh paint, steel;
+  horseshoe(paint, steel, {0.0f, 1.25f, 0.0f}, 1.0f);
+  Model model;
+  model.parts.push_back({.mesh = std::move(paint), .motion = kPickupMotion, .glow = 0.15f, .gloss = 0.5f});
+  model.parts.push_back({.mesh = std::move(steel), .motion = kPickupMotion, .glow = 0.15f, .gloss = 0.9f});
+  model.shadow = {0.55f, 0.55f};
+  return model;
+}
+
+Model buildRocketPickup() {
+  Mesh body, paint, flame;
+  shapes::cylinder(body, at({0.0f, 1.0f, 0.0f}), 0.24f, 0.8f, 16, kRocketWhite, kSteel);
+  shapes::cylinder(body, at({0.0f, 1.12f, -0.23f}, {90.0f, 0.0f, 0.0f}), 0.09f, 0.05f, 12, kPorthole, kPorthole);
+  shapes::cone(body, at({0.0f, 0.45f, 0.0f}), 0.18f, 0.16f, 12, kSteel);  // nozzle
+  shapes::cone(paint, at({0.0f, 1.4f, 0.0f}), 0.24f, 0.42f, 16, kMagnetRed);
+  for (float turn : {0.0f, 120.0f, 240.0f}) {
+    const std::size_t first = paint.vertices.size();
+    shapes::box(paint, {0.3f, 0.0f, 0.0f}, {0.22f, 0.34f, 0.04f}, kMagnetRed);
+    shapes::transform(paint, first, at({0.0f, 0.72f, 0.0f}, {0.0f, turn, 0.0f}));
+  }
+  shapes::cone(flame, at({0.0f, 0.45f, 0.0f}, {180.0f, 0.0f, 0.0f}), 0.14f, 0.2f, 10, kFlameYellow);
+  PartMotion flicker = kPickupMotion;
+  flicker.flicker = 0.3f;
+  flicker.flickerPerSecond = 8.0f;
+  flicker.pivot = {0.0f, 0.45f, 0.0f};
+  Model model;
+  model.parts.push_back({.mesh = std::move(body), .motion = kPickupMotion, .glow = 0.15f, .gloss = 0.7f});
+  model.parts.push_back({.mesh = std::move(paint), .motion = kPickupMotion, .glow = 0.15f, .gloss = 0.5f});
+  model.parts.push_back({.mesh = std::move(flame), .motion = flicker, .glow = 1.0f});
+  model.shadow = {0.45f, 0.45f};
+  return model;
+}
+
+}  // namespace
+
+std::shared_ptr<const Model> magnetPickup() {
+  static const auto model = std::make_shared<const Model>(buildMagnetPickup());
+  return model;
+}
+
+std::shared_ptr<const Model> rocketPickup() {
+  static const auto model = std::make_shared<const Model>(buildRocketPickup());
+  return model;
+}
+
+std::shared_ptr<const Model> carMagnet() {
+  static const auto model = std::make_shared<const Model>(buildCarMagnet());
+  return model;
+}
+
+std::shared_ptr<const Model> carRocket() {
+  static const auto model = std::make_shared<const Model>(buildCarRocket());
+  return model;
+}
+
+}  // namespace hh::models

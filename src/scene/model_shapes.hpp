@@ -1,0 +1,58 @@
+#pragma once
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/model.hpp"
+
+// The simple shapes that the game's models are built from. Each one is added
+// to a mesh in its own axes and then put in place by a matrix (rotation,
+// translation, scale), which also turns its normals.
+namespace hh::shapes {
+
+// Where a shape goes: a translation, then optionally a turn in degrees
+// (about z, then x, then y) and a scale.
+glm::mat4 at(glm::vec3 position, glm::vec3 turnDegrees = glm::vec3{0.0f}, glm::vec3 scale = glm::vec3{1.0f});
+
+// A flat convex polygon, corners in order around it (either way round); it
+// faces away from inside, a point on the solid's inner side.
+void face(Mesh& mesh, const std::vector<glm::vec3>& corners, glm::vec3 inside, glm::vec3 color);
+
+// A box of the given size centred on center.
+void box(Mesh& mesh, glm::vec3 center, glm::vec3 size, glm::vec3 color);
+
+// A box with its edges and corners cut off by bevel, so it catches the light
+// along its edges.
+void bevelBox(Mesh& mesh, glm::vec3 center, glm::vec3 size, float bevel, glm::vec3 color);
+
+// A side profile (z, y), convex, corners in order, extruded across x from
+// -halfWidth to halfWidth. edgeColors colour the faces between consecutive
+// corners (the last one closes the loop); missing ones take sideColor, which
+// also colours the two flat sides.
+void prism(Mesh& mesh, const std::vector<glm::vec2>& profile, float halfWidth, glm::vec3 sideColor,
+           const std::vector<glm::vec3>& edgeColors = {});
+
+// A cylinder along y from -length/2 to length/2, smooth sides, flat caps.
+void cylinder(Mesh& mesh, const glm::mat4& place, float radius, float length, int segments, glm::vec3 sideColor,
+              glm::vec3 capColor);
+
+// A cone along y from its base at 0 to its tip at height.
+void cone(Mesh& mesh, const glm::mat4& place, float radius, float height, int segments, glm::vec3 color);
+
+// A ring in the x-y plane around the origin, over arcDegrees starting from +x
+// (towards +y).
+void torus(Mesh& mesh, const glm::mat4& place, float ringRadius, float tubeRadius, float arcDegrees,
+           int ringSegments, int tubeSegments, glm::vec3 color);
+
+// A smooth ball.
+void sphere(Mesh& mesh, const glm::mat4& place, float radius, int segments, glm::vec3 color);
+
+// A flat rectangle lying at height y, facing up.
+void floorQuad(Mesh& mesh, glm::vec2 minXZ, glm::vec2 maxXZ, float y, glm::vec3 color);
+
+// Puts the vertices from first on in place.
+void transform(Mesh& mesh, std::size_t first, const glm::mat4& place);
+
+}  // namespace hh::shapes

@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+
+#include "platform/model.hpp"
+
+// The game's models, built in code from simple shapes. Each is built once and
+// shared by every object that shows it. Axes: x right, y up, z forward (the
+// way the player drives).
+namespace hh::models {
+
+// A road piece: 131 long, covering local z from -151 to -20 (the piece lies
+// behind its origin), asphalt 15 wide with three lanes at x = -4.5, 0, 4.5.
+std::shared_ptr<const Model> road();
+// A ground piece: grass 500 long around its origin, with trees either side
+// of the road.
+std::shared_ptr<const Model> ground();
+
+// Cars: origin at the bottom centre, facing +z.
+std::shared_ptr<const Model> playerCar();
+std::shared_ptr<const Model> trafficCar();  // each clone gets its own paint
+
+// Pickups: origin at the bottom, hovering from about 0.3 to 1.8 above it;
+// the fuel can's origin is at its centre.
+std::shared_ptr<const Model> coin();
+std::shared_ptr<const Model> diamond();
+std::shared_ptr<const Model> fuelCan();
+std::shared_ptr<const Model> magnetPickup();
+std::shared_ptr<const Model> rocketPickup();
+
+// The car's power and crash visuals, built in the car's own axes: give their
+// objects the car's pose (children of the car at the local origin).
+std::shared_ptr<const Model> carMagnet();
+std::shared_ptr<const Model> carRocket();
+std::shared_ptr<const Model> frontFire();
+
+}  // namespace hh::models

@@ -1,0 +1,48 @@
+#include "platform/data_dir.hpp"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace hh {
+namespace {
+
+// Sets (or with nullptr clears) an environment variable until destroyed.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { saved_ ? setenv(name_, saved_->c_str(), 1) : unsetenv(name_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST(DataDir, FollowsXdgDataHomeWhenAbsoluteElseHome) {
+  struct Case {
+    const char* xdg;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/xdg/data", "/xdg/data/highway-hop"},
+      {nullptr, "/home/ann/.local/share/highway-hop"},
+      {"", "/home/ann/.local/share/highway-hop"},
+      {"relative/data", "/home/ann/.local/share/highway-hop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg ? std::string("XDG_DATA_HOME=\"") + c.xdg + "\"" : "XDG_DATA_HOME unset");
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv home("HOME", "/home/ann");
+    EXPECT_EQ(defaultDataDir(), std::filesystem::path(c.expected));
+    EXPECT_EQ(preferencesFile(defaultDataDir()), std::filesystem::path(c.expected) / "preferences.db");
+  }
+}
+
+}  // namespace
+}  // namespace hh

@@ -1,0 +1,102 @@
+#include "platform/routine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/scene.hpp"
+#include "support/fake_store.hpp"
+
+namespace hh {
+namespace {
+
+struct Probe : Component {
+  explicit Probe(std::vector<std::string>& log) : log(log) {}
+  void frame() override { log.push_back("frame step"); }
+  std::vector<std::string>& log;
+};
+
+class RoutineTest : public ::testing::Test {
+ protected:
+  RoutineTest() { scene.addComponent(probe); }
+  test::FakeStore store;
+  Scene scene{store, nullptr};
+  std::vector<std::string> log;
+  Probe probe{log};
+};
+
+Routine steps(Scene& scene, std::vector<std::string>& log, int n) {
+  for (int i = 0; i < n; ++i) {
+    log.push_back("step " + std::to_string(i));
+    co_await scene.nextFrame();
+  }
+  log.push_back("done");
+}
+
+TEST_F(RoutineTest, FirstStepRunsAtOnceLaterStepsAfterTheFrameSteps) {
+  scene.start();
+  scene.startRoutine(steps(scene, log, 2));
+  EXPECT_EQ(log, (std::vector<std::string>{"step 0"}));
+  scene.frame();
+  scene.frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"step 0", "frame step", "step 1", "frame step", "done"}));
+  EXPECT_EQ(scene.routineCount(), 0u);
+}
+
+TEST_F(RoutineTest, EndOfFrameComesAfterTheNextFrameWaiters) {
+  scene.start();
+  scene.startRoutine([](Scene& s, std::vector<std::string>& l) -> Routine {
+    co_await s.endOfFrame();
+    l.push_back("end of frame");
+  }(scene, log));
+  scene.startRoutine(steps(scene, log, 1));
+  scene.frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"step 0", "frame step", "done", "end of frame"}));
+}
+
+TEST_F(RoutineTest, WaitSecondsCountsSceneTime) {
+  scene.start();
+  int resumedAt = 0;
+  scene.startRoutine([](Scene& s, int& at) -> Routine {
+    co_await s.waitSeconds(0.5f);
+    at = static_cast<int>(s.frameCount());
+  }(scene, resumedAt));
+  for (int i = 0; i < 40; ++i) scene.frame();
+  EXPECT_EQ(resumedAt, 30);
+}
+
+TEST_F(RoutineTest, RoutinesStartedByARoutineWaitForTheNextPass) {
+  scene.start();
+  scene.startRoutine([](Scene& s, std::vector<std::string>& l) -> Routine {
+    co_await s.nextFrame();
+    // Starting many from inside a step must not disturb the pass.
+    for (int i = 0; i < 20; ++i) s.startRoutine(steps(s, l, 1));
+  }(scene, log));
+  scene.frame();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "step 0"), 20);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "done"), 0);
+  scene.frame();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "done"), 20);
+}
+
+TEST(RoutineLifetime, NeverResumesAfterItsSceneIsGone) {
+  auto alive = std::make_shared<int>(0);
+  {
+    test::FakeStore store;
+    Scene scene{store, nullptr};
+    scene.startRoutine([](Scene& s, std::shared_ptr<int> held) -> Routine {
+      for (;;) {
+        ++*held;
+        co_await s.nextFrame();
+      }
+    }(scene, alive));
+    scene.frame();
+    EXPECT_EQ(*alive, 2);
+    EXPECT_EQ(alive.use_count(), 2);
+  }
+  // The suspended routine was destroyed with its scene, releasing what it held.
+  EXPECT_EQ(alive.use_count(), 1);
+}
+
+}  // namespace
+}  // namespace hh

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "support/game_fixture.hpp"
+
+namespace hh {
+namespace {
+
+using test::GameFixture;
+
+// A run whose car has settled on the road, driven by keys and touches.
+class InputTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    build();
+    gm().initGame();
+    frames(5);
+    scene().log().take();
+  }
+  void press(Key k) {
+    scene().input().pressKey(k);
+    frames(1);
+  }
+  void touch(TouchPhase phase, glm::vec2 at) {
+    scene().input().addTouch({phase, at});
+    frames(1);
+  }
+  void swipe(glm::vec2 from, glm::vec2 to) {
+    touch(TouchPhase::Began, from);
+    touch(TouchPhase::Moved, to);
+  }
+  // Long enough for a lane change or a jump's rise to finish.
+  void settle() { frames(14); }
+  bool logged(const std::string& text) {
+    for (const auto& line : scene().log().take())
+      if (line.text == text) return true;
+    return false;
+  }
+  glm::vec3 car() { return gm().carObj.position(); }
+};
+
+TEST_F(InputTest, SwipeNeedsMoreThan20PixelsAndTheLongerAxisWins) {
+  struct Case {
+    glm::vec2 d;
+    const char* gesture;  // none, left, right, up, down
+  };
+  const Case cases[] = {
+      {{20, 20}, "none"},  {{-20, -20}, "none"}, {{21, 0}, "right"},  {{-21, 5}, "left"},
+      {{0, 21}, "up"},     {{3, -21}, "down"},   {{25, 25}, "right"}, {{-25, 25}, "left"},
+      {{-25, -25}, "left"}, {{10, -40}, "down"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gesture) + " " + std::to_string(c.d.x) + "," + std::to_string(c.d.y));
+    SetUp();
+    const float y0 = car().y;
+    swipe({300, 400}, glm::vec2{300, 400} + c.d);
+    const std::string g = c.gesture;
+    EXPECT_EQ(gm().laneState(), g == "left" ? -1 : g == "right" ? 1 : 0);
+    EXPECT_EQ(gm().jumping(), g == "up" ? 1 : 0);
+    EXPECT_EQ(logged("Pulling Down"), g == "down");
+    if (g == "none") EXPECT_NEAR(car().y, y0, 0.05);
+  }
+}
+
+TEST_F(InputTest, LaneChangeMovesCarAndCameraIn02Seconds) {
+  press(Key::Left);
+  EXPECT_EQ(gm().laneState(), -1);
+  int steps = 0;
+  for (; !gm().manoeuvreDone() && steps < 30; ++steps) {
+    EXPECT_GT(car().x, -4.5f);  // still on its way
+    frames(1);
+  }
+  EXPECT_NEAR(steps, 12, 1);
+  EXPECT_EQ(car().x, -4.5f);
+  EXPECT_EQ(gm().mainCamera.position().x, -2.0f);
+  EXPECT_EQ(gm().steadyPosition().x, -4.5f);
+  EXPECT_TRUE(gm().manoeuvreDone());
+}
+
+TEST_F(InputTest, LanesStopAtTheEdges) {
+  press(Key::Right);
+  settle();
+  press(Key::Right);
+  EXPECT_EQ(gm().laneState(), 1);
+  EXPECT_TRUE(gm().manoeuvreDone());  // nothing started
+  press(Key::Left);
+  settle();
+  press(Key::Left);
+  settle();
+  EXPECT_EQ(gm().laneState(), -1);
+  press(Key::Left);
+  EXPECT_EQ(gm().laneState(), -1);
+  EXPECT_TRUE(gm().manoeuvreDone());
+}
+
+TEST_F(InputTest, GesturesDuringAManoeuvreAreLost) {
+  press(Key::Left);
+  press(Key::Right);
+  touch(TouchPhase::Began, {100, 100});
+  settle();
+  EXPECT_EQ(gm().laneState(), -1);
+  // The touch that began during the lane change was not seen: the old start
+  // point still counts, so this is a swipe to the right of it.
+  touch(TouchPhase::Moved, {30, 0});
+  EXPECT_EQ(gm().laneState(), 0);
+}
+
+TEST_F(InputTest, OneLongSwipeCanCrossTwoLanes) {
+  touch(TouchPhase::Began, {300, 400});
+  touch(TouchPhase::Moved, {250, 400});
+  settle();
+  touch(TouchPhase::Moved, {240, 400});
+  settle();
+  EXPECT_EQ(gm().laneState(), -1);
+}
+
+TEST_F(InputTest, KeyAndSwipeInOneFrameApplyLeftThenRight) {
+  touch(TouchPhase::Began, {300, 400});
+  scene().input().pressKey(Key::Left);
+  scene().input().addTouch({TouchPhase::Ended, {400, 400}});
+  frames(1);
+  EXPECT_EQ(gm().laneState(), 0);  // -1, then back to 0
+  settle();
+  EXPECT_NEAR(car().x, 0.0f, 1e-3);
+}
+
+TEST_F(InputTest, JumpRisesSevenThenFallsAndLands) {
+  const float y0 = car().y;
+  press(Key::Up);
+  EXPECT_EQ(gm().jumping(), 1);
+  int rise = 0;
+  while (!gm().manoeuvreDone() && rise < 30) {
+    frames(1);
+    ++rise;
+  }
+  EXPECT_NEAR(rise, 12, 1);
+  EXPECT_NEAR(car().y, y0 + 7, 1e-4);
+  press(Key::Up);  // too high for another jump
+  EXPECT_EQ(gm().jumping(), 1);
+  frames(90);
+  EXPECT_EQ(gm().jumping(), 0);
+  EXPECT_NEAR(car().y, y0, 0.1);
+}
+
+TEST_F(InputTest, PushDownOnTheRoadStillActs) {
+  press(Key::Down);
+  EXPECT_TRUE(logged("Pulling Down"));
+  EXPECT_LT(gm().carObj.body()->velocity().y, -30);
+}
+
+TEST_F(InputTest, CarIsTurnedBackUpright) {
+  gm().carObj.setRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3{0, 0, 1}));
+  frames(6);
+  const glm::quat r = gm().carObj.rotation();
+  EXPECT_NEAR(std::abs(glm::dot(r, glm::quat{1, 0, 0, 0})), 1, 1e-4);
+}
+
+TEST_F(InputTest, RocketFliesAtSevenIgnoringUpAndDown) {
+  gm().enableRocket();
+  EXPECT_EQ(gm().mainCamera.position().y, 13);
+  settle();
+  EXPECT_EQ(car().y, 7);
+  press(Key::Up);
+  press(Key::Down);
+  EXPECT_EQ(gm().jumping(), 0);
+  EXPECT_FALSE(logged("Pulling Down"));
+  press(Key::Right);
+  settle();
+  EXPECT_EQ(car(), glm::vec3(4.5f, 7, gm().resetPosition().z));
+
+  gm().disableRocket();
+  EXPECT_EQ(gm().mainCamera.position().y, 10);
+  frames(90);
+  EXPECT_LT(car().y, 1);
+}
+
+}  // namespace
+}  // namespace hh
