@@ -7,7 +7,10 @@ namespace hh::models {
 
 namespace {
 
+using shapes::addPart;
 using shapes::at;
+using shapes::flicker;
+using shapes::hover;
 
 constexpr glm::vec3 kHeroRed{0.93f, 0.13f, 0.10f};
 constexpr glm::vec3 kStripe{0.97f, 0.97f, 0.95f};
@@ -87,10 +90,10 @@ Model buildPlayerCar() {
     shapes::box(lamps, {x, 0.72f, 2.1f}, {0.45f, 0.14f, 0.04f}, kHeadLight);
   }
   Model model;
-  model.parts.push_back({.mesh = std::move(paint), .gloss = 0.5f});
-  model.parts.push_back({.mesh = std::move(trim), .gloss = 0.15f});
-  model.parts.push_back({.mesh = std::move(glass), .gloss = 0.9f});
-  model.parts.push_back({.mesh = std::move(lamps), .glow = 1.0f});
+  addPart(model, std::move(paint)).gloss = 0.5f;
+  addPart(model, std::move(trim)).gloss = 0.15f;
+  addPart(model, std::move(glass)).gloss = 0.9f;
+  addPart(model, std::move(lamps)).glow = 1.0f;
   model.shadow = {1.3f, 2.35f};
   return model;
 }
@@ -116,10 +119,12 @@ Model buildTrafficCar() {
     shapes::box(lamps, {x, 0.76f, 2.05f}, {0.4f, 0.14f, 0.04f}, kHeadLight);
   }
   Model model;
-  model.parts.push_back({.mesh = std::move(paint), .gloss = 0.4f, .tinted = true});
-  model.parts.push_back({.mesh = std::move(trim), .gloss = 0.15f});
-  model.parts.push_back({.mesh = std::move(glass), .gloss = 0.9f});
-  model.parts.push_back({.mesh = std::move(lamps), .glow = 1.0f});
+  ModelPart& body = addPart(model, std::move(paint));
+  body.gloss = 0.4f;
+  body.tinted = true;
+  addPart(model, std::move(trim)).gloss = 0.15f;
+  addPart(model, std::move(glass)).gloss = 0.9f;
+  addPart(model, std::move(lamps)).glow = 1.0f;
   model.tints = kTrafficPaints;
   model.shadow = {1.3f, 2.3f};
   return model;
@@ -142,10 +147,9 @@ Model buildFrontFire() {
   for (const Tongue& t : tongues) {
     Mesh mesh;
     shapes::cone(mesh, at(t.base), t.radius, t.height, 10, t.color);
-    model.parts.push_back(
-        {.mesh = std::move(mesh),
-         .motion = {.flicker = 0.35f, .flickerPerSecond = 6.0f, .phase = phase, .pivot = t.base},
-         .glow = 1.0f});
+    ModelPart& flame = addPart(model, std::move(mesh));
+    flame.motion = flicker(0.35f, 6.0f, t.base, {0.0f, 1.0f, 0.0f}, phase);
+    flame.glow = 1.0f;
     phase += 0.37f;
   }
   // Smoke rising above the flames.
@@ -154,8 +158,7 @@ Model buildFrontFire() {
   for (glm::vec3 p : puffs) {
     Mesh mesh;
     shapes::sphere(mesh, at(p), size, 10, kSmoke);
-    model.parts.push_back(
-        {.mesh = std::move(mesh), .motion = {.hoverHeight = 0.2f, .hoverPerSecond = 0.8f, .phase = phase}});
+    addPart(model, std::move(mesh)).motion = hover(0.2f, 0.8f, phase);
     phase += 0.45f;
     size += 0.12f;
   }

@@ -8,7 +8,9 @@ namespace hh::models {
 
 namespace {
 
+using shapes::addPart;
 using shapes::at;
+using shapes::spinAndHover;
 
 constexpr glm::vec3 kGold{1.0f, 0.78f, 0.16f};
 constexpr glm::vec3 kGoldRim{0.86f, 0.58f, 0.10f};
@@ -23,11 +25,10 @@ Model buildCoin() {
   shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.55f, 0.14f, 24, kGoldRim, kGold);
   shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.36f, 0.2f, 20, kGold, kGoldLight);
   Model model;
-  model.parts.push_back(
-      {.mesh = std::move(mesh),
-       .motion = {.spinDegreesPerSecond = 200.0f, .hoverHeight = 0.08f, .hoverPerSecond = 0.9f},
-       .glow = 0.3f,
-       .gloss = 0.8f});
+  ModelPart& part = addPart(model, std::move(mesh));
+  part.motion = spinAndHover(200.0f, 0.08f, 0.9f);
+  part.glow = 0.3f;
+  part.gloss = 0.8f;
   model.shadow = {0.45f, 0.45f};
   return model;
 }
@@ -57,11 +58,10 @@ Model buildDiamond() {
   }
   shapes::face(mesh, table, inside, shades[2]);
   Model model;
-  model.parts.push_back(
-      {.mesh = std::move(mesh),
-       .motion = {.spinDegreesPerSecond = 90.0f, .hoverHeight = 0.1f, .hoverPerSecond = 0.8f},
-       .glow = 0.35f,
-       .gloss = 1.0f});
+  ModelPart& part = addPart(model, std::move(mesh));
+  part.motion = spinAndHover(90.0f, 0.1f, 0.8f);
+  part.glow = 0.35f;
+  part.gloss = 1.0f;
   model.shadow = {0.45f, 0.45f};
   return model;
 }
@@ -91,11 +91,10 @@ Model buildFuelCan() {
   for (float x : {-0.36f, -0.1f, 0.16f}) shapes::box(mesh, {x, 0.7f, 0.0f}, {0.07f, 0.14f, 0.12f}, kCanDark);
   shapes::cylinder(mesh, at({0.38f, 0.72f, 0.0f}, {0.0f, 0.0f, -30.0f}), 0.1f, 0.24f, 12, kCapYellow, kCapYellow);
   Model model;
-  model.parts.push_back(
-      {.mesh = std::move(mesh),
-       .motion = {.spinDegreesPerSecond = 70.0f, .hoverHeight = 0.08f, .hoverPerSecond = 0.9f},
-       .glow = 0.15f,
-       .gloss = 0.6f});
+  ModelPart& part = addPart(model, std::move(mesh));
+  part.motion = spinAndHover(70.0f, 0.08f, 0.9f);
+  part.glow = 0.15f;
+  part.gloss = 0.6f;
   model.shadow = {0.6f, 0.6f};
   return model;
 }

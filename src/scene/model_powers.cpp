@@ -5,6 +5,7 @@ namespace hh::models {
 
 namespace {
 
+using shapes::addPart;
 using shapes::at;
 
 constexpr glm::vec3 kMagnetRed{0.88f, 0.12f, 0.12f};
@@ -15,7 +16,16 @@ constexpr glm::vec3 kFlameOrange{1.0f, 0.50f, 0.08f};
 constexpr glm::vec3 kFlameYellow{1.0f, 0.86f, 0.25f};
 
 // A pickup turns on the spot and bobs, every part in step.
-constexpr PartMotion kPickupMotion{.spinDegreesPerSecond = 120.0f, .hoverHeight = 0.08f, .hoverPerSecond = 0.9f};
+const PartMotion kPickupMotion = shapes::spinAndHover(120.0f, 0.08f, 0.9f);
+
+// A part of a pickup, turning with the rest, a little lit by itself so that
+// it stands out on the road.
+void pickupPart(Model& model, Mesh mesh, float gloss) {
+  ModelPart& part = addPart(model, std::move(mesh));
+  part.motion = kPickupMotion;
+  part.glow = 0.15f;
+  part.gloss = gloss;
+}
 
 // A horseshoe magnet standing up, poles down, its arc centred on center.
 void horseshoe(Mesh& paint, Mesh& steel, glm::vec3 center, float scale) {
@@ -34,9 +44,13 @@ Model buildCarMagnet() {
   Mesh paint, steel;
   horseshoe(paint, steel, {0.0f, 2.35f, -0.4f}, 1.25f);
   Model model;
-  const PartMotion bob{.hoverHeight = 0.06f, .hoverPerSecond = 1.5f};
-  model.parts.push_back({.mesh = std::move(paint), .motion = bob, .gloss = 0.5f});
-  model.parts.push_back({.mesh = std::move(steel), .motion = bob, .gloss = 0.9f});
+  const PartMotion bob = shapes::hover(0.06f, 1.5f);
+  ModelPart& red = addPart(model, std::move(paint));
+  red.motion = bob;
+  red.gloss = 0.5f;
+  ModelPart& poles = addPart(model, std::move(steel));
+  poles.motion = bob;
+  poles.gloss = 0.9f;
   return model;
 }
 
@@ -53,14 +67,11 @@ Model buildCarRocket() {
     shapes::cone(flame, at({x, 0.8f, -2.1f}, {-90.0f, 0.0f, 0.0f}), 0.16f, 1.9f, 10, kFlameYellow);
   }
   Model model;
-  model.parts.push_back({.mesh = std::move(body), .gloss = 0.6f});
-  model.parts.push_back({.mesh = std::move(nose), .gloss = 0.5f});
-  model.parts.push_back({.mesh = std::move(flame),
-                         .motion = {.flicker = 0.3f,
-                                    .flickerPerSecond = 9.0f,
-                                    .flickerAxis = {0.0f, 0.0f, 1.0f},
-                                    .pivot = {0.0f, 0.8f, -2.1f}},
-                         .glow = 1.0f});
+  addPart(model, std::move(body)).gloss = 0.6f;
+  addPart(model, std::move(nose)).gloss = 0.5f;
+  ModelPart& flames = addPart(model, std::move(flame));
+  flames.motion = shapes::flicker(0.3f, 9.0f, {0.0f, 0.8f, -2.1f}, {0.0f, 0.0f, 1.0f});
+  flames.glow = 1.0f;
   return model;
 }
 
@@ -68,8 +79,8 @@ Model buildMagnetPickup() {
   Mesh paint, steel;
   horseshoe(paint, steel, {0.0f, 1.25f, 0.0f}, 1.0f);
   Model model;
-  model.parts.push_back({.mesh = std::move(paint), .motion = kPickupMotion, .glow = 0.15f, .gloss = 0.5f});
-  model.parts.push_back({.mesh = std::move(steel), .motion = kPickupMotion, .glow = 0.15f, .gloss = 0.9f});
+  pickupPart(model, std::move(paint), 0.5f);
+  pickupPart(model, std::move(steel), 0.9f);
   model.shadow = {0.55f, 0.55f};
   return model;
 }
@@ -86,14 +97,16 @@ Model buildRocketPickup() {
     shapes::transform(paint, first, at({0.0f, 0.72f, 0.0f}, {0.0f, turn, 0.0f}));
   }
   shapes::cone(flame, at({0.0f, 0.45f, 0.0f}, {180.0f, 0.0f, 0.0f}), 0.14f, 0.2f, 10, kFlameYellow);
-  PartMotion flicker = kPickupMotion;
-  flicker.flicker = 0.3f;
-  flicker.flickerPerSecond = 8.0f;
-  flicker.pivot = {0.0f, 0.45f, 0.0f};
   Model model;
-  model.parts.push_back({.mesh = std::move(body), .motion = kPickupMotion, .glow = 0.15f, .gloss = 0.7f});
-  model.parts.push_back({.mesh = std::move(paint), .motion = kPickupMotion, .glow = 0.15f, .gloss = 0.5f});
-  model.parts.push_back({.mesh = std::move(flame), .motion = flicker, .glow = 1.0f});
+  pickupPart(model, std::move(body), 0.7f);
+  pickupPart(model, std::move(paint), 0.5f);
+  // The flame turns with the rocket and flickers too.
+  ModelPart& exhaust = addPart(model, std::move(flame));
+  exhaust.motion = kPickupMotion;
+  exhaust.motion.flicker = 0.3f;
+  exhaust.motion.flickerPerSecond = 8.0f;
+  exhaust.motion.pivot = {0.0f, 0.45f, 0.0f};
+  exhaust.glow = 1.0f;
   model.shadow = {0.45f, 0.45f};
   return model;
 }

@@ -244,4 +244,34 @@ void floorQuad(Mesh& mesh, glm::vec2 minXZ, glm::vec2 maxXZ, float y, glm::vec3 
        {0.5f * (minXZ.x + maxXZ.x), y - 1.0f, 0.5f * (minXZ.y + maxXZ.y)}, color);
 }
 
+ModelPart& addPart(Model& model, Mesh mesh) {
+  ModelPart& part = model.parts.emplace_back();
+  part.mesh = std::move(mesh);
+  return part;
+}
+
+PartMotion spinAndHover(float degreesPerSecond, float height, float perSecond) {
+  PartMotion m = hover(height, perSecond);
+  m.spinDegreesPerSecond = degreesPerSecond;
+  return m;
+}
+
+PartMotion hover(float height, float perSecond, float phase) {
+  PartMotion m;
+  m.hoverHeight = height;
+  m.hoverPerSecond = perSecond;
+  m.phase = phase;
+  return m;
+}
+
+PartMotion flicker(float amount, float perSecond, glm::vec3 pivot, glm::vec3 axis, float phase) {
+  PartMotion m;
+  m.flicker = amount;
+  m.flickerPerSecond = perSecond;
+  m.flickerAxis = axis;
+  m.pivot = pivot;
+  m.phase = phase;
+  return m;
+}
+
 }  // namespace hh::shapes

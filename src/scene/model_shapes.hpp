@@ -52,6 +52,16 @@ void sphere(Mesh& mesh, const glm::mat4& place, float radius, int segments, glm:
 // A flat rectangle lying at height y, facing up.
 void floorQuad(Mesh& mesh, glm::vec2 minXZ, glm::vec2 maxXZ, float y, glm::vec3 color);
 
+// Adds a part made of mesh; its look is set on the part returned.
+ModelPart& addPart(Model& model, Mesh mesh);
+
+// Part motions: a turn about the vertical with a bob, a bob alone, and the
+// uneven stretching of a flame along axis from its base at pivot.
+PartMotion spinAndHover(float degreesPerSecond, float height, float perSecond);
+PartMotion hover(float height, float perSecond, float phase = 0.0f);
+PartMotion flicker(float amount, float perSecond, glm::vec3 pivot, glm::vec3 axis = {0.0f, 1.0f, 0.0f},
+                   float phase = 0.0f);
+
 // Puts the vertices from first on in place.
 void transform(Mesh& mesh, std::size_t first, const glm::mat4& place);
 

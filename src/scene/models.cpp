@@ -69,7 +69,7 @@ Model buildRoad() {
                  {0.0f, -0.2f, -80.0f}, kRoadSide);
   }
   Model model;
-  model.parts.push_back({.mesh = std::move(mesh), .gloss = 0.05f});
+  shapes::addPart(model, std::move(mesh)).gloss = 0.05f;
   return model;
 }
 
@@ -126,8 +126,8 @@ Model buildGround() {
       roundTree(trees, {x, 0.0f, z}, scale);
   }
   Model model;
-  model.parts.push_back({.mesh = std::move(grass)});
-  model.parts.push_back({.mesh = std::move(trees)});
+  shapes::addPart(model, std::move(grass));
+  shapes::addPart(model, std::move(trees));
   return model;
 }
 

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -54,8 +57,8 @@ class BulletPhysicsTest : public ::testing::Test {
   }
 
   // A car at rest on the road; `met` lists whom it has touched since.
-  GameObject settledCar(float mass = 2.0f) {
-    GameObject car = spawn("car", carBox(BodyKind::Dynamic, mass), {0, 0.2f, 0});
+  GameObject settledCar() {
+    GameObject car = spawn("car", carBox(BodyKind::Dynamic, 2.0f), {0, 0.2f, 0});
     run(60);
     scene.onContact(car, [this](GameObject other) { met.push_back(other); });
     return car;
@@ -113,8 +116,9 @@ TEST_F(BulletPhysicsTest, WithoutGravityTheCarHoldsItsPoseAndFallsWhenItIsBack) 
   });
   EXPECT_TRUE(car.body()->usesGravity());
   EXPECT_FLOAT_EQ(car.position().x, x);
-  // Half a second of 20 m/s² in 1/120 s substeps.
-  EXPECT_NEAR(car.position().y, 7.0f - 20.0f * kFrame * kFrame / 4 * 60 * 61 / 2, 0.01f);
+  // Half a second of 20 m/s², in 60 substeps of h: a drop of 20 h² 60·61 / 2.
+  const float h = BulletPhysics::kSubstep;
+  EXPECT_NEAR(car.position().y, 7.0f - 20.0f * h * h * 60 * 61 / 2, 0.01f);
 }
 
 TEST_F(BulletPhysicsTest, AnImpulseChangesVelocityByImpulseOverMass) {
@@ -188,8 +192,7 @@ TEST_F(BulletPhysicsTest, ACoinPassingThroughTheCarIsMetEachTimeButPushesNothing
 }
 
 TEST_F(BulletPhysicsTest, ObjectsDestroyedByAContactHandlerMeetNothingMore) {
-  GameObject car = spawn("car", carBox(BodyKind::Dynamic, 2.0f), {0, 0.2f, 0});
-  run(60);
+  GameObject car = settledCar();
   std::vector<GameObject> coins{spawn("coin", kCoin, {0, 0.2f, 0}), spawn("coin", kCoin, {0, 0.2f, 0.5f})};
   int calls = 0;
   // Like a magnet, the first coin met collects every coin.

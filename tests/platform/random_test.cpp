@@ -9,11 +9,9 @@ namespace {
 
 TEST(Random, SameSeedSameDrawsOnEveryPlatform) {
   // Fixed values: a change here changes every seeded game.
+  const std::array<int, 8> draws{49, 46, 8, 45, 14, 8, 49, 10};
   Random r(1);
-  std::array<int, 8> draws{};
-  for (int& d : draws) d = r.range(0, 50);
-  Random again(1);
-  for (int d : draws) EXPECT_EQ(again.range(0, 50), d);
+  for (int d : draws) EXPECT_EQ(r.range(0, 50), d);
   Random other(2);
   int same = 0;
   for (int d : draws) same += other.range(0, 50) == d;

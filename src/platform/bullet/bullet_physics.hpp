@@ -59,8 +59,10 @@ class BulletPhysics final : public Physics {
 
   int substepsDone_ = 0;  // in this step
   std::set<Pair> touching_;  // as of the last substep
+  // This step's, in the order they began; a pair that parts and touches
+  // again within one step is reported once.
+  std::vector<Contact> begun_;
   std::set<Pair> begunPairs_;
-  std::vector<Contact> begun_;  // this step, in the order they began
 };
 
 std::unique_ptr<Physics> makeBulletPhysics();

@@ -1,0 +1,117 @@
+#include "platform/sdl/game_loop.hpp"
+
+#include <epoxy/gl.h>
+
+#include "platform/gl/offscreen.hpp"
+#include "platform/sdl/frame_clock.hpp"
+#include "platform/sdl/input_collector.hpp"
+
+namespace hh::sdl {
+
+namespace {
+
+constexpr int kMostFramesPerRefresh = 4;
+constexpr int kUnseenWaitMs = 250;
+
+class Loop {
+ public:
+  Loop(Window& window, Scene& scene, gl::Renderer& renderer, const LoopOptions& options)
+      : window_(window),
+        scene_(scene),
+        renderer_(renderer),
+        options_(options),
+        clock_(scene.frameTime(), kMostFramesPerRefresh) {}
+
+  void run() {
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!quit_ && !scene_.quitRequested()) {
+      SDL_Event event;
+      if (window_.unseen() && SDL_WaitEventTimeout(&event, kUnseenWaitMs)) handle(event);
+      while (SDL_PollEvent(&event)) handle(event);
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const double seconds = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+      last = now;
+      if (counted()) {
+        runFrame(true);
+        if (framesRun_ >= options_.frames) return finish();
+        draw(1.0f);
+        continue;
+      }
+      if (window_.unseen()) {
+        clock_.reset();
+        continue;
+      }
+      const int due = clock_.advance(seconds);
+      for (int i = 0; i < due; ++i) runFrame(i == 0);
+      draw(clock_.fraction());
+    }
+  }
+
+ private:
+  bool counted() const { return options_.frames > 0; }
+
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        return;
+      case SDL_APP_WILLENTERBACKGROUND:
+        return lostFocus();
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            event.window.event == SDL_WINDOWEVENT_HIDDEN)
+          lostFocus();
+        return;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) return window_.toggleFullscreen();
+        break;
+      default:
+        break;
+    }
+    input_.handle(event, window_.pointSize(), window_.drawableSize());
+  }
+
+  void lostFocus() {
+    input_.cancelTouch();
+    if (options_.onFocusLost) options_.onFocusLost();
+  }
+
+  // The first frame of a refresh takes the window's input; later ones only
+  // see the touch still held.
+  void runFrame(bool first) {
+    first ? input_.fill(scene_.input()) : input_.fillHeld(scene_.input());
+    if (options_.beforeFrame) options_.beforeFrame();
+    scene_.frame();
+    ++framesRun_;
+  }
+
+  void draw(float fraction) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer_.draw(scene_, fraction, window_.drawableSize());
+    window_.present();
+  }
+
+  void finish() {
+    if (options_.screenshot.empty()) return draw(1.0f);
+    gl::OffscreenTarget target(window_.drawableSize());
+    renderer_.draw(scene_, 1.0f, target.size());
+    gl::writePng(options_.screenshot, target.read());
+  }
+
+  Window& window_;
+  Scene& scene_;
+  gl::Renderer& renderer_;
+  const LoopOptions& options_;
+  FrameClock clock_;
+  InputCollector input_;
+  int framesRun_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace
+
+void runGameLoop(Window& window, Scene& scene, gl::Renderer& renderer, const LoopOptions& options) {
+  Loop(window, scene, renderer, options).run();
+}
+
+}  // namespace hh::sdl

@@ -1,0 +1,33 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+
+#include "platform/gl/renderer.hpp"
+#include "platform/scene.hpp"
+#include "platform/sdl/window.hpp"
+
+namespace hh::sdl {
+
+struct LoopOptions {
+  // Stop after this many game frames; 0 runs until the window closes or the
+  // scene asks to quit. A counted run steps exactly one frame per refresh,
+  // whatever the clock says, so that its pictures are the same on any
+  // machine.
+  int frames = 0;
+  // With frames: the last frame is written here as a PNG.
+  std::filesystem::path screenshot;
+  // Runs before each game frame, once its input is in: where a player made
+  // of code presses its keys.
+  std::function<void()> beforeFrame;
+  // The window lost focus or was minimised.
+  std::function<void()> onFocusLost;
+};
+
+// Runs the scene in the window: fixed game frames of the scene's frame time
+// against real time (at most 4 a refresh), the window's input into the first
+// frame of each refresh, one drawing per refresh with every pose blended by
+// the time left over. Sleeps while the window cannot be seen. Throws
+// std::runtime_error when the screenshot cannot be written.
+void runGameLoop(Window& window, Scene& scene, gl::Renderer& renderer, const LoopOptions& options);
+
+}  // namespace hh::sdl
