@@ -1,6 +1,8 @@
 #include "platform/gl/model_cache.hpp"
 
 #include <cstddef>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 namespace hh::gl {
 
@@ -29,14 +31,25 @@ GpuPart upload(const Mesh& mesh) {
 
 }  // namespace
 
-const std::vector<GpuPart>& ModelCache::parts(const std::shared_ptr<const Model>& model) {
+const GpuModel& ModelCache::get(const std::shared_ptr<const Model>& model) {
   Entry& entry = entries_[model.get()];
   if (entry.model.expired()) {
     entry.model = model;
-    entry.parts.clear();
-    for (const ModelPart& p : model->parts) entry.parts.push_back(upload(p.mesh));
+    entry.gpu = {};
+    glm::vec3 lo{0.0f}, hi{0.0f};
+    bool first = true;
+    for (const ModelPart& p : model->parts) {
+      entry.gpu.parts.push_back(upload(p.mesh));
+      for (const Vertex& v : p.mesh.vertices) {
+        lo = first ? v.position : glm::min(lo, v.position);
+        hi = first ? v.position : glm::max(hi, v.position);
+        first = false;
+      }
+    }
+    entry.gpu.center = (lo + hi) * 0.5f;
+    entry.gpu.radius = glm::length(hi - lo) * 0.5f;
   }
-  return entry.parts;
+  return entry.gpu;
 }
 
 void ModelCache::dropUnused() {

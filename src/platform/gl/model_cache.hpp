@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,13 @@ struct GpuPart {
   GLsizei indexCount = 0;
 };
 
+// A model as the GPU holds it, with a sphere around all of it.
+struct GpuModel {
+  std::vector<GpuPart> parts;
+  glm::vec3 center{0.0f};
+  float radius = 0.0f;
+};
+
 // The models uploaded so far, each once, found by the Model they came from.
 // An entry whose Model has gone is never used again, so a new Model that
 // happens to reuse a freed address never shows the old one's mesh.
@@ -26,7 +34,7 @@ class ModelCache {
   static constexpr GLuint kNormal = 1;
   static constexpr GLuint kColor = 2;
 
-  const std::vector<GpuPart>& parts(const std::shared_ptr<const Model>& model);
+  const GpuModel& get(const std::shared_ptr<const Model>& model);
   // Frees the uploads of Models that are gone.
   void dropUnused();
   std::size_t size() const { return entries_.size(); }
@@ -34,7 +42,7 @@ class ModelCache {
  private:
   struct Entry {
     std::weak_ptr<const Model> model;
-    std::vector<GpuPart> parts;
+    GpuModel gpu;
   };
   std::unordered_map<const Model*, Entry> entries_;
 };

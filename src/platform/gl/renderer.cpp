@@ -89,12 +89,15 @@ void Renderer::collect(Scene& scene, float fraction) {
     const std::shared_ptr<const Model>& model = object.model();
     if (!model || !object.activeInHierarchy()) return;
     const Transform pose = poses_.pose(scene, object, fraction);
-    items_.push_back({&models_.parts(model), model.get(),
+    const GpuModel& gpu = models_.get(model);
+    const glm::vec3 center = pose.position + pose.rotation * gpu.center;
+    items_.push_back({&gpu, model.get(),
                       glm::translate(glm::mat4{1.0f}, pose.position) * glm::mat4_cast(pose.rotation),
-                      tintOf(*model, object.id()), glm::dot(pose.position - view_.position, forward)});
+                      tintOf(*model, object.id()), glm::dot(center - view_.position, forward) + gpu.radius});
   });
-  // Near to far, so that hidden pixels are not shaded twice.
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+  // Near to far, so that hidden pixels are not shaded twice; the wide road
+  // and ground, whose far sides lie farthest, come last.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.farEdge < b.farEdge; });
 }
 
 void Renderer::drawWorld(double seconds) {
@@ -125,7 +128,7 @@ void Renderer::drawWorld(double seconds) {
   for (const Item& item : items_) {
     for (std::size_t i = 0; i < item.model->parts.size(); ++i) {
       const ModelPart& part = item.model->parts[i];
-      const GpuPart& gpu = (*item.gpu)[i];
+      const GpuPart& gpu = item.gpu->parts[i];
       set(modelAt, moves(part.motion) ? item.pose * partMotion(part.motion, seconds) : item.pose);
       set(tintAt, part.tinted ? item.tint : glm::vec3{1.0f});
       glUniform1f(glowAt, part.glow);

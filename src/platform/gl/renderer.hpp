@@ -34,11 +34,11 @@ class Renderer {
 
  private:
   struct Item {
-    const std::vector<GpuPart>* gpu;
+    const GpuModel* gpu;
     const Model* model;
     glm::mat4 pose;
     glm::vec3 tint;
-    float depth;
+    float farEdge;  // how far the far side of its bounding sphere lies ahead
   };
   void collect(Scene& scene, float fraction);
   void drawWorld(double seconds);
