@@ -72,7 +72,7 @@ void runRenderBench(const BenchOptions& b) {
   Scene& scene = game.scene();
   scene.start();
   game.placeCameraForRun();
-  const int clones = buildFullestWorld(game);
+  const int clones = getenv("HH_NO_CLONES") ? 0 : buildFullestWorld(game);
 
   sdl::Window window({"Highway Hop bench", {64, 64}, false, true});
   gl::Renderer renderer;
