@@ -74,21 +74,16 @@ std::vector<GameObject> CoinManager::getCoins(int car, int coin, float speed) {
 }
 
 GameObject CoinManager::CreateCoin(float x, float y, float z) {
-  GameObject c = scene_.clone(coinObj, {x, y, z}, glm::quat{1, 0, 0, 0});
+  GameObject c = scene_.spawn(coinObj, {x, y, z}, "C" + std::to_string(coinTag));
   c.setTag("Coin");
-  c.setName("C" + std::to_string(coinTag));
   coinTag += 1;
-  c.setActive(true);
   return c;
 }
 
 GameObject CoinManager::CreateDiamond(float x, float y, float z) {
-  GameObject d = scene_.clone(diamondObj, {x, y, z}, glm::quat{1, 0, 0, 0});
-  d.setName("Diamond");
   // A diamond takes a coin number too, so the coin names after it skip one.
   coinTag += 1;
-  d.setActive(true);
-  return d;
+  return scene_.spawn(diamondObj, {x, y, z}, "Diamond");
 }
 
 }  // namespace hh

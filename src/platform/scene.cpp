@@ -59,6 +59,13 @@ GameObject Scene::clone(GameObject tmpl, glm::vec3 position, glm::quat rotation)
   return {this, id};
 }
 
+GameObject Scene::spawn(GameObject tmpl, glm::vec3 position, std::string name) {
+  GameObject o = clone(tmpl, position, glm::quat{1, 0, 0, 0});
+  o.setName(std::move(name));
+  o.setActive(true);
+  return o;
+}
+
 void Scene::destroy(GameObject object) {
   Data* d = find(object.id());
   if (!d) return;

@@ -48,6 +48,9 @@ class Scene {
   // Copies name, tag, active flag, model and collider of the template; the
   // clone has no parent.
   GameObject clone(GameObject tmpl, glm::vec3 position, glm::quat rotation);
+  // Clones a template at a position with no turn, names the clone and makes
+  // it active: how traffic and pickups come onto the road.
+  GameObject spawn(GameObject tmpl, glm::vec3 position, std::string name);
   // Destroys the object and its children at once.
   void destroy(GameObject object);
   GameObject object(ObjectId id) { return {this, id}; }

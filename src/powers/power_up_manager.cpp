@@ -117,17 +117,11 @@ GameObject PowerUpManager::getRocket(int car, int rno) {
 }
 
 GameObject PowerUpManager::CreateMagnet(float x, float y, float z) {
-  GameObject m = scene_.clone(magnet, {x, y, z}, glm::quat{1, 0, 0, 0});
-  m.setName("Magnet");
-  m.setActive(true);
-  return m;
+  return scene_.spawn(magnet, {x, y, z}, "Magnet");
 }
 
 GameObject PowerUpManager::CreateRocket(float x, float y, float z) {
-  GameObject r = scene_.clone(carRocketPower, {x, y, z}, glm::quat{1, 0, 0, 0});
-  r.setName("Rocket");
-  r.setActive(true);
-  return r;
+  return scene_.spawn(carRocketPower, {x, y, z}, "Rocket");
 }
 
 }  // namespace hh

@@ -70,18 +70,8 @@ void GameManager::CreateBotRow() {
   }
 }
 
-GameObject GameManager::CreateBotCar(float x, float z) {
-  GameObject car = scene_.clone(botCar, {x, 0, z}, glm::quat{1, 0, 0, 0});
-  car.setName("botCar");
-  car.setActive(true);
-  return car;
-}
+GameObject GameManager::CreateBotCar(float x, float z) { return scene_.spawn(botCar, {x, 0, z}, "botCar"); }
 
-GameObject GameManager::CreateGasCan(float x, float y, float z) {
-  GameObject can = scene_.clone(gasCan, {x, y, z}, glm::quat{1, 0, 0, 0});
-  can.setName("Gas");
-  can.setActive(true);
-  return can;
-}
+GameObject GameManager::CreateGasCan(float x, float y, float z) { return scene_.spawn(gasCan, {x, y, z}, "Gas"); }
 
 }  // namespace hh

@@ -57,7 +57,9 @@ TEST_F(InputTest, SwipeNeedsMoreThan20PixelsAndTheLongerAxisWins) {
     EXPECT_EQ(gm().laneState(), g == "left" ? -1 : g == "right" ? 1 : 0);
     EXPECT_EQ(gm().jumping(), g == "up" ? 1 : 0);
     EXPECT_EQ(logged("Pulling Down"), g == "down");
-    if (g == "none") EXPECT_NEAR(car().y, y0, 0.05);
+    if (g == "none") {
+      EXPECT_NEAR(car().y, y0, 0.05);
+    }
   }
 }
 

@@ -96,7 +96,9 @@ TEST_F(RowsTest, FuelDueTakesPrecedenceAndSitsClearOrAbove) {
     EXPECT_TRUE(can.y == 1 || can.y == 7);
     const auto xs = carXs();
     const bool carInLane = std::find(xs.begin(), xs.end(), can.x) != xs.end();
-    if (carInLane || xs.size() == 3) EXPECT_EQ(can.y, 7);
+    if (carInLane || xs.size() == 3) {
+      EXPECT_EQ(can.y, 7);
+    }
     EXPECT_EQ(game().score().nextGasMark(), 600);
   }
 }
