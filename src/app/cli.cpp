@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/play.hpp"
+#include "app/render_bench.hpp"
 #include "app/sim.hpp"
 
 namespace hh {
@@ -9,7 +11,11 @@ namespace hh {
 int runCommandLine(int argc, char** argv) {
   CLI::App app{"Highway Hop: an endless drive down a three-lane road"};
   app.require_subcommand(1);
+  addPlayCommand(app);
   addSimCommand(app);
+  CLI::App* bench = app.add_subcommand("bench", "Measure the game");
+  bench->require_subcommand(1);
+  addRenderBench(*bench);
   try {
     app.parse(argc, argv);
   } catch (const CLI::RuntimeError& done) {

@@ -26,7 +26,7 @@ struct BenchOptions {
   int frames = 600;
   int width = 1080;
   int height = 1920;
-  int samples = 1;
+  int samples = 4;  // as the game's window asks for
   std::string screenshot;
 };
 
@@ -72,7 +72,7 @@ void runRenderBench(const BenchOptions& b) {
   Scene& scene = game.scene();
   scene.start();
   game.placeCameraForRun();
-  const int clones = getenv("HH_NO_CLONES") ? 0 : buildFullestWorld(game);
+  const int clones = buildFullestWorld(game);
 
   sdl::Window window({"Highway Hop bench", {64, 64}, false, true});
   gl::Renderer renderer;
@@ -102,7 +102,9 @@ void runRenderBench(const BenchOptions& b) {
 void addRenderBench(CLI::App& bench) {
   auto options = std::make_shared<BenchOptions>();
   CLI::App* render = bench.add_subcommand("render", "Time the drawing of the fullest world, offscreen");
-  render->add_option("--frames", options->frames, "Frames to draw")->capture_default_str()->check(CLI::Range(1, 1000000));
+  render->add_option("--frames", options->frames, "Frames to draw")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 1000000));
   render->add_option("--width", options->width, "Picture width")->capture_default_str()->check(CLI::Range(16, 8192));
   render->add_option("--height", options->height, "Picture height")->capture_default_str()->check(CLI::Range(16, 8192));
   render->add_option("--samples", options->samples, "Samples a pixel (1: no smoothing)")

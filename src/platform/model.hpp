@@ -26,8 +26,8 @@ struct PartMotion {
   float spinDegreesPerSecond = 0.0f;  // about the vertical line through pivot
   float hoverHeight = 0.0f;           // up and down by this much...
   float hoverPerSecond = 0.0f;        // ...this many times a second
-  float flicker = 0.0f;  // flames: stretch along flickerAxis by up to this fraction...
-  float flickerPerSecond = 0.0f;  // ...about this many times a second, unevenly
+  float flicker = 0.0f;               // flames: stretch along flickerAxis by up to this fraction...
+  float flickerPerSecond = 0.0f;      // ...about this many times a second, unevenly
   glm::vec3 flickerAxis{0.0f, 1.0f, 0.0f};
   float phase = 0.0f;  // seconds ahead of the clock, so that parts move out of step
   glm::vec3 pivot{0.0f};
@@ -36,8 +36,8 @@ struct PartMotion {
 struct ModelPart {
   Mesh mesh;
   PartMotion motion;
-  float glow = 0.0f;   // 0: lit by the sun; 1: shows its own colour (lamps, flames)
-  float gloss = 0.0f;  // strength of the sun's highlight (paint, glass)
+  float glow = 0.0f;    // 0: lit by the sun; 1: shows its own colour (lamps, flames)
+  float gloss = 0.0f;   // strength of the sun's highlight (paint, glass)
   bool tinted = false;  // colours multiplied by the object's tint from Model::tints
 };
 

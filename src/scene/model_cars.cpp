@@ -26,7 +26,7 @@ constexpr glm::vec3 kWhitePaint{1.0f};  // tinted per clone
 constexpr glm::vec3 kFlameOrange{1.0f, 0.50f, 0.08f};
 constexpr glm::vec3 kFlameYellow{1.0f, 0.86f, 0.25f};
 constexpr glm::vec3 kFlameRed{0.98f, 0.28f, 0.06f};
-constexpr glm::vec3 kSmoke{0.22f, 0.22f, 0.23f};
+constexpr glm::vec3 kSmoke{0.36f, 0.35f, 0.35f};
 
 // The traffic's paints: none near the player's red, so the hero stands out.
 const std::vector<glm::vec3> kTrafficPaints = {
@@ -55,8 +55,8 @@ void slopedWindow(Mesh& mesh, glm::vec2 low, glm::vec2 high, float halfWidth, gl
   const glm::vec2 a = low + along * 0.08f + out * 0.01f;
   const glm::vec2 b = low + along * 0.92f + out * 0.01f;
   const float w = halfWidth - 0.1f;
-  shapes::face(mesh, {{-w, a.y, a.x}, {w, a.y, a.x}, {w, b.y, b.x}, {-w, b.y, b.x}},
-               {0.0f, a.y - out.y, a.x - out.x}, color);
+  shapes::face(mesh, {{-w, a.y, a.x}, {w, a.y, a.x}, {w, b.y, b.x}, {-w, b.y, b.x}}, {0.0f, a.y - out.y, a.x - out.x},
+               color);
 }
 
 Model buildPlayerCar() {
@@ -139,8 +139,8 @@ Model buildFrontFire() {
     glm::vec3 color;
   };
   const Tongue tongues[] = {
-      {{-0.5f, 0.88f, 1.35f}, 0.34f, 1.1f, kFlameRed},   {{0.45f, 0.88f, 1.45f}, 0.36f, 1.25f, kFlameOrange},
-      {{0.0f, 0.88f, 1.6f}, 0.42f, 1.6f, kFlameOrange},  {{-0.2f, 0.88f, 1.2f}, 0.24f, 1.0f, kFlameYellow},
+      {{-0.5f, 0.88f, 1.35f}, 0.34f, 1.1f, kFlameRed},     {{0.45f, 0.88f, 1.45f}, 0.36f, 1.25f, kFlameOrange},
+      {{0.0f, 0.88f, 1.6f}, 0.42f, 1.6f, kFlameOrange},    {{-0.2f, 0.88f, 1.2f}, 0.24f, 1.0f, kFlameYellow},
       {{0.25f, 0.88f, 1.75f}, 0.22f, 0.95f, kFlameYellow},
   };
   float phase = 0.0f;
@@ -153,14 +153,14 @@ Model buildFrontFire() {
     phase += 0.37f;
   }
   // Smoke rising above the flames.
-  const glm::vec3 puffs[] = {{0.1f, 2.4f, 1.3f}, {-0.35f, 2.9f, 1.0f}, {0.3f, 3.4f, 0.7f}};
-  float size = 0.42f;
+  const glm::vec3 puffs[] = {{0.1f, 2.3f, 1.4f}, {-0.3f, 2.8f, 1.1f}, {0.25f, 3.3f, 0.8f}};
+  float size = 0.3f;
   for (glm::vec3 p : puffs) {
     Mesh mesh;
     shapes::sphere(mesh, at(p), size, 10, kSmoke);
     addPart(model, std::move(mesh)).motion = hover(0.2f, 0.8f, phase);
     phase += 0.45f;
-    size += 0.12f;
+    size += 0.1f;
   }
   return model;
 }

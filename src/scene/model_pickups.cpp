@@ -22,8 +22,8 @@ constexpr glm::vec3 kCapYellow{1.0f, 0.82f, 0.15f};
 Model buildCoin() {
   Mesh mesh;
   // Face on to the camera at rest, turning about the vertical.
-  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.55f, 0.14f, 24, kGoldRim, kGold);
-  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.36f, 0.2f, 20, kGold, kGoldLight);
+  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.55f, 0.14f, 18, kGoldRim, kGold);
+  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.36f, 0.2f, 14, kGold, kGoldLight);
   Model model;
   ModelPart& part = addPart(model, std::move(mesh));
   part.motion = spinAndHover(200.0f, 0.08f, 0.9f);
@@ -50,8 +50,9 @@ Model buildDiamond() {
   std::vector<glm::vec3> table;
   for (int i = 0; i < sides; ++i) {
     table.push_back(ring(tableR, tableY, i));
-    shapes::face(mesh, {ring(tableR, tableY, i), ring(tableR, tableY, i + 1), ring(girdleR, girdleY, i + 1),
-                        ring(girdleR, girdleY, i)},
+    shapes::face(mesh,
+                 {ring(tableR, tableY, i), ring(tableR, tableY, i + 1), ring(girdleR, girdleY, i + 1),
+                  ring(girdleR, girdleY, i)},
                  inside, shades[i % 2]);
     shapes::face(mesh, {ring(girdleR, girdleY, i), ring(girdleR, girdleY, i + 1), {0.0f, pointY, 0.0f}}, inside,
                  shades[(i + 1) % 2]);

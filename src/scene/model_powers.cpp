@@ -35,8 +35,7 @@ void horseshoe(Mesh& paint, Mesh& steel, glm::vec3 center, float scale) {
   for (float x : {-r, r}) {
     shapes::cylinder(paint, at(center + glm::vec3{x, -0.25f * scale, 0.0f}), tube, 0.5f * scale, 10, kMagnetRed,
                      kMagnetRed);
-    shapes::cylinder(steel, at(center + glm::vec3{x, -0.66f * scale, 0.0f}), tube, 0.32f * scale, 10, kSteel,
-                     kSteel);
+    shapes::cylinder(steel, at(center + glm::vec3{x, -0.66f * scale, 0.0f}), tube, 0.32f * scale, 10, kSteel, kSteel);
   }
 }
 
@@ -61,7 +60,7 @@ Model buildCarRocket() {
     shapes::cylinder(body, at({x, 0.8f, -0.8f}, {90.0f, 0.0f, 0.0f}), 0.3f, 2.1f, 14, kRocketWhite, kSteel);
     shapes::cone(nose, at({x, 0.8f, 0.25f}, {90.0f, 0.0f, 0.0f}), 0.3f, 0.7f, 14, kMagnetRed);
     shapes::cone(body, at({x, 0.8f, -2.1f}, {90.0f, 0.0f, 0.0f}), 0.25f, 0.3f, 12, kSteel);  // nozzle
-    shapes::box(nose, {x, 1.15f, -1.55f}, {0.06f, 0.4f, 0.5f}, kMagnetRed);                    // fin
+    shapes::box(nose, {x, 1.15f, -1.55f}, {0.06f, 0.4f, 0.5f}, kMagnetRed);                  // fin
     shapes::box(nose, {x + (x > 0 ? 0.3f : -0.3f), 0.8f, -1.55f}, {0.4f, 0.06f, 0.5f}, kMagnetRed);
     shapes::cone(flame, at({x, 0.8f, -2.1f}, {-90.0f, 0.0f, 0.0f}), 0.26f, 1.4f, 12, kFlameOrange);
     shapes::cone(flame, at({x, 0.8f, -2.1f}, {-90.0f, 0.0f, 0.0f}), 0.16f, 1.9f, 10, kFlameYellow);
@@ -96,7 +95,7 @@ Model buildRocketPickup() {
     shapes::box(paint, {0.3f, 0.0f, 0.0f}, {0.22f, 0.34f, 0.04f}, kMagnetRed);
     shapes::transform(paint, first, at({0.0f, 0.72f, 0.0f}, {0.0f, turn, 0.0f}));
   }
-  shapes::cone(flame, at({0.0f, 0.45f, 0.0f}, {180.0f, 0.0f, 0.0f}), 0.14f, 0.2f, 10, kFlameYellow);
+  shapes::cone(flame, at({0.0f, 0.45f, 0.0f}, {180.0f, 0.0f, 0.0f}), 0.14f, 0.16f, 10, kFlameYellow);
   Model model;
   pickupPart(model, std::move(body), 0.7f);
   pickupPart(model, std::move(paint), 0.5f);

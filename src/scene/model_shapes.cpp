@@ -192,8 +192,8 @@ void cone(Mesh& mesh, const glm::mat4& place, float radius, float height, int se
   transform(mesh, first, place);
 }
 
-void torus(Mesh& mesh, const glm::mat4& place, float ringRadius, float tubeRadius, float arcDegrees,
-           int ringSegments, int tubeSegments, glm::vec3 color) {
+void torus(Mesh& mesh, const glm::mat4& place, float ringRadius, float tubeRadius, float arcDegrees, int ringSegments,
+           int tubeSegments, glm::vec3 color) {
   const std::size_t first = mesh.vertices.size();
   const float arc = glm::radians(arcDegrees);
   const auto start = static_cast<std::uint32_t>(mesh.vertices.size());
@@ -239,8 +239,7 @@ void sphere(Mesh& mesh, const glm::mat4& place, float radius, int segments, glm:
 }
 
 void floorQuad(Mesh& mesh, glm::vec2 minXZ, glm::vec2 maxXZ, float y, glm::vec3 color) {
-  face(mesh,
-       {{minXZ.x, y, minXZ.y}, {maxXZ.x, y, minXZ.y}, {maxXZ.x, y, maxXZ.y}, {minXZ.x, y, maxXZ.y}},
+  face(mesh, {{minXZ.x, y, minXZ.y}, {maxXZ.x, y, minXZ.y}, {maxXZ.x, y, maxXZ.y}, {minXZ.x, y, maxXZ.y}},
        {0.5f * (minXZ.x + maxXZ.x), y - 1.0f, 0.5f * (minXZ.y + maxXZ.y)}, color);
 }
 

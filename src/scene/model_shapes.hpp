@@ -43,8 +43,8 @@ void cone(Mesh& mesh, const glm::mat4& place, float radius, float height, int se
 
 // A ring in the x-y plane around the origin, over arcDegrees starting from +x
 // (towards +y).
-void torus(Mesh& mesh, const glm::mat4& place, float ringRadius, float tubeRadius, float arcDegrees,
-           int ringSegments, int tubeSegments, glm::vec3 color);
+void torus(Mesh& mesh, const glm::mat4& place, float ringRadius, float tubeRadius, float arcDegrees, int ringSegments,
+           int tubeSegments, glm::vec3 color);
 
 // A smooth ball.
 void sphere(Mesh& mesh, const glm::mat4& place, float radius, int segments, glm::vec3 color);

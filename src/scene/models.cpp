@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "scene/model_shapes.hpp"
 
@@ -17,7 +18,6 @@ constexpr glm::vec3 kPaint{0.95f, 0.95f, 0.92f};
 constexpr glm::vec3 kShoulder{0.60f, 0.58f, 0.54f};
 constexpr glm::vec3 kKerbRed{0.80f, 0.16f, 0.14f};
 constexpr glm::vec3 kKerbWhite{0.93f, 0.93f, 0.90f};
-constexpr glm::vec3 kRoadSide{0.32f, 0.30f, 0.28f};
 constexpr glm::vec3 kGrass{0.40f, 0.66f, 0.27f};
 constexpr glm::vec3 kGrassMown{0.35f, 0.60f, 0.24f};
 constexpr glm::vec3 kTrunk{0.42f, 0.28f, 0.16f};
@@ -25,49 +25,50 @@ constexpr glm::vec3 kPine{0.16f, 0.42f, 0.20f};
 constexpr glm::vec3 kPineTop{0.22f, 0.52f, 0.24f};
 constexpr glm::vec3 kLeaves{0.30f, 0.58f, 0.22f};
 
-// A road piece covers local z from -151 to -20; everything repeating along
-// it has a period that divides its length, so consecutive pieces join
-// without a seam.
-constexpr float kRoadBack = -151.0f;
-constexpr float kRoadFront = -20.0f;
-constexpr float kRoadLength = kRoadFront - kRoadBack;  // 131
-constexpr float kAsphaltHalfWidth = 7.5f;
-constexpr float kDecal = 0.015f;  // paint lies just above the asphalt
+// A stretch of road along local z. Dashes and kerb blocks come in whole
+// numbers to a stretch, so that stretches laid end to end join without a
+// seam (the blocks in an even number, so their colours keep alternating).
+struct Stretch {
+  float back, front;
+  int dashes;
+  int kerbBlocks;
+  float kerbInset;  // kerbs drawn this much smaller hide inside another stretch's
+};
 
-Model buildRoad() {
-  Mesh mesh;
+constexpr float kDecal = 0.015f;  // paint lies just above the asphalt
+constexpr float kShoulderEdge = 8.6f;
+
+void pave(Mesh& mesh, const Stretch& s) {
   // Asphalt in strips across the road, a shade darker where the wheels run.
   const float strips[] = {-7.5f, -5.4f, -3.6f, -0.9f, 0.9f, 3.6f, 5.4f, 7.5f};
   for (int i = 0; i + 1 < 8; ++i)
-    floorQuad(mesh, {strips[i], kRoadBack}, {strips[i + 1], kRoadFront}, 0.0f, i % 2 ? kAsphaltWorn : kAsphalt);
-  // Dashed lines between the lanes: 16 dashes to a piece.
-  const int dashes = 16;
-  const float period = kRoadLength / dashes;
+    floorQuad(mesh, {strips[i], s.back}, {strips[i + 1], s.front}, 0.0f, i % 2 ? kAsphaltWorn : kAsphalt);
+  // Dashed lines between the lanes, solid lines at the edges.
+  const float length = s.front - s.back;
+  const float period = length / static_cast<float>(s.dashes);
   for (float x : {-2.25f, 2.25f})
-    for (int i = 0; i < dashes; ++i) {
-      const float z = kRoadBack + period * static_cast<float>(i);
+    for (int i = 0; i < s.dashes; ++i) {
+      const float z = s.back + period * static_cast<float>(i);
       floorQuad(mesh, {x - 0.11f, z}, {x + 0.11f, z + period * 0.5f}, kDecal, kPaint);
     }
-  // Solid edge lines.
-  for (float x : {-7.0f, 7.0f}) floorQuad(mesh, {x - 0.13f, kRoadBack}, {x + 0.13f, kRoadFront}, kDecal, kPaint);
-  // Concrete shoulders, then a raised kerb in red and white blocks (an even
-  // number of them, so the colours keep alternating from piece to piece).
-  const int blocks = 40;
-  const float block = kRoadLength / blocks;
-  for (float side : {-1.0f, 1.0f}) {
-    const float inner = side * kAsphaltHalfWidth;
-    const float outer = side * 8.6f;
-    floorQuad(mesh, {std::min(inner, outer), kRoadBack}, {std::max(inner, outer), kRoadFront}, 0.0f, kShoulder);
-    for (int i = 0; i < blocks; ++i) {
-      const float z = kRoadBack + block * static_cast<float>(i);
-      shapes::box(mesh, {side * 8.9f, 0.06f, z + block * 0.5f}, {0.6f, 0.36f, block}, i % 2 ? kKerbWhite : kKerbRed);
+  for (float x : {-7.0f, 7.0f}) floorQuad(mesh, {x - 0.13f, s.back}, {x + 0.13f, s.front}, kDecal, kPaint);
+  // Concrete shoulders, then a raised kerb in red and white blocks.
+  const float block = length / static_cast<float>(s.kerbBlocks);
+  const float in = s.kerbInset;
+  floorQuad(mesh, {-kShoulderEdge, s.back}, {-7.5f, s.front}, 0.0f, kShoulder);
+  floorQuad(mesh, {7.5f, s.back}, {kShoulderEdge, s.front}, 0.0f, kShoulder);
+  for (float side : {-1.0f, 1.0f})
+    for (int i = 0; i < s.kerbBlocks; ++i) {
+      const float z = s.back + block * (static_cast<float>(i) + 0.5f);
+      shapes::box(mesh, {side * 8.9f, 0.06f - in, z}, {0.6f - 2 * in, 0.36f, block - 2 * in},
+                  i % 2 ? kKerbWhite : kKerbRed);
     }
-    // The road's side, down into the grass, so no gap shows at the kerb.
-    shapes::face(mesh,
-                 {{side * 9.2f, -0.12f, kRoadBack}, {side * 9.2f, -0.12f, kRoadFront},
-                  {side * 9.2f, -0.4f, kRoadFront}, {side * 9.2f, -0.4f, kRoadBack}},
-                 {0.0f, -0.2f, -80.0f}, kRoadSide);
-  }
+}
+
+// A road piece covers local z from -151 to -20, 131 long.
+Model buildRoad() {
+  Mesh mesh;
+  pave(mesh, {-151.0f, -20.0f, 16, 40, 0.0f});
   Model model;
   shapes::addPart(model, std::move(mesh)).gloss = 0.05f;
   return model;
@@ -95,7 +96,7 @@ void pineTree(Mesh& mesh, glm::vec3 at, float scale) {
 
 void roundTree(Mesh& mesh, glm::vec3 at, float scale) {
   shapes::box(mesh, at + glm::vec3{0, 0.9f, 0} * scale, glm::vec3{0.45f, 1.8f, 0.45f} * scale, kTrunk);
-  shapes::sphere(mesh, shapes::at(at + glm::vec3{0, 2.9f, 0} * scale), 1.6f * scale, 8, kLeaves);
+  shapes::sphere(mesh, shapes::at(at + glm::vec3{0, 2.9f, 0} * scale), 1.6f * scale, 7, kLeaves);
 }
 
 constexpr float kGroundHalfLength = 250.0f;
@@ -109,25 +110,36 @@ Model buildGround() {
   const float band = 2.0f * kGroundHalfLength / bands;
   for (int i = 0; i < bands; ++i) {
     const float z = -kGroundHalfLength + band * static_cast<float>(i);
-    floorQuad(grass, {-kGroundHalfWidth, z}, {kGroundHalfWidth, z + band}, 0.0f, i % 2 ? kGrassMown : kGrass);
+    const glm::vec3 color = i % 2 ? kGrassMown : kGrass;
+    floorQuad(grass, {-kGroundHalfWidth, z}, {-kShoulderEdge, z + band}, 0.0f, color);
+    floorQuad(grass, {kShoulderEdge, z}, {kGroundHalfWidth, z + band}, 0.0f, color);
   }
-  Mesh trees;
+  // The road goes on over the ground, under the road pieces, so that it does
+  // not end where they do: behind the car, seen from the menu's camera.
+  // Its kerbs, a little smaller, hide inside the pieces' kerbs.
+  pave(grass, {-kGroundHalfLength, kGroundHalfLength, 61, 152, 0.02f});
+  // Trees in stretches along the piece, each its own part, so that the
+  // renderer can leave out the stretches behind the camera or lost in the haze.
+  const int stretches = 10;
+  std::vector<Mesh> trees(stretches);
   Scatter scatter;
-  for (int i = 0; i < 260; ++i) {
+  for (int i = 0; i < 170; ++i) {
     const float side = i % 2 ? 1.0f : -1.0f;
     // Denser near the road, where they pass close to the camera.
     const float near = scatter.next();
     const float x = side * (14.0f + 90.0f * near * near);
     const float z = scatter.between(-kGroundHalfLength + 4.0f, kGroundHalfLength - 4.0f);
     const float scale = scatter.between(0.8f, 1.5f);
+    const auto stretch = static_cast<std::size_t>((z + kGroundHalfLength) / (2.0f * kGroundHalfLength) * stretches);
+    Mesh& mesh = trees[std::min(stretch, trees.size() - 1)];
     if (scatter.next() < 0.6f)
-      pineTree(trees, {x, 0.0f, z}, scale);
+      pineTree(mesh, {x, 0.0f, z}, scale);
     else
-      roundTree(trees, {x, 0.0f, z}, scale);
+      roundTree(mesh, {x, 0.0f, z}, scale);
   }
   Model model;
   shapes::addPart(model, std::move(grass));
-  shapes::addPart(model, std::move(trees));
+  for (Mesh& stretch : trees) shapes::addPart(model, std::move(stretch));
   return model;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/gl/model_cache.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -8,13 +9,14 @@ namespace hh::gl {
 
 namespace {
 
-GpuPart upload(const Mesh& mesh) {
-  GpuPart part{VertexArray::make(), Buffer::make(), Buffer::make(),
-               static_cast<GLsizei>(mesh.indices.size())};
+GpuPart upload(const ModelPart& model) {
+  const Mesh& mesh = model.mesh;
+  GpuPart part{VertexArray::make(), Buffer::make(), Buffer::make(), static_cast<GLsizei>(mesh.indices.size()),
+               sphereWithMotion(sphereAround(mesh), model.motion)};
   glBindVertexArray(part.vertexArray.get());
   glBindBuffer(GL_ARRAY_BUFFER, part.vertices.get());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
-               mesh.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, part.indices.get());
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
@@ -36,18 +38,20 @@ const GpuModel& ModelCache::get(const std::shared_ptr<const Model>& model) {
   if (entry.model.expired()) {
     entry.model = model;
     entry.gpu = {};
-    glm::vec3 lo{0.0f}, hi{0.0f};
-    bool first = true;
-    for (const ModelPart& p : model->parts) {
-      entry.gpu.parts.push_back(upload(p.mesh));
-      for (const Vertex& v : p.mesh.vertices) {
-        lo = first ? v.position : glm::min(lo, v.position);
-        hi = first ? v.position : glm::max(hi, v.position);
-        first = false;
+    for (const ModelPart& p : model->parts) entry.gpu.parts.push_back(upload(p));
+    // A sphere around the parts' spheres: around their box, then out to the
+    // farthest of them.
+    if (!entry.gpu.parts.empty()) {
+      glm::vec3 lo = entry.gpu.parts[0].bounds.center, hi = lo;
+      for (const GpuPart& p : entry.gpu.parts) {
+        lo = glm::min(lo, p.bounds.center - p.bounds.radius);
+        hi = glm::max(hi, p.bounds.center + p.bounds.radius);
       }
+      Sphere& all = entry.gpu.bounds;
+      all.center = (lo + hi) * 0.5f;
+      for (const GpuPart& p : entry.gpu.parts)
+        all.radius = std::max(all.radius, glm::distance(all.center, p.bounds.center) + p.bounds.radius);
     }
-    entry.gpu.center = (lo + hi) * 0.5f;
-    entry.gpu.radius = glm::length(hi - lo) * 0.5f;
   }
   return entry.gpu;
 }

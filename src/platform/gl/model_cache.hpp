@@ -1,10 +1,10 @@
 #pragma once
-#include <glm/vec3.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/gl/gl_object.hpp"
+#include "platform/gl/visibility.hpp"
 #include "platform/model.hpp"
 
 namespace hh::gl {
@@ -15,13 +15,13 @@ struct GpuPart {
   Buffer vertices;
   Buffer indices;
   GLsizei indexCount = 0;
+  Sphere bounds;  // in the model's axes, wherever the part's motion takes it
 };
 
-// A model as the GPU holds it, with a sphere around all of it.
+// A model as the GPU holds it.
 struct GpuModel {
   std::vector<GpuPart> parts;
-  glm::vec3 center{0.0f};
-  float radius = 0.0f;
+  Sphere bounds;  // around all its parts
 };
 
 // The models uploaded so far, each once, found by the Model they came from.

@@ -5,6 +5,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/gl/driver_allocations.hpp"
+#include "platform/gl/offscreen.hpp"
 #include "platform/gl/part_motion.hpp"
 #include "platform/gl/shaders.hpp"
 
@@ -30,6 +32,11 @@ glm::vec3 tintOf(const Model& model, ObjectId id) {
   return model.tints[h % model.tints.size()];
 }
 
+// A sphere in an object's axes, where the object's pose puts it.
+Sphere placed(const Sphere& local, const Transform& pose) {
+  return {pose.position + pose.rotation * local.center, local.radius};
+}
+
 void set(GLint location, glm::vec3 v) { glUniform3fv(location, 1, glm::value_ptr(v)); }
 void set(GLint location, const glm::mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
 
@@ -50,6 +57,12 @@ Renderer::Renderer()
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
   glBindVertexArray(0);
+  // The driver sets up its shader compiler at the first drawing and keeps it
+  // to the end: let that happen now, once, rather than in the first frame.
+  const DriverAllocations notOurs;
+  const OffscreenTarget warmUp({1, 1});
+  drawSky();
+  glFinish();
 }
 
 std::string Renderer::glDescription() {
@@ -72,8 +85,9 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   // The parts' own motion runs on the scene's clock, blended like the poses.
   const double seconds = scene.time() - (1.0 - fraction) * scene.frameTime();
 
-  collect(scene, fraction);
-  drawWorld(seconds);
+  const Visibility visible(view_, look_.hazeFull);
+  collect(scene, fraction, visible);
+  drawWorld(seconds, visible);
   drawShadows();
   drawSky();
   glBindVertexArray(0);
@@ -81,7 +95,7 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   poses_.finishDraw();
 }
 
-void Renderer::collect(Scene& scene, float fraction) {
+void Renderer::collect(Scene& scene, float fraction, const Visibility& visible) {
   models_.dropUnused();
   items_.clear();
   const glm::vec3 forward = glm::vec3{glm::inverse(view_.view) * glm::vec4{0, 0, 1, 0}};
@@ -90,17 +104,18 @@ void Renderer::collect(Scene& scene, float fraction) {
     if (!model || !object.activeInHierarchy()) return;
     const Transform pose = poses_.pose(scene, object, fraction);
     const GpuModel& gpu = models_.get(model);
-    const glm::vec3 center = pose.position + pose.rotation * gpu.center;
-    items_.push_back({&gpu, model.get(),
+    const Sphere bounds = placed(gpu.bounds, pose);
+    if (!visible.sees(bounds)) return;
+    items_.push_back({&gpu, model.get(), pose,
                       glm::translate(glm::mat4{1.0f}, pose.position) * glm::mat4_cast(pose.rotation),
-                      tintOf(*model, object.id()), glm::dot(center - view_.position, forward) + gpu.radius});
+                      tintOf(*model, object.id()), glm::dot(bounds.center - view_.position, forward) + bounds.radius});
   });
   // Near to far, so that hidden pixels are not shaded twice; the wide road
   // and ground, whose far sides lie farthest, come last.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.farEdge < b.farEdge; });
 }
 
-void Renderer::drawWorld(double seconds) {
+void Renderer::drawWorld(double seconds, const Visibility& visible) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -129,7 +144,8 @@ void Renderer::drawWorld(double seconds) {
     for (std::size_t i = 0; i < item.model->parts.size(); ++i) {
       const ModelPart& part = item.model->parts[i];
       const GpuPart& gpu = item.gpu->parts[i];
-      set(modelAt, moves(part.motion) ? item.pose * partMotion(part.motion, seconds) : item.pose);
+      if (!visible.sees(placed(gpu.bounds, item.pose))) continue;
+      set(modelAt, moves(part.motion) ? item.matrix * partMotion(part.motion, seconds) : item.matrix);
       set(tintAt, part.tinted ? item.tint : glm::vec3{1.0f});
       glUniform1f(glowAt, part.glow);
       glUniform1f(glossAt, part.gloss);
@@ -144,11 +160,11 @@ void Renderer::drawShadows() {
   for (const Item& item : items_) {
     const glm::vec2 half = item.model->shadow;
     if (half.x <= 0.0f || half.y <= 0.0f) continue;
-    const glm::vec3 at{item.pose[3]};
+    const glm::vec3 at = item.pose.position;
     const float fade = std::clamp(1.0f - at.y / kShadowFadeHeight, kShadowFaintest, 1.0f);
     const float darkness = look_.shadowDarkness * fade;
     auto corner = [&](float sx, float sz) {
-      glm::vec3 p = at + glm::vec3{item.pose * glm::vec4{sx * half.x, 0.0f, sz * half.y, 0.0f}};
+      glm::vec3 p = at + item.pose.rotation * glm::vec3{sx * half.x, 0.0f, sz * half.y};
       p.y = kShadowHeight;
       shadowData_.insert(shadowData_.end(), {p.x, p.y, p.z, sx, sz, darkness});
     };

@@ -9,6 +9,7 @@
 #include "platform/gl/overlay_pass.hpp"
 #include "platform/gl/pose_blend.hpp"
 #include "platform/gl/program.hpp"
+#include "platform/gl/visibility.hpp"
 #include "platform/gl/world_look.hpp"
 #include "platform/scene.hpp"
 
@@ -36,12 +37,13 @@ class Renderer {
   struct Item {
     const GpuModel* gpu;
     const Model* model;
-    glm::mat4 pose;
+    Transform pose;
+    glm::mat4 matrix;
     glm::vec3 tint;
     float farEdge;  // how far the far side of its bounding sphere lies ahead
   };
-  void collect(Scene& scene, float fraction);
-  void drawWorld(double seconds);
+  void collect(Scene& scene, float fraction, const Visibility& visible);
+  void drawWorld(double seconds, const Visibility& visible);
   void drawShadows();
   void drawSky();
 

@@ -61,6 +61,9 @@ void main() {
 }
 )";
 
+// A gradient from the haze at the horizon to deep blue overhead, the sun's
+// glow, and fair-weather clouds on a high flat layer (value noise, a few
+// octaves), thinning out towards the horizon.
 const char* const kSkyFragment = R"(
 in vec2 vScreen;
 uniform mat4 uScreenToWorld;
@@ -70,12 +73,40 @@ uniform vec3 uHaze;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 out vec4 fragColor;
+float hash(vec2 p) {
+  p = fract(p * vec2(0.1031, 0.1030));
+  p += dot(p, p.yx + 33.33);
+  return fract((p.x + p.y) * p.x);
+}
+float noise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x),
+             u.y);
+}
+float clouds(vec2 p) {
+  float sum = 0.0;
+  float weight = 0.5;
+  for (int i = 0; i < 4; ++i) {
+    sum += weight * noise(p);
+    p = p * 2.03 + vec2(17.0, 9.0);
+    weight *= 0.5;
+  }
+  return sum;
+}
 void main() {
   vec4 far = uScreenToWorld * vec4(vScreen, 1.0, 1.0);
   vec3 look = normalize(far.xyz / far.w - uCamera);
   vec3 sky = mix(uHaze, uSkyTop, smoothstep(0.0, 0.55, look.y));
   float sun = max(dot(look, uToSun), 0.0);
   sky += uSunColor * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.2);
+  if (look.y > 0.01) {
+    vec2 onLayer = look.xz / look.y;
+    float cover = smoothstep(0.5, 0.75, clouds(onLayer * 1.6));
+    cover *= smoothstep(0.01, 0.2, look.y);
+    sky = mix(sky, vec3(0.97, 0.98, 1.0), cover * 0.9);
+  }
   fragColor = vec4(sky, 1.0);
 }
 )";

@@ -12,9 +12,9 @@ struct WorldLook {
   glm::vec3 skyTop{0.30f, 0.55f, 0.90f};
   glm::vec3 skyHorizon{0.74f, 0.86f, 0.96f};  // the haze has this colour too
   glm::vec3 toSun = glm::normalize(glm::vec3{-0.35f, 0.8f, -0.45f});
-  glm::vec3 sunColor{0.78f, 0.74f, 0.66f};
-  glm::vec3 skyLight{0.52f, 0.58f, 0.68f};     // light from above...
-  glm::vec3 groundLight{0.34f, 0.34f, 0.30f};  // ...and bounced up from the ground
+  glm::vec3 sunColor{0.74f, 0.70f, 0.62f};
+  glm::vec3 skyLight{0.58f, 0.62f, 0.70f};     // light from above...
+  glm::vec3 groundLight{0.42f, 0.40f, 0.34f};  // ...and bounced up from the ground
   float hazeStart = 50.0f;
   float hazeFull = 190.0f;
   float shadowDarkness = 0.45f;

@@ -93,7 +93,7 @@ class Loop {
 
   void finish() {
     if (options_.screenshot.empty()) return draw(1.0f);
-    gl::OffscreenTarget target(window_.drawableSize());
+    gl::OffscreenTarget target(window_.drawableSize(), window_.samples());
     renderer_.draw(scene_, 1.0f, target.size());
     gl::writePng(options_.screenshot, target.read());
   }

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/gl/driver_allocations.hpp"
+
 namespace hh::sdl {
 
 namespace {
@@ -15,33 +17,45 @@ struct ContextKind {
 }  // namespace
 
 Window::Video::Video() {
+  const gl::DriverAllocations notOurs;
   // Touches arrive as touches; the mouse stays the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("cannot start SDL's video");
 }
 
-Window::Video::~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+Window::Video::~Video() {
+  const gl::DriverAllocations notOurs;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 Window::Window(const WindowOptions& options) {
+  const gl::DriverAllocations notOurs;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   const ContextKind kinds[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
   for (const ContextKind& kind : kinds) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.size.x, options.size.y, flags);
-    if (!window_) continue;
-    context_ = SDL_GL_CreateContext(window_);
+    for (int samples : {options.samples, 1}) {
+      SDL_GL_ResetAttributes();
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
+      SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+      window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
+                                 options.size.y, flags);
+      if (window_) context_ = SDL_GL_CreateContext(window_);
+      if (context_) {
+        samples_ = samples;
+        break;
+      }
+      if (window_) SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
     if (context_) break;
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
   }
   if (!window_) fail("cannot open a window with OpenGL 3.3 or OpenGL ES 3.0");
   // Wait for the display; late frames may tear rather than stall where the
@@ -50,6 +64,7 @@ Window::Window(const WindowOptions& options) {
 }
 
 Window::~Window() {
+  const gl::DriverAllocations notOurs;
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
 }
@@ -66,9 +81,7 @@ glm::ivec2 Window::pointSize() const {
   return size;
 }
 
-bool Window::unseen() const {
-  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-}
+bool Window::unseen() const { return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
 
 void Window::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -12,6 +12,7 @@ struct WindowOptions {
   glm::ivec2 size{540, 960};  // a phone held upright
   bool fullscreen = false;
   bool hidden = false;  // for drawing offscreen only
+  int samples = 4;      // per pixel, for smooth edges; none where the GL has no such window
 };
 
 // The game's window with its GL context, current on this thread for the
@@ -34,6 +35,8 @@ class Window {
   glm::ivec2 pointSize() const;
   // Minimised or hidden: nothing to draw for.
   bool unseen() const;
+  // Samples per pixel the window got: 1 when edges are not smoothed.
+  int samples() const { return samples_; }
   void toggleFullscreen();
   void present() { SDL_GL_SwapWindow(window_); }
 
@@ -45,6 +48,7 @@ class Window {
   Video video_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
+  int samples_ = 1;
 };
 
 }  // namespace hh::sdl

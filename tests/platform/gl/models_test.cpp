@@ -1,0 +1,136 @@
+#include "scene/models.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <string>
+
+namespace hh {
+namespace {
+
+struct Named {
+  std::string name;
+  std::shared_ptr<const Model> (*make)();
+};
+
+const Named kAll[] = {
+    {"road", models::road},
+    {"ground", models::ground},
+    {"playerCar", models::playerCar},
+    {"trafficCar", models::trafficCar},
+    {"coin", models::coin},
+    {"diamond", models::diamond},
+    {"fuelCan", models::fuelCan},
+    {"magnetPickup", models::magnetPickup},
+    {"rocketPickup", models::rocketPickup},
+    {"carMagnet", models::carMagnet},
+    {"carRocket", models::carRocket},
+    {"frontFire", models::frontFire},
+};
+
+struct Box {
+  glm::vec3 lo{1e9f}, hi{-1e9f};
+};
+
+Box boundsOf(const Model& model) {
+  Box b;
+  for (const ModelPart& p : model.parts)
+    for (const Vertex& v : p.mesh.vertices) {
+      b.lo = glm::min(b.lo, v.position);
+      b.hi = glm::max(b.hi, v.position);
+    }
+  return b;
+}
+
+// The renderer culls the faces turned away from the camera by their winding:
+// a triangle wound against its normals vanishes from the screen.
+TEST(ModelsTest, EveryTriangleIsWholeAndWoundTheWayItFaces) {
+  for (const Named& n : kAll) {
+    const std::shared_ptr<const Model> model = n.make();
+    ASSERT_TRUE(model) << n.name;
+    EXPECT_EQ(model, n.make()) << n.name << " is built once and shared";
+    ASSERT_FALSE(model->parts.empty()) << n.name;
+    for (const ModelPart& part : model->parts) {
+      const Mesh& m = part.mesh;
+      ASSERT_FALSE(m.indices.empty()) << n.name;
+      ASSERT_EQ(m.indices.size() % 3, 0u) << n.name;
+      int wrong = 0;
+      for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+        ASSERT_LT(std::max({m.indices[i], m.indices[i + 1], m.indices[i + 2]}), m.vertices.size()) << n.name;
+        const Vertex& a = m.vertices[m.indices[i]];
+        const Vertex& b = m.vertices[m.indices[i + 1]];
+        const Vertex& c = m.vertices[m.indices[i + 2]];
+        const glm::vec3 facing = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(facing, a.normal + b.normal + c.normal) <= 0.0f) ++wrong;
+      }
+      EXPECT_EQ(wrong, 0) << n.name;
+      for (const Vertex& v : m.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << n.name;
+    }
+  }
+}
+
+// Where each model must sit around its origin for the game's numbers to fit
+// what is seen: the road pieces' reach, the cars' bodies, the pickups' hover.
+TEST(ModelsTest, ModelsSitAroundTheirOriginsAsTheGamePlacesThem) {
+  struct Case {
+    std::string name;
+    std::shared_ptr<const Model> model;
+    glm::vec3 lo, hi;  // the bounds, within tolerance
+    float tolerance;
+  };
+  const Case cases[] = {
+      // Two pieces 131 apart with origins in [0, 262] cover z from -20 to 242.
+      {"road", models::road(), {-9.2f, -0.12f, -151.0f}, {9.2f, 0.24f, -20.0f}, 0.01f},
+      {"playerCar", models::playerCar(), {-1.1f, 0.0f, -2.1f}, {1.1f, 1.5f, 2.1f}, 0.12f},
+      {"trafficCar", models::trafficCar(), {-1.1f, 0.0f, -2.1f}, {1.1f, 1.6f, 2.1f}, 0.12f},
+      // The fuel can's origin is its middle: it stands at y = 1, 1.6 high.
+      {"fuelCan", models::fuelCan(), {-0.55f, -0.8f, -0.3f}, {0.55f, 0.8f, 0.3f}, 0.1f},
+  };
+  for (const Case& c : cases) {
+    const Box b = boundsOf(*c.model);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(b.lo[axis], c.lo[axis], c.tolerance) << c.name << " axis " << axis;
+      EXPECT_NEAR(b.hi[axis], c.hi[axis], c.tolerance) << c.name << " axis " << axis;
+    }
+  }
+  // Pickups hover between about 0.3 and 1.8 over their origin, so that a
+  // coin at y = 0 shows whole above the road.
+  for (const Named& n : {Named{"coin", models::coin}, Named{"diamond", models::diamond},
+                         Named{"magnetPickup", models::magnetPickup}, Named{"rocketPickup", models::rocketPickup}}) {
+    const Box b = boundsOf(*n.make());
+    EXPECT_GE(b.lo.y, 0.25f) << n.name;
+    EXPECT_LE(b.hi.y, 1.85f) << n.name;
+    EXPECT_GE(b.hi.y - b.lo.y, 1.0f) << n.name;
+    EXPECT_LE(std::max(b.hi.x, -b.lo.x), 0.8f) << n.name;
+  }
+  // The ground reaches far out either side and covers its 500 exactly.
+  const Box ground = boundsOf(*models::ground());
+  EXPECT_FLOAT_EQ(ground.lo.z, -250.0f);
+  EXPECT_FLOAT_EQ(ground.hi.z, 250.0f);
+  EXPECT_GE(ground.hi.x, 300.0f);
+  EXPECT_LE(ground.lo.x, -300.0f);
+}
+
+TEST(ModelsTest, TrafficIsPaintedPerCloneAndThePlayersCarIsNot) {
+  const Model& traffic = *models::trafficCar();
+  EXPECT_GE(traffic.tints.size(), 4u);
+  EXPECT_TRUE(std::any_of(traffic.parts.begin(), traffic.parts.end(), [](const ModelPart& p) { return p.tinted; }));
+  const Model& player = *models::playerCar();
+  EXPECT_TRUE(std::none_of(player.parts.begin(), player.parts.end(), [](const ModelPart& p) { return p.tinted; }));
+  // No traffic paint comes near the hero's red.
+  for (glm::vec3 paint : traffic.tints) EXPECT_FALSE(paint.r > 0.7f && paint.g < 0.4f && paint.b < 0.4f);
+}
+
+TEST(ModelsTest, FlamesGlowAndFlickerAndPickupsTurn) {
+  for (const auto& model : {models::frontFire(), models::carRocket(), models::rocketPickup()})
+    EXPECT_TRUE(std::any_of(model->parts.begin(), model->parts.end(),
+                            [](const ModelPart& p) { return p.glow == 1.0f && p.motion.flicker > 0.0f; }));
+  for (const auto& model :
+       {models::coin(), models::diamond(), models::fuelCan(), models::magnetPickup(), models::rocketPickup()})
+    for (const ModelPart& p : model->parts) EXPECT_NE(p.motion.spinDegreesPerSecond, 0.0f);
+}
+
+}  // namespace
+}  // namespace hh

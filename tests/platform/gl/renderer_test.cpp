@@ -1,0 +1,208 @@
+#include "platform/gl/renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/gl/offscreen.hpp"
+#include "platform/sdl/window.hpp"
+#include "scene/model_shapes.hpp"
+#include "support/fake_store.hpp"
+
+namespace hh {
+namespace {
+
+const glm::ivec2 kSize{160, 120};
+
+// A box of one colour that shows its colour as it is (glowing), so that
+// pixels can be checked for it whatever the light.
+std::shared_ptr<const Model> box(glm::vec3 color, std::vector<glm::vec3> tints = {}) {
+  Model model;
+  Mesh mesh;
+  shapes::box(mesh, {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, color);
+  ModelPart& part = shapes::addPart(model, std::move(mesh));
+  part.glow = 1.0f;
+  part.tinted = !tints.empty();
+  model.tints = std::move(tints);
+  return std::make_shared<const Model>(std::move(model));
+}
+
+float colorDistance(glm::u8vec4 pixel, glm::vec3 color) { return glm::distance(glm::vec3{pixel} / 255.0f, color); }
+
+// Draws small scenes offscreen through the real renderer, in a GL context
+// of its own: a hidden window (SDL's offscreen driver where there is no
+// display).
+class RendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    try {
+      window_ = std::make_unique<sdl::Window>(sdl::WindowOptions{"renderer test", {64, 64}, false, true, 1});
+    } catch (const std::exception& e) {
+      why_ = e.what();
+    }
+  }
+  static void TearDownTestSuite() { window_.reset(); }
+
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no GL context on this machine: " << why_;
+    renderer_ = std::make_unique<gl::Renderer>();
+    camera = scene.create("camera");
+    scene.camera = camera;
+    scene.fieldOfView = 60.0f;
+  }
+
+  GameObject place(std::shared_ptr<const Model> model, glm::vec3 at) {
+    GameObject o = scene.create();
+    o.setModel(std::move(model));
+    o.setPosition(at);
+    return o;
+  }
+  gl::Image draw(float fraction = 1.0f) {
+    gl::OffscreenTarget target(kSize);
+    renderer_->draw(scene, fraction, target.size());
+    return target.read();
+  }
+  glm::u8vec4 pixelOf(const gl::Image& image, glm::vec3 world) const {
+    const glm::vec2 p = gl::pixelOf(renderer_->lastView(), world, kSize);
+    return image.at(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+
+  inline static std::unique_ptr<sdl::Window> window_;
+  inline static std::string why_;
+  std::unique_ptr<gl::Renderer> renderer_;
+  test::FakeStore store;
+  Scene scene{store, nullptr};
+  GameObject camera;
+};
+
+const glm::vec3 kRed{1, 0, 0}, kBlue{0, 0, 1}, kGreen{0, 1, 0};
+
+TEST_F(RendererTest, ObjectsShowWhereTheCameraSeesThemWithPlusXOnTheRight) {
+  place(box(kRed), {3, -1, 12});
+  place(box(kBlue), {-3, -1, 12});
+  const gl::Image image = draw();
+  const glm::vec2 red = gl::pixelOf(renderer_->lastView(), {3, -1, 12}, kSize);
+  const glm::vec2 blue = gl::pixelOf(renderer_->lastView(), {-3, -1, 12}, kSize);
+  EXPECT_GT(red.x, kSize.x * 0.5f);  // as the lane at x = 4.5 is on the right of the road
+  EXPECT_LT(blue.x, kSize.x * 0.5f);
+  EXPECT_GT(red.y, kSize.y * 0.5f);  // below the middle: rows run from the top
+  EXPECT_LT(colorDistance(pixelOf(image, {3, -1, 12}), kRed), 0.05f);
+  EXPECT_LT(colorDistance(pixelOf(image, {-3, -1, 12}), kBlue), 0.05f);
+  // Between and above them, the sky: blue over pale, never either box.
+  const glm::u8vec4 sky = image.at(kSize.x / 2, 2);
+  EXPECT_GT(sky.b, sky.r);
+  EXPECT_GT(colorDistance(sky, kRed), 0.5f);
+  EXPECT_EQ(sky.a, 255);
+}
+
+TEST_F(RendererTest, OnlyFacesTurnedToTheCameraAreDrawn) {
+  // Two squares square-on to the camera: one faces it, one faces away.
+  auto square = [](glm::vec3 color, float facing) {
+    Model model;
+    Mesh mesh;
+    shapes::face(mesh, {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 0, facing}, color);
+    shapes::addPart(model, std::move(mesh)).glow = 1.0f;
+    return std::make_shared<const Model>(std::move(model));
+  };
+  const gl::Image empty = draw();
+  place(square(kRed, 1.0f), {-3, 0, 10});  // inside is behind it: it faces the camera
+  place(square(kBlue, -1.0f), {3, 0, 10});
+  const gl::Image image = draw();
+  EXPECT_LT(colorDistance(pixelOf(image, {-3, 0, 10}), kRed), 0.05f);
+  EXPECT_EQ(pixelOf(image, {3, 0, 10}), pixelOf(empty, {3, 0, 10}));
+}
+
+TEST_F(RendererTest, TheCameraTurnsWithItsObject) {
+  place(box(kGreen), {12, 0, 0});
+  camera.setRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3{0, 1, 0}));  // now looking along +x
+  const gl::Image image = draw();
+  EXPECT_LT(colorDistance(image.at(kSize.x / 2, kSize.y / 2), kGreen), 0.05f);
+}
+
+TEST_F(RendererTest, HazeThickensWithDistanceIntoTheSkysColour) {
+  const gl::Image empty = draw();
+  const glm::u8vec4 horizon = empty.at(kSize.x / 2, kSize.y / 2);
+  float last = 0.0f;
+  for (float z : {10.0f, 100.0f, 170.0f, 400.0f}) {
+    GameObject o = place(box(kRed), {0, 0, z});
+    const glm::u8vec4 p = draw().at(kSize.x / 2, kSize.y / 2);
+    const float fromRed = colorDistance(p, kRed);
+    EXPECT_GE(fromRed, last) << z;
+    last = fromRed;
+    if (z == 10.0f) {
+      EXPECT_LT(fromRed, 0.05f);
+    }
+    if (z == 400.0f) {
+      EXPECT_LT(colorDistance(p, glm::vec3{horizon} / 255.0f), 0.02f);
+    }
+    scene.destroy(o);
+  }
+}
+
+TEST_F(RendererTest, HiddenObjectsAndTheChildrenOfHiddenOnesAreNotDrawn) {
+  const gl::Image empty = draw();
+  GameObject parent = place(box(kRed), {-3, 0, 10});
+  GameObject child = place(box(kBlue), {3, 0, 10});
+  child.setParent(parent);
+  parent.setActive(false);
+  const gl::Image hidden = draw();
+  for (glm::vec3 at : {glm::vec3{-3, 0, 10}, glm::vec3{3, 0, 10}}) EXPECT_EQ(pixelOf(hidden, at), pixelOf(empty, at));
+  parent.setActive(true);
+  const gl::Image shown = draw();
+  EXPECT_LT(colorDistance(pixelOf(shown, {3, 0, 10}), kBlue), 0.05f);
+}
+
+TEST_F(RendererTest, ClonesOfATintedModelGetDifferentPaints) {
+  GameObject tmpl = place(box({1, 1, 1}, {kRed, kGreen, kBlue}), {0, 0, 0});
+  tmpl.setActive(false);
+  std::vector<glm::vec3> spots;
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 at{-14.0f + 4.0f * static_cast<float>(i), 0.0f, 30.0f};
+    scene.clone(tmpl, at, glm::quat{1, 0, 0, 0}).setActive(true);
+    spots.push_back(at);
+  }
+  const gl::Image image = draw();
+  std::set<int> paints;
+  for (glm::vec3 at : spots) {
+    const glm::u8vec4 p = pixelOf(image, at);
+    const int paint = p.r > p.g && p.r > p.b ? 0 : (p.g > p.b ? 1 : 2);
+    paints.insert(paint);
+  }
+  EXPECT_GE(paints.size(), 2u);
+}
+
+TEST_F(RendererTest, TheSunLightsFacesTurnedToItMoreThanOthers) {
+  Model model;
+  Mesh mesh;
+  shapes::box(mesh, {0, 0, 0}, {4, 4, 4}, {0.8f, 0.8f, 0.8f});
+  shapes::addPart(model, std::move(mesh));
+  place(std::make_shared<const Model>(std::move(model)), {0, 0, 10});
+  // Seen from above and in front, a little to the side: top, front and one side.
+  camera.setPosition({-6, 8, -4});
+  camera.setRotation(glm::quatLookAtLH(glm::normalize(glm::vec3{6, -8, 14}), glm::vec3{0, 1, 0}));
+  const gl::Image image = draw();
+  const glm::u8vec4 top = pixelOf(image, {0.5f, 2.0f, 10.5f});
+  const glm::u8vec4 front = pixelOf(image, {0.0f, 0.0f, 8.0f});
+  // The sun stands high: the top is the brightest face.
+  EXPECT_GT(top.r + top.g + top.b, front.r + front.g + front.b);
+}
+
+TEST_F(RendererTest, AMovingObjectIsDrawnPartWayThroughItsFrame) {
+  struct Slide : Component {
+    GameObject o;
+    void frame() override { o.setPosition(o.position() + glm::vec3{8, 0, 0} * 0.5f); }
+  } slide;
+  slide.o = place(box(kRed), {-2, 0, 14});
+  scene.addComponent(slide);
+  draw();
+  scene.frame();  // now at x = 2
+  const gl::Image halfway = draw(0.5f);
+  EXPECT_LT(colorDistance(pixelOf(halfway, {0, 0, 14}), kRed), 0.05f);
+  EXPECT_GT(colorDistance(pixelOf(halfway, {2.9f, 0, 14}), kRed), 0.3f);
+}
+
+}  // namespace
+}  // namespace hh
