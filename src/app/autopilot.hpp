@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 
 namespace hh {
 
@@ -6,7 +7,8 @@ class GameScene;
 
 // A player made of code, for long unattended runs. Before each frame it reads
 // the road ahead and presses keys, as a person would; it never moves the car
-// or the world itself. It starts a new run when none is going.
+// or the world itself. It starts a new run when none is going, and again a
+// little while after a crash.
 class Autopilot {
  public:
   explicit Autopilot(GameScene& game) : game_(game) {}
@@ -16,15 +18,29 @@ class Autopilot {
 
   int runs() const { return runs_; }
   int crashes() const { return crashes_; }
-  int bestScore() const { return bestScore_; }
+  // The highest score any run reached, the one going on included.
+  int bestScore() const;
 
  private:
+  // What, besides the steady flow of the road, tells that the road has
+  // changed since the last plan.
+  using Sight = std::array<int, 12>;
+  Sight sight() const;
+  void countRun();
+  void drive();
+
   GameScene& game_;
   int runs_ = 0;
   int crashes_ = 0;
   int bestScore_ = 0;
   int crashedFrames_ = 0;
   bool wasCrashed_ = false;
+  bool inRun_ = false;
+  int lastScore_ = 0;
+  // The last plan's quiet stretch: frames still to idle through, and what
+  // the road looked like when it was made.
+  int idleFrames_ = 0;
+  Sight planned_{};
 };
 
 }  // namespace hh

@@ -1,0 +1,77 @@
+#include "app/autopilot_fuel.hpp"
+
+#include <algorithm>
+
+#include "app/autopilot_schedule.hpp"
+#include "economy/score.hpp"
+#include "powers/power_up_manager.hpp"
+#include "run/game_manager.hpp"
+#include "scene/game_scene.hpp"
+
+namespace hh::autopilot {
+
+namespace {
+
+// Frames of fuel kept in hand over a can's arrival before a can in sight
+// counts as needed.
+constexpr int kReserveFrames = 90;
+// Where cans spawn, and how far apart rows come.
+constexpr float kSpawnZ = 150.0f;
+constexpr float kRowGap = 50.0f;
+
+// Seconds a rocket flies at an upgrade level: a second more for each level,
+// and one more past level 10, as the power tables have it.
+float rocketSeconds(int level) {
+  level = std::clamp(level, 1, 25);
+  return static_cast<float>(level <= 10 ? 4 + level : 5 + level);
+}
+
+}  // namespace
+
+FuelOutlook::FuelOutlook(GameScene& game) : game_(game) {
+  GameManager& gm = game.gameManager();
+  Score& score = game.score();
+  const float dt = game.scene().frameTime();
+  const int perFrame = std::max(1, static_cast<int>(dt * gm.currentSpeed() * 10.0f));
+  const int perUnit = game.powerUpManager().getGasPower() + 1;
+  framesLeft_ = gm.isRocketEnabled ? 1 << 20 : score.gasVal() * ((perUnit + perFrame - 1) / perFrame);
+  const int canArrives = std::max(score.nextGasMark(), score.getCurrentScore()) + canRidePoints();
+  slack_ = gm.isRocketEnabled ? tankPoints(100) : score.getCurrentScore() + tankPoints(score.gasVal()) - canArrives;
+  canNeeded_ = !gm.isRocketEnabled && slack_ < kReserveFrames * perFrame;
+}
+
+int FuelOutlook::slackAfterRocket(int frames) const {
+  Score& score = game_.score();
+  const float dt = game_.scene().frameTime();
+  const int flight = static_cast<int>(rocketSeconds(game_.powerUpManager().getRocketLevel()) / dt);
+  const int landed = scoreIn(frames + flight);
+  // Every mark passed by then brings no can, or one the full tank wastes.
+  int mark = score.nextGasMark();
+  int gap = score.gasInterval();
+  while (mark <= landed) {
+    mark += gap;
+    gap = std::min(gap + 100, Score::MAXGASINS);
+  }
+  return landed + tankPoints(100) - (mark + canRidePoints());
+}
+
+int FuelOutlook::tankPoints(int gas) const { return gas * (game_.powerUpManager().getGasPower() + 1); }
+
+int FuelOutlook::scoreIn(int frames) const {
+  const float dt = game_.scene().frameTime();
+  SpeedAhead speed(game_.gameManager(), dt);
+  int points = game_.score().getCurrentScore();
+  for (int f = 0; f < frames; ++f) points += static_cast<int>(dt * speed.next() * 10.0f);
+  return points;
+}
+
+// At the top speed, where the ride costs the most points.
+int FuelOutlook::canRidePoints() const {
+  const float dt = game_.scene().frameTime();
+  constexpr float kTopSpeed = 22.0f;
+  const float step = dt * kTopSpeed * 4.0f;
+  const int frames = static_cast<int>((kRowGap + kSpawnZ) / step);
+  return frames * std::max(1, static_cast<int>(dt * kTopSpeed * 10.0f));
+}
+
+}  // namespace hh::autopilot
