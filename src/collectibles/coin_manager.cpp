@@ -1,6 +1,7 @@
 #include "collectibles/coin_manager.hpp"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <string>
 
 #include "run/lanes.hpp"
@@ -74,7 +75,7 @@ std::vector<GameObject> CoinManager::getCoins(int car, int coin, float speed) {
 }
 
 GameObject CoinManager::CreateCoin(float x, float y, float z) {
-  GameObject c = scene_.spawn(coinObj, {x, y, z}, "C" + std::to_string(coinTag));
+  GameObject c = scene_.spawn(coinObj, {x, y, z}, fmt::format("C{}", coinTag));
   c.setTag("Coin");
   coinTag += 1;
   return c;

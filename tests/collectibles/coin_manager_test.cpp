@@ -1,5 +1,6 @@
 #include "collectibles/coin_manager.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -99,7 +100,7 @@ TEST_F(CoinManagerTest, CoinsAreNumberedInOrderAndADiamondTakesANumber) {
   coins().resetCoinTag();
   const auto row = coins().getCoins(7, 1, 15.0f);
   ASSERT_EQ(row.size(), 9u);
-  for (std::size_t k = 0; k < row.size(); ++k) EXPECT_EQ(row[k].name(), "C" + std::to_string(k));
+  for (std::size_t k = 0; k < row.size(); ++k) EXPECT_EQ(row[k].name(), fmt::format("C{}", k));
 
   const GameObject diamond = coins().getDiamond(7, 2);
   EXPECT_EQ(diamond.name(), "Diamond");

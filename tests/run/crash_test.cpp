@@ -131,6 +131,15 @@ TEST_F(CrashTest, ASeededRunMeetsTrafficAndCrashesByPhysics) {
   EXPECT_TRUE(crashLogged);
   EXPECT_TRUE(gm().bots.empty());
   EXPECT_NEAR(gm().carObj.position().x, 0, 0.5);
+
+  // The hit does not throw the car away: it stays where it crashed, and a
+  // continue finds it at rest in its start position.
+  const glm::vec3 crashedAt = gm().carObj.position();
+  frames(60);
+  EXPECT_NEAR(gm().carObj.position().z, crashedAt.z, 0.1);
+  gm().ContinueGame();
+  frames(60);
+  EXPECT_NEAR(gm().carObj.position().z, gm().resetPosition().z, 0.1);
 }
 
 }  // namespace

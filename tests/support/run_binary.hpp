@@ -39,7 +39,10 @@ inline std::string quoted(const std::string& arg) {
 // Runs the game's binary with these arguments, its output kept in folder.
 inline Run runGame(const std::vector<std::string>& args, const std::filesystem::path& folder) {
   std::string command = quoted(HH_BINARY);
-  for (const std::string& a : args) command += " " + quoted(a);
+  for (const std::string& a : args) {
+    command += ' ';
+    command += quoted(a);
+  }
   const auto out = folder / "stdout.txt", err = folder / "stderr.txt";
   command += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
   const int status = std::system(command.c_str());
