@@ -7,7 +7,7 @@ class GameManager;
 namespace autopilot {
 
 // The game's speed schedule run ahead, frame by frame, from where the run
-// is now: two more every 10 s up to 22, held 22 s, then back to 16.
+// is now.
 class SpeedAhead {
  public:
   SpeedAhead(const GameManager& gm, float frameTime);
@@ -20,7 +20,7 @@ class SpeedAhead {
   float time_;
 };
 
-// Frames a manoeuvre of the game's (0.2 s) takes: its clock steps by the
+// Frames a manoeuvre of the game's takes: its clock steps by the
 // frame time until it reaches its length, and the last step lands on the end.
 int manoeuvreFrames(float frameTime);
 

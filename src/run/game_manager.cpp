@@ -7,6 +7,7 @@
 #include "screens/game_menu.hpp"
 #include "screens/main_menu.hpp"
 #include "screens/pause_menu.hpp"
+#include "run/speed_schedule.hpp"
 #include "tutorial/tutorial.hpp"
 
 namespace hh {
@@ -78,16 +79,7 @@ void GameManager::frame() {
   readInput();
 }
 
-void GameManager::speedSchedule() {
-  gameTime += scene_.frameTime();
-  if (gameTime >= 10.0f && speed < 22.0f) {
-    speed += 2.0f;
-    gameTime = 0.0f;
-  } else if (gameTime > 22.0f && speed >= 22.0f) {
-    speed = 16.0f;
-    gameTime = 0.0f;
-  }
-}
+void GameManager::speedSchedule() { stepSpeed(speed, gameTime, scene_.frameTime()); }
 
 void GameManager::scroll() {
   const glm::vec3 step = glm::vec3{0, 0, -1} * scene_.frameTime() * speed * 10.0f;

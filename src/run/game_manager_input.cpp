@@ -5,6 +5,7 @@
 #include "audio/sound_manager.hpp"
 #include "platform/math.hpp"
 #include "run/lanes.hpp"
+#include "run/speed_schedule.hpp"
 #include "tutorial/tutorial.hpp"
 
 namespace hh {
@@ -14,9 +15,9 @@ constexpr float kSwipeThreshold = 20.0f;  // pixels on either axis
 constexpr float kCameraLaneX = 2.0f;
 constexpr float kPushDown = 200.0f;
 constexpr float kJumpClose = 15.0f;
-constexpr float kLaneChangeTime = 0.2f;
+constexpr float kLaneChangeTime = kManoeuvreTime;
 constexpr float kJumpHeight = 7.0f;
-constexpr float kJumpTime = 0.2f;
+constexpr float kJumpTime = kManoeuvreTime;
 constexpr float kUprightTime = 0.05f;
 enum Direction { kLeft = 0, kRight = 1, kUp = 2 };
 
