@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/autopilot.hpp"
+#include "app/away_pause.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/game_loop.hpp"
@@ -63,18 +64,14 @@ void runPlay(const PlayOptions& o) {
     reportLog(scene.log());
     if (autopilot) autopilot->beforeFrame();
   };
-  loop.onFocusLost = [&] { onFocusLost(game); };
+  AwayPause away(game.gameManager());
+  loop.onFocusLost = [&] { away.left(); };
+  loop.onFocusGained = [&] { away.returned(); };
   sdl::runGameLoop(window, scene, renderer, loop);
   reportLog(scene.log());
 }
 
 }  // namespace
-
-void onFocusLost(GameScene& game) {
-  GameManager& gm = game.gameManager();
-  // unpauseGame is the one that halts a run.
-  if (gm.gameStarted() && !gm.gamePaused()) gm.unpauseGame();
-}
 
 void addPlayCommand(CLI::App& app) {
   auto options = std::make_shared<PlayOptions>();

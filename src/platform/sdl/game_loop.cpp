@@ -57,10 +57,14 @@ class Loop {
         return;
       case SDL_APP_WILLENTERBACKGROUND:
         return lostFocus();
+      case SDL_APP_DIDENTERFOREGROUND:
+        return gainedFocus();
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
             event.window.event == SDL_WINDOWEVENT_HIDDEN)
           lostFocus();
+        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          gainedFocus();
         return;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) return window_.toggleFullscreen();
@@ -74,6 +78,10 @@ class Loop {
   void lostFocus() {
     input_.cancelTouch();
     if (options_.onFocusLost) options_.onFocusLost();
+  }
+
+  void gainedFocus() {
+    if (options_.onFocusGained) options_.onFocusGained();
   }
 
   // The first frame of a refresh takes the window's input; later ones only

@@ -19,8 +19,10 @@ struct LoopOptions {
   // Runs before each game frame, once its input is in: where a player made
   // of code presses its keys.
   std::function<void()> beforeFrame;
-  // The window lost focus or was minimised.
+  // The window lost focus, was minimised or hidden, or the app went to the
+  // background; and the way back.
   std::function<void()> onFocusLost;
+  std::function<void()> onFocusGained;
 };
 
 // Runs the scene in the window: fixed game frames of the scene's frame time
