@@ -10,6 +10,7 @@
 
 #include "app/autopilot.hpp"
 #include "app/away_pause.hpp"
+#include "app/crash_restart.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/game_loop.hpp"
@@ -60,9 +61,13 @@ void runPlay(const PlayOptions& o) {
   sdl::LoopOptions loop;
   loop.frames = o.frames;
   loop.screenshot = o.screenshot;
+  CrashRestart restart(game.gameManager());
   loop.beforeFrame = [&] {
     reportLog(scene.log());
-    if (autopilot) autopilot->beforeFrame();
+    if (autopilot)
+      autopilot->beforeFrame();
+    else
+      restart.beforeFrame(scene.input());
   };
   AwayPause away(game.gameManager());
   loop.onFocusLost = [&] { away.left(); };
