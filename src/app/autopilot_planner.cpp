@@ -215,7 +215,9 @@ class Search {
   bool rocketOn(int f) const { return f <= car_.rocketFrames; }
   bool rocketClimbing(int f) const { return rocketOn(f) && f < car_.rocketClimbFrames; }
   // The share of its 0.2 s a manoeuvre has run by the end of its j-th frame.
-  float fraction(int j) const { return std::min(1.0f, static_cast<float>(j) * dt_ / kClimbTime); }
+  // How far up the climb is in the j-th frame of a jump: the first frame
+  // still shows the start.
+  float fraction(int j) const { return std::min(1.0f, static_cast<float>(j - 1) * dt_ / kClimbTime); }
 
   bool reasonIn(int lane, int first, int last) const {
     last = std::min(last, road_.frames);

@@ -14,9 +14,10 @@ float SpeedAhead::next() {
 }
 
 int manoeuvreFrames(float frameTime) {
-  int steps = 0;
-  for (float elapsed = 0.0f; elapsed < kManoeuvreTime; elapsed += frameTime) ++steps;
-  return steps > 0 ? steps : 1;
+  // The frame that starts it ends on the start pose; each later frame steps.
+  int frames = 1;
+  for (float elapsed = 0.0f; elapsed < kManoeuvreTime; elapsed += frameTime) ++frames;
+  return frames;
 }
 
 }  // namespace hh::autopilot

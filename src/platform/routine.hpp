@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,9 @@ struct Wait {
   enum class Kind { NextFrame, EndOfFrame, Seconds };
   Kind kind = Kind::NextFrame;
   double until = 0;  // scene time at which a Seconds wait is over
+  // The frame in which the wait began: waiting for the next frame, or for
+  // some seconds, never ends in that same frame.
+  std::int64_t frame = 0;
 };
 
 // A timed routine: a coroutine that steps across frames. It is created
@@ -56,19 +61,21 @@ class Routine {
 
 // Awaitables a routine suspends on; each records what it waits for.
 struct NextFrame {
+  std::int64_t frame;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {Wait::Kind::NextFrame, 0}; }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {Wait::Kind::NextFrame, 0, frame}; }
   void await_resume() const noexcept {}
 };
 struct EndOfFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {Wait::Kind::EndOfFrame, 0}; }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {Wait::Kind::EndOfFrame, 0, 0}; }
   void await_resume() const noexcept {}
 };
 struct WaitUntil {
   double until;
+  std::int64_t frame;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {Wait::Kind::Seconds, until}; }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {Wait::Kind::Seconds, until, frame}; }
   void await_resume() const noexcept {}
 };
 
@@ -78,15 +85,16 @@ class Routines {
  public:
   // Runs the first step now; keeps the routine if it did not finish.
   void start(Routine routine);
-  // Resumes the routines waiting for the next frame or for a time that has
+  // Resumes, in frame `frame` at scene time `now`, the routines that began
+  // waiting in an earlier frame for the next frame or for a time that has
   // come. Routines started during this pass wait for the next one.
-  void resumeFrame(double now);
+  void resumeFrame(double now, std::int64_t frame);
   // Resumes the routines waiting for the end of the current frame.
   void resumeEndOfFrame();
   std::size_t count() const { return running_.size(); }
 
  private:
-  void resumeWhere(bool (*due)(const Wait&, double), double now);
+  void resumeWhere(const std::function<bool(const Wait&)>& due);
   std::vector<Routine> running_;
 };
 

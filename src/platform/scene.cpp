@@ -151,7 +151,7 @@ void Scene::frame() {
     }
   }
   for (Component* c : components_) c->frame();
-  routines_.resumeFrame(time_);
+  routines_.resumeFrame(time_, frameCount_);
   routines_.resumeEndOfFrame();
   input_.clearFrame();
 }

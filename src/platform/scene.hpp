@@ -77,9 +77,9 @@ class Scene {
 
   // Timed routines.
   void startRoutine(Routine routine) { routines_.start(std::move(routine)); }
-  NextFrame nextFrame() const { return {}; }
+  NextFrame nextFrame() const { return {frameCount_}; }
   EndOfFrame endOfFrame() const { return {}; }
-  WaitUntil waitSeconds(float seconds) const { return {time_ + seconds}; }
+  WaitUntil waitSeconds(float seconds) const { return {time_ + seconds, frameCount_}; }
   std::size_t routineCount() const { return routines_.count(); }
 
   // Contacts: the handler runs after the physics step, once for each body

@@ -43,6 +43,28 @@ TEST_F(RoutineTest, FirstStepRunsAtOnceLaterStepsAfterTheFrameSteps) {
   EXPECT_EQ(scene.routineCount(), 0u);
 }
 
+// A routine a frame step starts takes its next step in the frame after, so
+// its first pose is the one the frame ends with.
+TEST_F(RoutineTest, ARoutineStartedInAFrameStepStepsAgainOnlyInTheNextFrame) {
+  struct Starter : Component {
+    Starter(Scene& s, std::vector<std::string>& l) : scene(s), log(l) {}
+    void frame() override {
+      if (!started) scene.startRoutine(steps(scene, log, 2));
+      started = true;
+    }
+    Scene& scene;
+    std::vector<std::string>& log;
+    bool started = false;
+  } starter{scene, log};
+  scene.addComponent(starter);
+  scene.start();
+  scene.frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"frame step", "step 0"}));
+  scene.frame();
+  scene.frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"frame step", "step 0", "frame step", "step 1", "frame step", "done"}));
+}
+
 TEST_F(RoutineTest, EndOfFrameComesAfterTheNextFrameWaiters) {
   scene.start();
   scene.startRoutine([](Scene& s, std::vector<std::string>& l) -> Routine {

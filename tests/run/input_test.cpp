@@ -66,12 +66,14 @@ TEST_F(InputTest, SwipeNeedsMoreThan20PixelsAndTheLongerAxisWins) {
 TEST_F(InputTest, LaneChangeMovesCarAndCameraIn02Seconds) {
   press(Key::Left);
   EXPECT_EQ(gm().laneState(), -1);
+  // The frame of the press ends on the start pose; the move shows from the next.
+  EXPECT_NEAR(car().x, 0.0f, 1e-3);
   int steps = 0;
   for (; !gm().manoeuvreDone() && steps < 30; ++steps) {
     EXPECT_GT(car().x, -4.5f);  // still on its way
     frames(1);
   }
-  EXPECT_NEAR(steps, 12, 1);
+  EXPECT_EQ(steps, 12);
   EXPECT_EQ(car().x, -4.5f);
   EXPECT_EQ(gm().mainCamera.position().x, -2.0f);
   EXPECT_EQ(gm().steadyPosition().x, -4.5f);
@@ -150,8 +152,10 @@ TEST_F(InputTest, PushDownOnTheRoadStillActs) {
 }
 
 TEST_F(InputTest, CarIsTurnedBackUpright) {
+  // Each frame starts another short turn from wherever the car then is, so
+  // the turns overlap and the car comes round within half a second.
   gm().carObj.setRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3{0, 0, 1}));
-  frames(6);
+  frames(30);
   const glm::quat r = gm().carObj.rotation();
   EXPECT_NEAR(std::abs(glm::dot(r, glm::quat{1, 0, 0, 0})), 1, 1e-4);
 }
