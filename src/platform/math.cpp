@@ -12,7 +12,11 @@ glm::vec3 slerpVector(glm::vec3 a, glm::vec3 b, float t) {
   const float la = glm::length(a);
   const float lb = glm::length(b);
   constexpr float kTiny = 1e-6f;
-  if (la < kTiny || lb < kTiny) return a + (b - a) * t;
+  // A vector far shorter than the move has no direction worth turning from:
+  // physics leaves a car resting at the origin a hair off it, and turning
+  // from that hair would swing the car through the road or across a lane.
+  constexpr float kNoDirection = 0.1f;
+  if (std::min(la, lb) < std::max(kTiny, kNoDirection * glm::length(b - a))) return a + (b - a) * t;
   const glm::vec3 da = a / la;
   const glm::vec3 db = b / lb;
   const float angle = std::acos(std::clamp(glm::dot(da, db), -1.0f, 1.0f));

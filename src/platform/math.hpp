@@ -7,7 +7,8 @@ namespace hh {
 // Spherical interpolation of two vectors seen from the world origin, t clamped
 // to [0, 1]: the length goes linearly from |a| to |b| while the direction turns
 // from a's towards b's, in their plane, by t times the angle between them.
-// Vectors that point the same way (or a zero vector) interpolate linearly.
+// Vectors that point the same way interpolate linearly, and so do moves to or
+// from a vector less than a tenth as long as the move, whose direction is noise.
 glm::vec3 slerpVector(glm::vec3 a, glm::vec3 b, float t);
 
 // Spherical linear interpolation of two unit rotations, t clamped to [0, 1].

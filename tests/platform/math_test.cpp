@@ -33,6 +33,22 @@ TEST(SlerpVector, SameDirectionOrZeroIsLinear) {
   expectNear(slerpVector({0, 0, 0}, {-4.5f, 0, 0}, 0.5f), {-2.25f, 0, 0});
 }
 
+// A car resting at the origin sits a hair off it; moves from or to there go
+// straight instead of swinging about the noise's direction.
+TEST(SlerpVector, AVectorFarShorterThanTheMoveIsTakenAsZero) {
+  struct Case {
+    glm::vec3 a, b, mid;
+  };
+  const Case cases[] = {
+      {{-4.5f, 0, 0}, {0, 1e-4f, -1e-4f}, {-2.25f, 0.5e-4f, -0.5e-4f}},  // lane change into the centre
+      {{0.003f, 0, 0}, {0.003f, 7, 0}, {0.003f, 3.5f, 0}},               // jump in the centre lane
+      {{0, -2e-4f, 0}, {4.5f, -2e-4f, 0}, {2.25f, -2e-4f, 0}},          // lane change out of the centre
+  };
+  for (const Case& c : cases) expectNear(slerpVector(c.a, c.b, 0.5f), c.mid);
+  // Away from the origin the move still turns about it: a side-lane jump bows out.
+  EXPECT_LT(slerpVector({-4.5f, 0, 0}, {-4.5f, 7, 0}, 0.5f).x, -5.0f);
+}
+
 TEST(SlerpVector, OppositeVectorsStillGiveAPath) {
   const glm::vec3 mid = slerpVector({0, 0, 5}, {0, 0, -5}, 0.5f);
   EXPECT_NEAR(glm::length(mid), 5, 1e-4);
