@@ -33,8 +33,9 @@ constexpr float kHeadroom = 0.15f;
 constexpr float kSideRoom = 0.2f;
 // Heights of the jump's climb are trusted to this much.
 constexpr float kClimbSlack = 0.05f;
-// A jump or rocket climb from nearer the road's middle than this swings
-// the car along an arc whose direction is not known beforehand.
+// A jump or rocket climb from nearer the road's middle than this is planned
+// as if the car could be over any lane until it tops out: a cautious model
+// that played no worse than trusting its straight climb.
 constexpr float kSureArcX = 3.0f;
 // How near a pickup's line the car must ride to take it.
 constexpr float kTakeReach = 1.5f;
@@ -491,8 +492,8 @@ class Search {
   }
 
   // The climb: written heights along the game's arc about the road's
-  // middle. Near the middle the arc's direction is unknown, so the car
-  // counts as low and spread over every lane until it is at the top.
+  // middle. Near the middle the car counts, to be safe, as low and spread
+  // over every lane until it is at the top.
   bool jump(State& s, double& gain, int& crashFrame) const {
     gain -= kJumpCost;
     fly(s, s.t);

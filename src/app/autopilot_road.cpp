@@ -21,8 +21,9 @@ constexpr float kCarHalfLength = 2.1f;
 // Kept clear of traffic beyond touching: the contacts are found between
 // frames, and the car's own z wobbles a little after bumps on the road.
 constexpr float kClearance = 0.45f;
-// How far the arc of a lane change at the centre, and of a jump there,
-// can carry the car along the road.
+// Extra room kept along the road during a lane change, and during a jump
+// near the road's middle. Those paths run straight; the room only errs on
+// the safe side, and the planner played no better with less of it.
 constexpr float kLaneChangeSwing = 1.7f;
 constexpr float kCentreJumpSwing = 3.6f;
 // Frames the physics step's traffic lags behind what the frame writes.

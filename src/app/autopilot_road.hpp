@@ -9,10 +9,9 @@ class GameScene;
 
 namespace autopilot {
 
-// How far, in z, the car may stray from its line during what it does. A
-// lane change or a jump that begins at the centre lane swings the car along
-// an arc whose direction the car's last bump decides, so those count the
-// traffic as longer than it is.
+// How much room, in z, the car is given around traffic during what it does:
+// a lane change and a jump from the centre lane count the traffic as longer
+// than it is, to be safe.
 enum Reach : std::uint8_t { kOnLine = 0, kLaneChange = 1, kCentreJump = 2 };
 inline constexpr int kReaches = 3;
 
