@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/bench_commands.hpp"
 #include "app/play.hpp"
 #include "app/render_bench.hpp"
 #include "app/sim.hpp"
@@ -16,6 +17,10 @@ int runCommandLine(int argc, char** argv) {
   CLI::App* bench = app.add_subcommand("bench", "Measure the game");
   bench->require_subcommand(1);
   addRenderBench(*bench);
+  addStepBench(*bench);
+  addAllocBench(*bench);
+  addSimBench(*bench);
+  addStartBench(*bench);
   try {
     app.parse(argc, argv);
   } catch (const CLI::RuntimeError& done) {

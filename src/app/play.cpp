@@ -1,6 +1,9 @@
 #include "app/play.hpp"
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -33,7 +36,11 @@ struct PlayOptions {
   bool autopilot = false;
   std::string screenshot;
   int frames = 0;
+  bool tellFirstFrame = false;
 };
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 // The log keeps its lines until taken; the window shows the errors among
 // them and lets the rest go.
@@ -43,14 +50,18 @@ void reportLog(Log& log) {
 }
 
 void runPlay(const PlayOptions& o) {
+  const Clock::time_point began = Clock::now();
   Log bootLog(true);
   const std::filesystem::path dir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
   std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(dir), bootLog);
   GameScene game(*store, {o.seed, 1.0f / 60.0f, false});
   Scene& scene = game.scene();
 
+  const double sceneMs = msSince(began);
   sdl::Window window({"Highway Hop", {o.width, o.height}, o.fullscreen, false});
+  const double windowMs = msSince(began) - sceneMs;
   gl::Renderer renderer;
+  const double rendererMs = msSince(began) - sceneMs - windowMs;
 
   std::optional<Autopilot> autopilot;
   if (o.autopilot) autopilot.emplace(game);
@@ -73,6 +84,11 @@ void runPlay(const PlayOptions& o) {
   loop.onFocusLost = [&] { away.left(); };
   loop.onFocusGained = [&] { away.returned(); };
   sdl::runGameLoop(window, scene, renderer, loop);
+  // With one frame, the loop returns as soon as it is on screen.
+  if (o.tellFirstFrame)
+    std::cout << fmt::format("scene {:.0f} ms, window and GL {:.0f} ms, renderer {:.0f} ms, first frame at {:.0f} ms",
+                             sceneMs, windowMs, rendererMs, msSince(began))
+              << std::endl;
   reportLog(scene.log());
 }
 
@@ -96,6 +112,9 @@ void addPlayCommand(CLI::App& app) {
       play->add_option("--frames", options->frames, "Quit after this many frames")->check(CLI::PositiveNumber);
   play->add_option("--screenshot", options->screenshot, "Write the last frame to this PNG file (with --frames)")
       ->needs(frames);
+  // For bench start.
+  play->add_flag("--tell-first-frame", options->tellFirstFrame, "Print where the time to the first frame went")
+      ->group("");
   play->callback([options] {
     try {
       runPlay(*options);
