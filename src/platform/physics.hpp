@@ -33,6 +33,9 @@ class Physics {
 
   // Advances the world by dt and returns the pairs that began touching.
   virtual std::vector<Contact> step(float dt, Scene& scene) = 0;
+  // The same into `begun`, whose storage a backend may reuse from step to
+  // step, so that a steady frame allocates nothing.
+  virtual void stepInto(float dt, Scene& scene, std::vector<Contact>& begun) { begun = step(dt, scene); }
 };
 
 }  // namespace hh

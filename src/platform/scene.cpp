@@ -138,7 +138,8 @@ void Scene::frame() {
     if (s.data) s.data->previous = worldPose(*s.data);
 
   if (physics_) {
-    for (const Contact& c : physics_->step(frameTime_, *this)) {
+    physics_->stepInto(frameTime_, *this, contacts_);
+    for (const Contact& c : contacts_) {
       // Each side's handler sees the other, unless an earlier contact of this
       // step has destroyed either of them.
       for (auto [self, other] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {

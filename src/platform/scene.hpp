@@ -156,6 +156,7 @@ class Scene {
   std::size_t live_ = 0;
   std::vector<Component*> components_;
   std::unordered_map<ObjectId, std::function<void(GameObject)>> contactHandlers_;
+  std::vector<Contact> contacts_;  // of the last step, kept for its storage
   std::vector<std::unique_ptr<Widget>> widgets_;
   std::vector<std::unique_ptr<AudioSource>> audio_;
   // Last, so that routines are destroyed first: none resumes into a

@@ -1,0 +1,53 @@
+#include "platform/bullet/bullet_sensor.hpp"
+
+#include <LinearMath/btTransformUtil.h>
+
+#include <algorithm>
+
+#include "platform/bullet/bullet_body.hpp"
+#include "platform/bullet/bullet_convert.hpp"
+
+namespace hh {
+
+BulletSensor::BulletSensor(ObjectId id, const BodyShape& shape, const Transform& pose)
+    : id_(id),
+      box_(boxOf(checkedShape(id, shape))),
+      motion_(toBullet(pose), btTransform(btQuaternion::getIdentity(), toBullet(shape.center)).inverse()) {
+  motion_.getWorldTransform(centre_);
+  written_ = centre_;
+  stepStart_ = centre_;
+}
+
+glm::vec3 BulletSensor::velocity() const { return toGlm(linear_); }
+void BulletSensor::setVelocity(glm::vec3 v) { linear_ = toBullet(v); }
+glm::vec3 BulletSensor::angularVelocity() const { return toGlm(angular_); }
+void BulletSensor::setAngularVelocity(glm::vec3 w) { angular_ = toBullet(w); }
+
+void BulletSensor::setInWorld(bool in) {
+  if (in && !inWorld_) {
+    motion_.getWorldTransform(centre_);
+    written_ = centre_;
+    linear_.setValue(0, 0, 0);
+    angular_.setValue(0, 0, 0);
+  }
+  inWorld_ = in;
+}
+
+void BulletSensor::moveTo(const Transform& pose) { motion_.m_graphicsWorldTrans = toBullet(pose); }
+
+void BulletSensor::beginStep(btScalar seconds) {
+  stepStart_ = centre_;
+  btTransform target;
+  motion_.getWorldTransform(target);
+  btTransformUtil::calculateVelocity(written_, target, seconds, linear_, angular_);
+  written_ = target;
+  const btScalar half = box_->getHalfExtentsWithMargin().z();
+  nearZ_ = std::min(stepStart_.getOrigin().z(), target.getOrigin().z()) - half;
+  farZ_ = std::max(stepStart_.getOrigin().z(), target.getOrigin().z()) + half;
+}
+
+void BulletSensor::placeAt(btScalar elapsed) {
+  btTransformUtil::integrateTransform(stepStart_, linear_, angular_, elapsed, centre_);
+}
+
+}  // namespace hh
