@@ -1,8 +1,59 @@
 #include "platform/routine.hpp"
 
 #include <algorithm>
+#include <array>
+#include <new>
 
 namespace hh {
+
+namespace routine_frames {
+
+namespace {
+
+constexpr std::size_t kGrain = 64;
+constexpr std::size_t kLargest = 2048;
+
+// Frames given back, by size class, for the next routine of that size. Each
+// thread keeps its own (scenes never share routines across threads) and
+// frees them when it ends.
+class FreeLists {
+ public:
+  ~FreeLists() {
+    for (Free*& head : heads_)
+      while (head) ::operator delete(std::exchange(head, head->next));
+  }
+  // The list for frames of `size`, or null beyond the largest class.
+  struct Free {
+    Free* next;
+  };
+  Free** list(std::size_t size) {
+    if (size > kLargest) return nullptr;
+    return &heads_[(size + kGrain - 1) / kGrain - 1];
+  }
+  static std::size_t classSize(std::size_t size) { return (size + kGrain - 1) / kGrain * kGrain; }
+
+ private:
+  std::array<Free*, kLargest / kGrain> heads_{};
+};
+
+thread_local FreeLists lists;
+
+}  // namespace
+
+void* allocate(std::size_t size) {
+  FreeLists::Free** head = lists.list(size);
+  if (!head) return ::operator new(size);
+  if (*head) return std::exchange(*head, (*head)->next);
+  return ::operator new(FreeLists::classSize(size));
+}
+
+void release(void* frame, std::size_t size) noexcept {
+  FreeLists::Free** head = lists.list(size);
+  if (!head) return ::operator delete(frame);
+  *head = ::new (frame) FreeLists::Free{*head};
+}
+
+}  // namespace routine_frames
 
 void Routines::start(Routine routine) {
   routine.resume();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -19,11 +20,22 @@ struct Wait {
   std::int64_t frame = 0;
 };
 
+// Routines are started many times a second (the car is set upright every
+// frame it is not manoeuvring), so their coroutine frames come from free
+// lists kept by size rather than from the heap. A frame too large for them
+// comes from the heap.
+namespace routine_frames {
+void* allocate(std::size_t size);
+void release(void* frame, std::size_t size) noexcept;
+}  // namespace routine_frames
+
 // A timed routine: a coroutine that steps across frames. It is created
 // suspended; Routines::start runs its first step at once.
 class Routine {
  public:
   struct promise_type {
+    static void* operator new(std::size_t size) { return routine_frames::allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { routine_frames::release(frame, size); }
     Wait wait;
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }

@@ -211,6 +211,25 @@ TEST_F(BulletPhysicsTest, ObjectsDestroyedByAContactHandlerMeetNothingMore) {
   EXPECT_EQ(calls, 2);
 }
 
+// Pickups that reach the car in the same substep are met nearest first along
+// the road, whatever order they came in.
+TEST_F(BulletPhysicsTest, PickupsMetInOneSubstepComeNearestFirst) {
+  settledCar();
+  // Spawned far first, all reaching the car's front together in the next frame.
+  GameObject far = spawn("far", kCoin, {0, 0.2f, 2.5f});
+  GameObject high = spawn("high", kCoin, {0, 0.9f, 1.42f});
+  GameObject near = spawn("near", kCoin, {0, 0.2f, 1.36f});
+  run(1);
+  EXPECT_THAT(met, testing::IsEmpty());
+  const auto toward = [&] {
+    for (GameObject c : {far, high, near}) c.setPosition(c.position() - glm::vec3{0, 0, 0.3f});
+  };
+  run(1, toward);
+  EXPECT_THAT(met, testing::ElementsAre(near, high));
+  run(4, toward);
+  EXPECT_THAT(met, testing::ElementsAre(near, high, far));
+}
+
 TEST_F(BulletPhysicsTest, AnInactiveObjectIsMetOnlyOnceActive) {
   settledCar();
   GameObject coinTemplate = spawn("coin", kCoin, {0, -50, 0});

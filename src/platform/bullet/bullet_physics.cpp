@@ -21,6 +21,8 @@ namespace {
 // in and out of contact.
 constexpr btScalar kTouchDistance = 0.01f;
 
+constexpr std::size_t kPairRoom = 64;
+
 std::uint64_t key(ObjectId id) { return (std::uint64_t{id.generation} << 32) | id.index; }
 
 bool touches(const btPersistentManifold& m) {
@@ -67,6 +69,9 @@ BulletPhysics::BulletPhysics()
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<World>(*this)) {
   world_->setGravity(btVector3(0, -20, 0));
+  // Room for the fullest road, so that a run never grows them.
+  for (auto* pairs : {&touching_, &now_, &begunPairs_}) pairs->reserve(kPairRoom);
+  for (auto* contacts : {&sensorContacts_, &begun_}) contacts->reserve(kPairRoom);
   // The road stands still between the game's moves, which update its box
   // themselves.
   world_->setForceUpdateAllAabbs(false);
