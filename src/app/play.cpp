@@ -37,6 +37,7 @@ struct PlayOptions {
   std::string screenshot;
   int frames = 0;
   bool tellFirstFrame = false;
+  std::string antiAliasing = "auto";
 };
 
 using Clock = std::chrono::steady_clock;
@@ -60,7 +61,9 @@ void runPlay(const PlayOptions& o) {
   const double sceneMs = msSince(began);
   sdl::Window window({"Highway Hop", {o.width, o.height}, o.fullscreen, false});
   const double windowMs = msSince(began) - sceneMs;
-  gl::Renderer renderer;
+  const std::optional<gl::AntiAliasing> aa = gl::antiAliasingNamed(o.antiAliasing);
+  if (!aa) throw std::runtime_error("--anti-aliasing is auto, off, fxaa, msaa2 or msaa4, not \"" + o.antiAliasing + "\"");
+  gl::Renderer renderer({*aa, defaultCacheDir()});
   const double rendererMs = msSince(began) - sceneMs - windowMs;
 
   std::optional<Autopilot> autopilot;
@@ -112,6 +115,10 @@ void addPlayCommand(CLI::App& app) {
       play->add_option("--frames", options->frames, "Quit after this many frames")->check(CLI::PositiveNumber);
   play->add_option("--screenshot", options->screenshot, "Write the last frame to this PNG file (with --frames)")
       ->needs(frames);
+  play->add_option("--anti-aliasing", options->antiAliasing,
+                   "Edge smoothing: auto (by driver), off, fxaa, msaa2 or msaa4")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"auto", "off", "fxaa", "msaa2", "msaa4"}));
   // For bench start.
   play->add_flag("--tell-first-frame", options->tellFirstFrame, "Print where the time to the first frame went")
       ->group("");

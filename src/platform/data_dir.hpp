@@ -8,6 +8,11 @@ namespace hh {
 // folder may not exist yet; the store makes it on first use.
 std::filesystem::path defaultDataDir();
 
+// The folder of files the game can make again, kept to start faster:
+// $XDG_CACHE_HOME/highway-hop when XDG_CACHE_HOME is an absolute path, else
+// ~/.cache/highway-hop. It may not exist yet.
+std::filesystem::path defaultCacheDir();
+
 // The player's preferences inside a data folder.
 std::filesystem::path preferencesFile(const std::filesystem::path& dataDir);
 
