@@ -74,11 +74,11 @@ Program::Program(std::string_view name, std::string_view vertexSource, std::stri
   const bool cached = !cacheDir.empty() && driverKeepsBinaries();
   std::filesystem::path file;
   if (cached) {
-    std::uint64_t h = hashOf(glText(GL_VENDOR));
-    for (std::string_view part : {std::string_view(glText(GL_RENDERER)), std::string_view(glText(GL_VERSION)),
-                                  std::string_view(shaderPreamble()), vertexSource, std::string_view("\n--\n"),
-                                  fragmentSource})
-      h = hashOf(part, h);
+    const std::string driver = glText(GL_VENDOR) + "\n" + glText(GL_RENDERER) + "\n" + glText(GL_VERSION) + "\n";
+    std::uint64_t h = hashOf(driver + shaderPreamble());
+    h = hashOf(vertexSource, h);
+    h = hashOf("\n--\n", h);
+    h = hashOf(fragmentSource, h);
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
     file = cacheDir / (std::string(name) + "-" + hex + ".program");
@@ -133,12 +133,13 @@ void Program::keep(const std::filesystem::path& file) const {
   std::error_code failed;
   std::filesystem::create_directories(file.parent_path(), failed);
   const std::filesystem::path aside = file.string() + ".part-" + std::to_string(getpid());
+  bool written = false;
   {
     std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return;
+    written = static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
   }
-  std::filesystem::rename(aside, file, failed);
-  if (failed) std::filesystem::remove(aside, failed);
+  if (written) std::filesystem::rename(aside, file, failed);
+  if (!written || failed) std::filesystem::remove(aside, failed);
 }
 
 }  // namespace hh::gl

@@ -37,6 +37,8 @@ void SkyLayer::paint(const CameraView& view, const WorldLook& look, glm::ivec2 s
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
   glViewport(0, 0, half.x, half.y);
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
   paint_.use();
   glUniformMatrix4fv(screenToWorldAt_, 1, GL_FALSE, glm::value_ptr(glm::inverse(view.viewProjection)));
   glUniform3fv(cameraAt_, 1, glm::value_ptr(view.position));
