@@ -18,6 +18,18 @@
 #include "platform/sqlite/sqlite_store.hpp"
 #include "scene/game_scene.hpp"
 
+// AddressSanitizer brings its own operator new, which must stay in charge.
+#if defined(__SANITIZE_ADDRESS__)
+#define HH_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HH_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef HH_COUNTS_ALLOCATIONS
+#define HH_COUNTS_ALLOCATIONS 1
+#endif
+
 // Every heap allocation of the program goes through here; only while the
 // alloc bench is counting does it do more than malloc.
 namespace {
@@ -55,11 +67,13 @@ void count() {
   inCounter = false;
 }
 
+#if HH_COUNTS_ALLOCATIONS
 void* allocate(std::size_t size) {
   count();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+#endif
 
 void* bulletAlloc(std::size_t size) {
   count();
@@ -69,12 +83,14 @@ void bulletFree(void* p) { std::free(p); }
 
 }  // namespace
 
+#if HH_COUNTS_ALLOCATIONS
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace hh {
 
@@ -122,6 +138,10 @@ void report(const char* what, long count, long frames) {
 }
 
 void runAllocBench(const AllocOptions& o) {
+  if (!HH_COUNTS_ALLOCATIONS) {
+    std::fprintf(stderr, "highway-hop bench alloc: this build's sanitizer owns operator new; use a Release build\n");
+    throw CLI::RuntimeError(1);
+  }
   btAlignedAllocSetCustom(bulletAlloc, bulletFree);
   void* warm[1];
   backtrace(warm, 1);  // its first call loads what it needs, allocating
