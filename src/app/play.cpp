@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <future>
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -54,17 +55,28 @@ void runPlay(const PlayOptions& o) {
   const Clock::time_point began = Clock::now();
   Log bootLog(true);
   const std::filesystem::path dir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
-  std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(dir), bootLog);
-  GameScene game(*store, {o.seed, 1.0f / 60.0f, false});
-  Scene& scene = game.scene();
+  // The scene is built while the window and its GL context come up, which
+  // take far longer; nothing of it is touched here until it is done.
+  struct Built {
+    std::unique_ptr<SqliteStore> store;
+    std::unique_ptr<GameScene> game;
+    double ms = 0;
+  };
+  std::future<Built> building = std::async(std::launch::async, [&] {
+    Built b;
+    b.store = SqliteStore::open(preferencesFile(dir), bootLog);
+    b.game = std::make_unique<GameScene>(*b.store, SceneConfig{o.seed, 1.0f / 60.0f, false});
+    b.ms = msSince(began);
+    return b;
+  });
 
-  const double sceneMs = msSince(began);
   sdl::Window window({"Highway Hop", {o.width, o.height}, o.fullscreen, false});
-  const double windowMs = msSince(began) - sceneMs;
-  const std::optional<gl::AntiAliasing> aa = gl::antiAliasingNamed(o.antiAliasing);
-  if (!aa) throw std::runtime_error("--anti-aliasing is auto, off, fxaa, msaa2 or msaa4, not \"" + o.antiAliasing + "\"");
-  gl::Renderer renderer({*aa, defaultCacheDir()});
-  const double rendererMs = msSince(began) - sceneMs - windowMs;
+  const double windowMs = msSince(began);
+  gl::Renderer renderer({*gl::antiAliasingNamed(o.antiAliasing), defaultCacheDir()});
+  const double rendererMs = msSince(began) - windowMs;
+  const Built built = building.get();
+  GameScene& game = *built.game;
+  Scene& scene = game.scene();
 
   std::optional<Autopilot> autopilot;
   if (o.autopilot) autopilot.emplace(game);
@@ -89,8 +101,9 @@ void runPlay(const PlayOptions& o) {
   sdl::runGameLoop(window, scene, renderer, loop);
   // With one frame, the loop returns as soon as it is on screen.
   if (o.tellFirstFrame)
-    std::cout << fmt::format("scene {:.0f} ms, window and GL {:.0f} ms, renderer {:.0f} ms, first frame at {:.0f} ms",
-                             sceneMs, windowMs, rendererMs, msSince(began))
+    std::cout << fmt::format("scene built at {:.0f} ms, window and GL {:.0f} ms, renderer {:.0f} ms, first frame at "
+                             "{:.0f} ms",
+                             built.ms, windowMs, rendererMs, msSince(began))
               << std::endl;
   reportLog(scene.log());
 }
