@@ -176,13 +176,11 @@ void BulletPhysics::beforeSubstep(float substep) {
   const float elapsed = substep * substepsDone_;
   for (const auto& entry : bodies_)
     if (entry.second->inWorld()) entry.second->beforeSubstep(elapsed);
-  // Where everything stands for this substep's collision tests.
   sensorContacts_.clear();
-  for (BulletSensor* s : sensorsByZ_) s->placeAt(elapsed);
-  findSensorContacts();
+  findSensorContacts(elapsed);
 }
 
-void BulletPhysics::findSensorContacts() {
+void BulletPhysics::findSensorContacts(float elapsed) {
   for (const BulletBody* body : dynamic_) {
     const btTransform& pose = body->rigidBody().getWorldTransform();
     btVector3 lo, hi;
@@ -192,8 +190,10 @@ void BulletPhysics::findSensorContacts() {
       return s->nearZ() < lo.z() - widestSweep_;
     });
     for (auto it = first; it != sensorsByZ_.end() && (*it)->nearZ() <= hi.z(); ++it) {
-      const BulletSensor& s = **it;
+      BulletSensor& s = **it;
       if (s.farZ() < lo.z()) continue;
+      // Where it stands for this substep, as it would for Bullet's tests.
+      s.placeAt(elapsed);
       btDiscreteCollisionDetectorInterface::ClosestPointInput input;
       input.m_transformA = pose;
       input.m_transformB = s.centre();

@@ -53,7 +53,7 @@ class BulletPhysics final : public Physics {
   void beginSensorStep(float seconds);
   void beforeSubstep(float substep);
   void afterSubstep();
-  void findSensorContacts();
+  void findSensorContacts(float elapsed);
   void forgetPairsOf(ObjectId id);
 
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;

@@ -18,15 +18,34 @@ BulletSensor::BulletSensor(ObjectId id, const BodyShape& shape, const Transform&
   stepStart_ = centre_;
 }
 
-glm::vec3 BulletSensor::velocity() const { return toGlm(linear_); }
-void BulletSensor::setVelocity(glm::vec3 v) { linear_ = toBullet(v); }
-glm::vec3 BulletSensor::angularVelocity() const { return toGlm(angular_); }
-void BulletSensor::setAngularVelocity(glm::vec3 w) { angular_ = toBullet(w); }
+glm::vec3 BulletSensor::velocity() const {
+  settleVelocity();
+  return toGlm(linear_);
+}
+void BulletSensor::setVelocity(glm::vec3 v) {
+  settleVelocity();
+  linear_ = toBullet(v);
+}
+glm::vec3 BulletSensor::angularVelocity() const {
+  settleVelocity();
+  return toGlm(angular_);
+}
+void BulletSensor::setAngularVelocity(glm::vec3 w) {
+  settleVelocity();
+  angular_ = toBullet(w);
+}
+
+void BulletSensor::settleVelocity() const {
+  if (velocityKnown_) return;
+  btTransformUtil::calculateVelocity(wasWritten_, written_, stepSeconds_, linear_, angular_);
+  velocityKnown_ = true;
+}
 
 void BulletSensor::setInWorld(bool in) {
   if (in && !inWorld_) {
     motion_.getWorldTransform(centre_);
     written_ = centre_;
+    velocityKnown_ = true;
     linear_.setValue(0, 0, 0);
     angular_.setValue(0, 0, 0);
   }
@@ -37,16 +56,17 @@ void BulletSensor::moveTo(const Transform& pose) { motion_.m_graphicsWorldTrans 
 
 void BulletSensor::beginStep(btScalar seconds) {
   stepStart_ = centre_;
-  btTransform target;
-  motion_.getWorldTransform(target);
-  btTransformUtil::calculateVelocity(written_, target, seconds, linear_, angular_);
-  written_ = target;
+  wasWritten_ = written_;
+  motion_.getWorldTransform(written_);
+  stepSeconds_ = seconds;
+  velocityKnown_ = false;
   const btScalar half = box_->getHalfExtentsWithMargin().z();
-  nearZ_ = std::min(stepStart_.getOrigin().z(), target.getOrigin().z()) - half;
-  farZ_ = std::max(stepStart_.getOrigin().z(), target.getOrigin().z()) + half;
+  nearZ_ = std::min(stepStart_.getOrigin().z(), written_.getOrigin().z()) - half;
+  farZ_ = std::max(stepStart_.getOrigin().z(), written_.getOrigin().z()) + half;
 }
 
 void BulletSensor::placeAt(btScalar elapsed) {
+  settleVelocity();
   btTransformUtil::integrateTransform(stepStart_, linear_, angular_, elapsed, centre_);
 }
 

@@ -38,7 +38,9 @@ class BulletSensor final : public Body {
   void moveTo(const Transform& pose);
 
   // As Bullet does for a kinematic body at the start of a step of
-  // `seconds`: the velocity that takes it to where it was written.
+  // `seconds`: takes up where it was written, and the velocity that takes
+  // it there (worked out when first needed: most sensors are nowhere near
+  // a body to test).
   void beginStep(btScalar seconds);
   // Where it is `elapsed` seconds into the step.
   void placeAt(btScalar elapsed);
@@ -60,8 +62,12 @@ class BulletSensor final : public Body {
   btTransform centre_;     // the box centre now
   btTransform written_;    // where the last step was to take it
   btTransform stepStart_;  // where it stood as this step began
-  btVector3 linear_{0, 0, 0};
-  btVector3 angular_{0, 0, 0};
+  btTransform wasWritten_;  // where the step before was to take it
+  btScalar stepSeconds_ = 0;
+  void settleVelocity() const;
+  mutable bool velocityKnown_ = true;
+  mutable btVector3 linear_{0, 0, 0};
+  mutable btVector3 angular_{0, 0, 0};
   btScalar nearZ_ = 0, farZ_ = 0;
   bool usesGravity_ = true;
   bool inWorld_ = false;
