@@ -19,33 +19,43 @@ BulletSensor::BulletSensor(ObjectId id, const BodyShape& shape, const Transform&
 }
 
 glm::vec3 BulletSensor::velocity() const {
-  settleVelocity();
+  settleLinear();
   return toGlm(linear_);
 }
 void BulletSensor::setVelocity(glm::vec3 v) {
-  settleVelocity();
   linear_ = toBullet(v);
+  linearKnown_ = true;
 }
 glm::vec3 BulletSensor::angularVelocity() const {
-  settleVelocity();
+  settleAngular();
   return toGlm(angular_);
 }
 void BulletSensor::setAngularVelocity(glm::vec3 w) {
-  settleVelocity();
   angular_ = toBullet(w);
+  angularKnown_ = true;
 }
 
-void BulletSensor::settleVelocity() const {
-  if (velocityKnown_) return;
-  btTransformUtil::calculateVelocity(wasWritten_, written_, stepSeconds_, linear_, angular_);
-  velocityKnown_ = true;
+// Each half of btTransformUtil::calculateVelocity, as Bullet works it out.
+void BulletSensor::settleLinear() const {
+  if (linearKnown_) return;
+  linear_ = (written_.getOrigin() - wasWritten_.getOrigin()) / stepSeconds_;
+  linearKnown_ = true;
+}
+
+void BulletSensor::settleAngular() const {
+  if (angularKnown_) return;
+  btVector3 axis;
+  btScalar angle;
+  btTransformUtil::calculateDiffAxisAngle(wasWritten_, written_, axis, angle);
+  angular_ = axis * angle / stepSeconds_;
+  angularKnown_ = true;
 }
 
 void BulletSensor::setInWorld(bool in) {
   if (in && !inWorld_) {
     motion_.getWorldTransform(centre_);
     written_ = centre_;
-    velocityKnown_ = true;
+    linearKnown_ = angularKnown_ = true;
     linear_.setValue(0, 0, 0);
     angular_.setValue(0, 0, 0);
   }
@@ -59,14 +69,15 @@ void BulletSensor::beginStep(btScalar seconds) {
   wasWritten_ = written_;
   motion_.getWorldTransform(written_);
   stepSeconds_ = seconds;
-  velocityKnown_ = false;
+  linearKnown_ = angularKnown_ = false;
   const btScalar half = box_->getHalfExtentsWithMargin().z();
   nearZ_ = std::min(stepStart_.getOrigin().z(), written_.getOrigin().z()) - half;
   farZ_ = std::max(stepStart_.getOrigin().z(), written_.getOrigin().z()) + half;
 }
 
 void BulletSensor::placeAt(btScalar elapsed) {
-  settleVelocity();
+  settleLinear();
+  settleAngular();
   btTransformUtil::integrateTransform(stepStart_, linear_, angular_, elapsed, centre_);
 }
 

@@ -64,8 +64,10 @@ class BulletSensor final : public Body {
   btTransform stepStart_;  // where it stood as this step began
   btTransform wasWritten_;  // where the step before was to take it
   btScalar stepSeconds_ = 0;
-  void settleVelocity() const;
-  mutable bool velocityKnown_ = true;
+  void settleLinear() const;
+  void settleAngular() const;
+  mutable bool linearKnown_ = true;
+  mutable bool angularKnown_ = true;
   mutable btVector3 linear_{0, 0, 0};
   mutable btVector3 angular_{0, 0, 0};
   btScalar nearZ_ = 0, farZ_ = 0;
