@@ -11,7 +11,19 @@ namespace routine_frames {
 namespace {
 
 constexpr std::size_t kGrain = 64;
+// Under AddressSanitizer every frame goes back to the heap, so that a
+// routine resumed after its end is caught rather than kept alive.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kLargest = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kLargest = 0;
+#else
 constexpr std::size_t kLargest = 2048;
+#endif
+#else
+constexpr std::size_t kLargest = 2048;
+#endif
 
 // Frames given back, by size class, for the next routine of that size. Each
 // thread keeps its own (scenes never share routines across threads) and
@@ -27,7 +39,7 @@ class FreeLists {
     Free* next;
   };
   Free** list(std::size_t size) {
-    if (size > kLargest) return nullptr;
+    if (size == 0 || size > kLargest) return nullptr;
     return &heads_[(size + kGrain - 1) / kGrain - 1];
   }
   static std::size_t classSize(std::size_t size) { return (size + kGrain - 1) / kGrain * kGrain; }
