@@ -29,4 +29,6 @@ std::filesystem::path defaultDataDir() {
 
 std::filesystem::path preferencesFile(const std::filesystem::path& dataDir) { return dataDir / "preferences.db"; }
 
+std::filesystem::path lockFile(const std::filesystem::path& dataDir) { return dataDir / "preferences.db.lock"; }
+
 }  // namespace hh

@@ -11,4 +11,7 @@ std::filesystem::path defaultDataDir();
 // The player's preferences inside a data folder.
 std::filesystem::path preferencesFile(const std::filesystem::path& dataDir);
 
+// The file whose lock holds a data folder for one copy of the game.
+std::filesystem::path lockFile(const std::filesystem::path& dataDir);
+
 }  // namespace hh

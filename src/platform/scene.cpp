@@ -153,6 +153,7 @@ void Scene::frame() {
   for (Component* c : components_) c->frame();
   routines_.resumeFrame(time_, frameCount_);
   routines_.resumeEndOfFrame();
+  store_.retryPending();
   input_.clearFrame();
 }
 

@@ -35,7 +35,8 @@ struct SceneConfig {
 // A frame runs: the physics step and its contacts, every component's frame
 // step in the order the components were added, the routines waiting for the
 // next frame (or a time now come), then those waiting for the end of the
-// frame. Start steps run once, in the same order, before the first frame.
+// frame, and last the store's retry of writes its file refused. Start steps
+// run once, in the same order, before the first frame.
 class Scene {
  public:
   Scene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config = {});
@@ -76,7 +77,8 @@ class Scene {
   bool started() const { return started_; }
 
   // Timed routines.
-  void startRoutine(Routine routine) { routines_.start(std::move(routine)); }
+  void startRoutine(Routine routine, std::string_view group = {}) { routines_.start(std::move(routine), group); }
+  void stopRoutines(std::string_view group) { routines_.stop(group); }
   NextFrame nextFrame() const { return {frameCount_}; }
   EndOfFrame endOfFrame() const { return {}; }
   WaitUntil waitSeconds(float seconds) const { return {time_ + seconds, frameCount_}; }

@@ -109,7 +109,16 @@ void GameManager::placeCarAtReset() {
   carStadyPosition = carResetPosition;
 }
 
+// A manoeuvre left running would go on moving the car from where the reset
+// put it, towards a lane the car no longer counts as its own.
+void GameManager::endManoeuvres() {
+  scene_.stopRoutines(kManoeuvres);
+  carAnimationDone = true;
+  jumpState = 0;
+}
+
 void GameManager::initGame() {
+  endManoeuvres();
   score->resetCurrentScore();
   score->resetCurrentCoin();
   powerUpManager->disableCarMagnet();
@@ -135,6 +144,7 @@ void GameManager::initGame() {
 }
 
 void GameManager::resetGame() {
+  endManoeuvres();
   while (!bots.empty()) destroyFrontRow();
   // Only the front fuel can goes; the other pickups stand still until the
   // next run clears them.

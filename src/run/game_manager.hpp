@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.hpp"
@@ -117,6 +118,7 @@ class GameManager : public Component {
   void clearWorld();
   void destroyFrontRow();
   void placeCarAtReset();
+  void endManoeuvres();
   // The scripted tutorial's row checks belong here; there is no script yet.
   void tutorialChecks() {}
 
@@ -128,6 +130,8 @@ class GameManager : public Component {
   Routine Jump(float jy, float duration);
   Routine RocketJump(float jy, float duration);
   Routine CarReset(float duration);
+  // The group of the car's manoeuvre routines, which a new or reset run ends.
+  static constexpr std::string_view kManoeuvres = "car manoeuvres";
 
   // Traffic rows.
   void CreateBotRow();

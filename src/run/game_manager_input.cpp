@@ -27,7 +27,7 @@ float cameraLaneX(int lane) { return lane == -1 ? -kCameraLaneX : lane == 1 ? kC
 
 void GameManager::readInput() {
   if (!carAnimationDone) return;
-  scene_.startRoutine(CarReset(kUprightTime));
+  scene_.startRoutine(CarReset(kUprightTime), kManoeuvres);
 
   const Input& input = scene_.input();
   if (!input.touches().empty()) {
@@ -45,17 +45,17 @@ void GameManager::readInput() {
   if (swipeLeft && carLaneState >= 0) {
     --carLaneState;
     carAnimationDone = false;
-    scene_.startRoutine(ShiltCar(kLaneChangeTime));
+    scene_.startRoutine(ShiltCar(kLaneChangeTime), kManoeuvres);
   }
   if (swipeRight && carLaneState <= 0) {
     ++carLaneState;
     carAnimationDone = false;
-    scene_.startRoutine(ShiltCar(kLaneChangeTime));
+    scene_.startRoutine(ShiltCar(kLaneChangeTime), kManoeuvres);
   }
   if (jump && jumpState == 0 && !isRocketEnabled) {
     jumpState = 1;
     carAnimationDone = false;
-    scene_.startRoutine(Jump(kJumpHeight, kJumpTime));
+    scene_.startRoutine(Jump(kJumpHeight, kJumpTime), kManoeuvres);
   }
   if (swipeDown && !isRocketEnabled) {
     if (Body* body = carBody()) body->applyImpulse({0, -kPushDown, 0});
@@ -151,7 +151,7 @@ Routine GameManager::CarReset(float duration) {
 void GameManager::enableRocket() {
   isRocketEnabled = true;
   if (Body* body = carBody()) body->setUseGravity(false);
-  scene_.startRoutine(RocketJump(kJumpHeight, kJumpTime));
+  scene_.startRoutine(RocketJump(kJumpHeight, kJumpTime), kManoeuvres);
   const glm::vec3 cam = mainCamera.position();
   mainCamera.setPosition({cam.x, 13.0f, cam.z});
 }

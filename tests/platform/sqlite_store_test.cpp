@@ -1,5 +1,7 @@
 #include "platform/sqlite/sqlite_store.hpp"
 
+#include "platform/sqlite_files.hpp"
+
 #include <climits>
 #include <csignal>
 #include <cstdint>
@@ -22,61 +24,8 @@ namespace hh {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace hh::test;
 using testing::HasSubstr;
-
-// A fresh folder under the system temp folder, removed with all it holds.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "hh-store-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temp folder from " + pattern);
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes, std::streamoff at = 0) {
-  std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
-  if (!out) out.open(file, std::ios::binary | std::ios::out);
-  out.seekp(at);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Builds a file the way some other program might, straight through SQLite.
-void runSql(const fs::path& file, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* message = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-  sqlite3_free(message);
-  sqlite3_close(db);
-}
-
-// The files a damaged store was moved to, without their companions.
-std::vector<fs::path> movedAside(const fs::path& folder) {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
-    if (name.starts_with("preferences.db.corrupt-") && !companion) found.push_back(entry.path());
-  }
-  return found;
-}
 
 class SqliteStoreTest : public testing::Test {
  protected:
@@ -231,8 +180,8 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
 
     const auto aside = movedAside(folder);
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readBytes(aside[0]), bytes);
-    EXPECT_EQ(readBytes(aside[0].string() + "-wal"), walBytes);
+    EXPECT_EQ(readBytes(aside[0] / "preferences.db"), bytes);
+    EXPECT_EQ(readBytes(aside[0] / "preferences.db-wal"), walBytes);
 
     EXPECT_TRUE(store->savesToFile());
     EXPECT_FALSE(store->hasKey("key 0"));
@@ -273,53 +222,108 @@ TEST_F(SqliteStoreTest, ReadOnlyFolderFallsBackToMemory) {
   expectRunsFromMemory();
 }
 
-// Caps how large this process may grow any file, as a full disk would.
-class FileSizeCap {
+// What another program reading the file sees: the committed values only.
+std::string savedInFile(const fs::path& file, const char* key) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?1", -1, &select, nullptr);
+  sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
+  std::string value = sqlite3_step(select) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(select, 0)) : "";
+  sqlite3_finalize(select);
+  sqlite3_close(db);
+  return value;
+}
+
+// Another program holding the file's write lock, as a backup tool or an
+// open database browser may.
+class WriteLockHolder {
  public:
-  explicit FileSizeCap(std::uintmax_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit cap = saved_;
-    cap.rlim_cur = static_cast<rlim_t>(bytes);
-    setrlimit(RLIMIT_FSIZE, &cap);
+  explicit WriteLockHolder(const fs::path& file) {
+    sqlite3_open(file.c_str(), &db_);
+    sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   }
-  ~FileSizeCap() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
+  ~WriteLockHolder() {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
   }
-  FileSizeCap(const FileSizeCap&) = delete;
-  FileSizeCap& operator=(const FileSizeCap&) = delete;
+  WriteLockHolder(const WriteLockHolder&) = delete;
+  WriteLockHolder& operator=(const WriteLockHolder&) = delete;
 
  private:
-  void (*previousHandler_)(int);
-  rlimit saved_{};
+  sqlite3* db_ = nullptr;
 };
 
-TEST_F(SqliteStoreTest, RefusedWriteKeepsTheLastSavedValue) {
-  auto store = open();
-  store->setInt("coins", 10);
-  store->setString("car", "taxi");
-  std::vector<Log::Line> lines;
-  {
-    // The log file may not grow: the next commit cannot be written.
-    FileSizeCap full(fs::file_size(file_.string() + "-wal"));
-    store->setInt("coins", 20);
-    store->setString("car", "bus");
-    lines = log_.take();
-  }
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_TRUE(lines[0].error);
-  EXPECT_THAT(lines[0].text, HasSubstr(file_.string()));
-  EXPECT_THAT(lines[0].text, HasSubstr("\"coins\""));
-  EXPECT_THAT(lines[1].text, HasSubstr("\"car\""));
-  EXPECT_EQ(store->getInt("coins", 0), 10);
-  EXPECT_EQ(store->getString("car", ""), "taxi");
+TEST_F(SqliteStoreTest, WritesTheFileRefusesStayPendingAndAreSavedOnceItTakesThem) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<void>(const fs::path&)> refuse;
+  };
+  const Case cases[] = {
+      {"locked by another program", [](const fs::path& file) { return std::make_shared<WriteLockHolder>(file); }},
+      // The log file may not grow: no commit can be written.
+      {"disk full",
+       [](const fs::path& file) { return std::make_shared<FileSizeCap>(fs::file_size(file.string() + "-wal")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file_);
+    fs::remove(file_.string() + "-wal");
+    fs::remove(file_.string() + "-shm");
+    auto store = open();
+    store->setInt("coins", 10);
+    store->setString("car", "taxi");
+    std::vector<Log::Line> lines;
+    {
+      auto refusal = c.refuse(file_);
+      for (int coins = 11; coins <= 300; ++coins) {
+        store->setInt("coins", coins);
+        store->retryPending();
+      }
+      store->setString("car", "bus");
+      lines = log_.take();
+      EXPECT_EQ(savedInFile(file_, "coins"), "10");
+    }
+    ASSERT_EQ(lines.size(), 1u) << "one line when saving stops, not one a write";
+    EXPECT_TRUE(lines[0].error);
+    EXPECT_THAT(lines[0].text, HasSubstr(file_.string()));
+    EXPECT_EQ(store->getInt("coins", 0), 300);
+    EXPECT_EQ(store->getString("car", ""), "bus");
+    EXPECT_EQ(store->pendingCount(), 2u);
 
-  store->setInt("coins", 30);
-  EXPECT_EQ(store->getInt("coins", 0), 30);
+    store->retryPending();
+    lines = log_.take();
+    ASSERT_EQ(lines.size(), 1u) << "one line when saving works again";
+    EXPECT_FALSE(lines[0].error);
+    EXPECT_EQ(store->pendingCount(), 0u);
+    EXPECT_EQ(savedInFile(file_, "coins"), "300");
+    store = open();
+    EXPECT_EQ(store->getInt("coins", 0), 300);
+    EXPECT_EQ(store->getString("car", ""), "bus");
+    EXPECT_TRUE(log_.take().empty());
+  }
+}
+
+TEST_F(SqliteStoreTest, PendingWritesGetALastTryAsTheGameQuits) {
+  auto store = open();
+  {
+    WriteLockHolder other(file_);
+    store->setInt("coins", 7);
+  }
+  store.reset();
+  EXPECT_EQ(open()->getInt("coins", 0), 7);
+}
+
+TEST_F(SqliteStoreTest, ValuesWrittenTogetherAreCommittedTogether) {
+  auto store = open();
+  std::vector<std::pair<SqliteStore::SaveReport::Stage, std::size_t>> reports;
+  store->onSave([&](const SqliteStore::SaveReport& r) { reports.emplace_back(r.stage, r.values.size()); });
+  store->setAll({{"diamonds", 10}, {"version", std::string("V2")}});
+  using Stage = SqliteStore::SaveReport::Stage;
+  EXPECT_EQ(reports, (std::vector<std::pair<Stage, std::size_t>>{{Stage::Saving, 2}, {Stage::Saved, 2}}));
   store = open();
-  EXPECT_EQ(store->getInt("coins", 0), 30);
-  EXPECT_EQ(store->getString("car", ""), "taxi");
-  EXPECT_TRUE(log_.take().empty());
+  EXPECT_EQ(store->getInt("diamonds", 0), 10);
+  EXPECT_EQ(store->getString("version", ""), "V2");
 }
 
 TEST_F(SqliteStoreTest, WriteThatReturnedSurvivesTheGameBeingKilled) {
