@@ -192,6 +192,48 @@ TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
   }
 }
 
+TEST_F(SqliteStoreTest, MoveAsideCutShortByAKillIsFinishedAtTheNextLaunch) {
+  // Where the kill fell: what had reached the folder being filled.
+  struct Case {
+    const char* name;
+    std::vector<const char*> moved;
+  };
+  const Case cases[] = {
+      {"folder made, nothing moved yet", {}},
+      {"log moved, database not", {"-wal"}},
+      {"everything moved, folder not yet renamed", {"-wal", "-shm", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = folder_.path() / c.name;
+    fs::create_directory(folder);
+    const fs::path file = folder / "preferences.db";
+    writeBytes(file, std::string(8192, '\x5a'));
+    writeBytes(file.string() + "-wal", "the log of the damaged file");
+    writeBytes(file.string() + "-shm", "its index");
+    const std::string bytes = readBytes(file);
+    const std::string walBytes = readBytes(file.string() + "-wal");
+    const fs::path filling = folder / "preferences.db.corrupt-20260101T000000Z.moving";
+    fs::create_directory(filling);
+    for (const char* part : c.moved) fs::rename(file.string() + part, filling / ("preferences.db" + std::string(part)));
+
+    auto store = SqliteStore::open(file, log_);
+    const auto lines = log_.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0].text, HasSubstr("earlier launch"));
+    const auto aside = movedAside(folder);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside[0].filename(), "preferences.db.corrupt-20260101T000000Z");
+    EXPECT_EQ(readBytes(aside[0] / "preferences.db"), bytes);
+    EXPECT_EQ(readBytes(aside[0] / "preferences.db-wal"), walBytes);
+    EXPECT_TRUE(store->savesToFile());
+    store->setInt("coins", 5);
+    store = SqliteStore::open(file, log_);
+    EXPECT_EQ(store->getInt("coins", 0), 5);
+    EXPECT_TRUE(log_.take().empty());
+  }
+}
+
 TEST_F(SqliteStoreTest, UnreadableEntriesAreReportedAndLeftInTheFile) {
   runSql(file_,
          "CREATE TABLE preferences (key TEXT PRIMARY KEY, kind TEXT, value);"

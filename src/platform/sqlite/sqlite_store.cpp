@@ -172,6 +172,11 @@ Opened connect(const fs::path& file) {
     throw OpenError{std::string(kUnusableLayout) + " (a " + printable(tableType) + " holds its name)", true};
   }
   const bool hasTable = !tableType.empty();
+  // A database that holds other things but no preferences belongs to some
+  // other program, or to a game this one does not know: not ours to add to.
+  if (!hasTable && firstText(raw, "SELECT count(*) FROM sqlite_schema", "could not be read") != "0") {
+    throw OpenError{std::string(kUnusableLayout) + " (it holds no preferences table, but other things)", true};
+  }
   Statement upsert = hasTable ? prepareOnTable(raw, kUpsert) : nullptr;
   Values values;
   std::string unreadable;
