@@ -21,7 +21,9 @@ int runCommandLine(int argc, char** argv) {
   } catch (const CLI::RuntimeError& done) {
     return done.get_exit_code();
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // Help is a parse "error" too, and succeeds; every bad value exits 2,
+    // as the sim's own checks do.
+    return app.exit(e) == 0 ? 0 : 2;
   }
   return 0;
 }

@@ -11,7 +11,9 @@
 #include "app/autopilot.hpp"
 #include "app/away_pause.hpp"
 #include "app/crash_restart.hpp"
+#include "app/option_values.hpp"
 #include "platform/data_dir.hpp"
+#include "platform/data_dir_lock.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/game_loop.hpp"
 #include "platform/sdl/window.hpp"
@@ -45,6 +47,8 @@ void reportLog(Log& log) {
 void runPlay(const PlayOptions& o) {
   Log bootLog(true);
   const std::filesystem::path dir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+  // Throws DataDirInUse, refusing the launch, when another copy holds the folder.
+  const DataDirLock lock = DataDirLock::take(dir);
   std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(dir), bootLog);
   GameScene game(*store, {o.seed, 1.0f / 60.0f, false});
   Scene& scene = game.scene();
@@ -81,7 +85,7 @@ void runPlay(const PlayOptions& o) {
 void addPlayCommand(CLI::App& app) {
   auto options = std::make_shared<PlayOptions>();
   CLI::App* play = app.add_subcommand("play", "Play in a window");
-  play->add_option("--seed", options->seed, "Seed of the game's random draws")->capture_default_str();
+  play->add_option("--seed", options->seed, "Seed of the game's random draws")->capture_default_str()->check(seedValue());
   play->add_option("--data-dir", options->dataDir, "Folder of the saved preferences (default: the user's data folder)");
   play->add_option("--width", options->width, "Window width in points")
       ->capture_default_str()

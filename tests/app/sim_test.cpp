@@ -92,7 +92,7 @@ TEST_F(SimTest, SameSeedAndInputGiveTheSameTrace) {
 
 TEST_F(SimTest, SavedValuesCanBeSetBeforeTheStart) {
   const auto frames =
-      trace({"--seed", "1", "--frames", "1", "--set", "totalCoin=750", "--set", "appVersion=V2", "--set", "x=a=b"});
+      trace({"--seed", "1", "--frames", "1", "--set", "totalCoin=750", "--set", "appVersion=V2", "--set", "highscore=-0"});
   EXPECT_EQ(frames[0]["totalCoin"], 750);
   EXPECT_EQ(frames[0]["totalDiamonds"], 0);  // no gift: this data version was seen
 }
