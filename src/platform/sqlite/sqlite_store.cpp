@@ -203,6 +203,22 @@ bool isThere(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ignored));
 }
 
+// A new store is made under another name and put in place whole, so that a
+// game killed while making it leaves no file or a complete one, never an
+// empty file that would look like a save lost to something else.
+void makeFresh(const fs::path& file) {
+  const fs::path making = file.string() + ".new";
+  std::error_code ignored;
+  fs::remove(making, ignored);
+  fs::remove(making.string() + "-journal", ignored);
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(making.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK || run(raw, kCreateTable) != SQLITE_OK) return;
+  db.reset();
+  fs::rename(making, file, ignored);
+}
+
 bool journalWithoutDatabase(const fs::path& file) {
   if (isThere(file)) return false;
   for (const char* journal : kJournals)
@@ -263,6 +279,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Log& log) {
   };
   auto freshAfterMove = [&](const std::string& problem, const fs::path& aside) {
     try {
+      makeFresh(file);
       Opened fresh = connect(file);
       log.error(problem + "; it was moved to " + printable(aside.string()) + " and a fresh one started");
       return onFile(std::move(fresh));
@@ -295,6 +312,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Log& log) {
     return freshAfterMove(problem, aside);
   }
   const bool wasEmpty = isEmptyFile(file) && !isThere(file.string() + "-wal");
+  if (!isThere(file)) makeFresh(file);
 
   std::string problem;
   try {
