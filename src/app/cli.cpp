@@ -2,9 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/monkey.hpp"
 #include "app/play.hpp"
 #include "app/render_bench.hpp"
 #include "app/sim.hpp"
+#include "app/soak.hpp"
 
 namespace hh {
 
@@ -13,6 +15,8 @@ int runCommandLine(int argc, char** argv) {
   app.require_subcommand(1);
   addPlayCommand(app);
   addSimCommand(app);
+  addSoakCommand(app);
+  addMonkeyCommand(app);
   CLI::App* bench = app.add_subcommand("bench", "Measure the game");
   bench->require_subcommand(1);
   addRenderBench(*bench);

@@ -36,4 +36,16 @@ CLI::Validator frameTimeValue() {
       "SECONDS");
 }
 
+CLI::Validator amountValue(double lowest, double highest) {
+  return CLI::Validator(
+      [lowest, highest](std::string& text) -> std::string {
+        double amount = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
+        const bool read = !text.empty() && error == std::errc() && end == text.data() + text.size();
+        if (read && std::isfinite(amount) && amount >= lowest && amount <= highest) return {};
+        return fmt::format("must be a number from {} to {}, not \"{}\"", lowest, highest, printable(text));
+      },
+      "NUMBER");
+}
+
 }  // namespace hh

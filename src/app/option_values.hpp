@@ -11,5 +11,7 @@ namespace hh {
 CLI::Validator seedValue();
 // A frame time in seconds: a finite number within [1e-4, 1] (not nan, not inf).
 CLI::Validator frameTimeValue();
+// A finite number within [lowest, highest].
+CLI::Validator amountValue(double lowest, double highest);
 
 }  // namespace hh

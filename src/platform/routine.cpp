@@ -17,6 +17,11 @@ void Routines::stop(std::string_view group) {
   if (!resuming_) std::erase_if(running_, [](const Running& r) { return r.routine.done(); });
 }
 
+std::size_t Routines::count(std::string_view group) const {
+  return static_cast<std::size_t>(
+      std::count_if(running_.begin(), running_.end(), [&](const Running& r) { return r.group == group && !r.routine.done(); }));
+}
+
 void Routines::resumeWhere(const std::function<bool(const Wait&)>& due) {
   // Only the routines present when the pass begins; a resumed step may start
   // new routines, which append and so do not move the ones already listed.

@@ -100,6 +100,8 @@ class Routines {
   // Resumes the routines waiting for the end of the current frame.
   void resumeEndOfFrame();
   std::size_t count() const { return running_.size(); }
+  // The routines of the group not yet finished.
+  std::size_t count(std::string_view group) const;
 
  private:
   struct Running {

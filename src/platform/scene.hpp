@@ -83,6 +83,7 @@ class Scene {
   EndOfFrame endOfFrame() const { return {}; }
   WaitUntil waitSeconds(float seconds) const { return {time_ + seconds, frameCount_}; }
   std::size_t routineCount() const { return routines_.count(); }
+  std::size_t routineCount(std::string_view group) const { return routines_.count(group); }
 
   // Contacts: the handler runs after the physics step, once for each body
   // that began touching self, unless that body is gone by then.

@@ -113,6 +113,7 @@ void GameManager::placeCarAtReset() {
 // put it, towards a lane the car no longer counts as its own.
 void GameManager::endManoeuvres() {
   scene_.stopRoutines(kManoeuvres);
+  scene_.stopRoutines(kUpright);
   carAnimationDone = true;
   jumpState = 0;
 }

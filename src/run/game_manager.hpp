@@ -68,6 +68,10 @@ class GameManager : public Component {
 
   void initGame();
   void resetGame();
+  // The groups of the car's routines, which a new or reset run ends: the
+  // manoeuvres that move it, and the turns that keep it upright.
+  static constexpr std::string_view kManoeuvres = "car manoeuvres";
+  static constexpr std::string_view kUpright = "car upright";
   // Lets the run go on (clears the paused flag).
   void pauseGame() { isGamePaused = false; }
   // Halts the run (sets the paused flag).
@@ -130,8 +134,6 @@ class GameManager : public Component {
   Routine Jump(float jy, float duration);
   Routine RocketJump(float jy, float duration);
   Routine CarReset(float duration);
-  // The group of the car's manoeuvre routines, which a new or reset run ends.
-  static constexpr std::string_view kManoeuvres = "car manoeuvres";
 
   // Traffic rows.
   void CreateBotRow();

@@ -27,7 +27,7 @@ float cameraLaneX(int lane) { return lane == -1 ? -kCameraLaneX : lane == 1 ? kC
 
 void GameManager::readInput() {
   if (!carAnimationDone) return;
-  scene_.startRoutine(CarReset(kUprightTime), kManoeuvres);
+  scene_.startRoutine(CarReset(kUprightTime), kUpright);
 
   const Input& input = scene_.input();
   if (!input.touches().empty()) {
