@@ -259,9 +259,9 @@ TEST_F(SqliteStoreTest, FileInTheWayOfTheFolderFallsBackToMemory) {
 }
 
 TEST_F(SqliteStoreTest, ReadOnlyFolderFallsBackToMemory) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
   fs::permissions(folder_.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  expectRunsFromMemory();
+  // Root may write into a read-only folder; a player may not.
+  asPlayer(folder_.path(), [&] { expectRunsFromMemory(); });
 }
 
 // What another program reading the file sees: the committed values only.
