@@ -63,8 +63,10 @@ fs::path moveAside(const fs::path& file, std::error_code& error) {
 fs::path finishMoveAside(const fs::path& file, std::error_code& error) {
   const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
   const std::string prefix = file.filename().string() + kAsideMark;
-  fs::directory_iterator entries(parent, error);
-  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+  // A folder that cannot be listed holds no move this game could finish.
+  std::error_code listing;
+  fs::directory_iterator entries(parent, listing);
+  for (; !listing && entries != fs::directory_iterator(); entries.increment(listing)) {
     const fs::path found = entries->path();
     const std::string name = found.filename().string();
     std::error_code ignored;

@@ -303,7 +303,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Log& log) {
   if (const fs::path finished = finishMoveAside(file, error); !finished.empty()) {
     return freshAfterMove("Preferences file " + name + " was found damaged at an earlier launch", finished);
   } else if (error) {
-    return onDefaults("Preferences file " + name + " was being moved aside when the game stopped, and the move cannot be finished (" + error.message() + ")");
+    return onDefaults("Preferences file " + name +
+                      " was being moved aside when the game stopped, and the move cannot be finished (" +
+                      error.message() + ")");
   }
   if (journalWithoutDatabase(file)) {
     const fs::path aside = moveAside(file, error);
