@@ -5,6 +5,7 @@
 #include "app/play.hpp"
 #include "app/render_bench.hpp"
 #include "app/sim.hpp"
+#include "app/sounds_command.hpp"
 
 namespace hh {
 
@@ -13,6 +14,7 @@ int runCommandLine(int argc, char** argv) {
   app.require_subcommand(1);
   addPlayCommand(app);
   addSimCommand(app);
+  addSoundsCommand(app);
   CLI::App* bench = app.add_subcommand("bench", "Measure the game");
   bench->require_subcommand(1);
   addRenderBench(*bench);

@@ -11,8 +11,12 @@
 #include "app/autopilot.hpp"
 #include "app/away_pause.hpp"
 #include "app/crash_restart.hpp"
+#include "audio/clip_maker.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/gl/renderer.hpp"
+#include "platform/mixer/mixer_output.hpp"
+#include "platform/services/house_ads.hpp"
+#include "platform/services/queued_analytics.hpp"
 #include "platform/sdl/game_loop.hpp"
 #include "platform/sdl/window.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
@@ -26,6 +30,7 @@ namespace {
 struct PlayOptions {
   std::uint64_t seed = 1;
   std::string dataDir;
+  std::string settings;
   int width = 540;
   int height = 960;
   bool fullscreen = false;
@@ -46,8 +51,16 @@ void runPlay(const PlayOptions& o) {
   Log bootLog(true);
   const std::filesystem::path dir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
   std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(dir), bootLog);
-  GameScene game(*store, {o.seed, 1.0f / 60.0f, false});
+  const bool namedSettings = !o.settings.empty();
+  const SettingsFile settings =
+      readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog);
+  const Settings& set = settings.settings;
+  HouseAds ads({set.bannerText, set.bannerTextColor, set.bannerBackgroundColor});
+  QueuedAnalytics analytics(dir / "analytics.db", set.uploadEndpoint, settings.valid, HH_GAME_VERSION);
+  std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
+  GameScene game(*store, {o.seed, 1.0f / 60.0f, false}, {set, &ads, &analytics, audio.get()});
   Scene& scene = game.scene();
+  const ClipMaker clips(*audio);
 
   sdl::Window window({"Highway Hop", {o.width, o.height}, o.fullscreen, false});
   gl::Renderer renderer;
@@ -70,8 +83,14 @@ void runPlay(const PlayOptions& o) {
       restart.beforeFrame(scene.input());
   };
   AwayPause away(game.gameManager());
-  loop.onFocusLost = [&] { away.left(); };
-  loop.onFocusGained = [&] { away.returned(); };
+  loop.onFocusLost = [&] {
+    away.left();
+    audio->pause();
+  };
+  loop.onFocusGained = [&] {
+    away.returned();
+    audio->resume();
+  };
   sdl::runGameLoop(window, scene, renderer, loop);
   reportLog(scene.log());
 }
@@ -83,6 +102,7 @@ void addPlayCommand(CLI::App& app) {
   CLI::App* play = app.add_subcommand("play", "Play in a window");
   play->add_option("--seed", options->seed, "Seed of the game's random draws")->capture_default_str();
   play->add_option("--data-dir", options->dataDir, "Folder of the saved preferences (default: the user's data folder)");
+  play->add_option("--settings", options->settings, "Settings file (default: the user's settings.toml)");
   play->add_option("--width", options->width, "Window width in points")
       ->capture_default_str()
       ->check(CLI::Range(64, 16384));

@@ -18,6 +18,7 @@
 #include "platform/sqlite/sqlite_store.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "services/analytics_manager.hpp"
 
 namespace hh {
 
@@ -30,6 +31,7 @@ struct SimOptions {
   std::string input;
   std::string dataDir;
   std::string trace;
+  std::string settings;
   std::vector<std::string> sets;
   bool autopilot = false;
 };
@@ -95,7 +97,13 @@ int runSim(const SimOptions& o) {
   std::unique_ptr<SqliteStore> store = o.dataDir.empty()
                                            ? SqliteStore::inMemory(bootLog)
                                            : SqliteStore::open(preferencesFile(o.dataDir), bootLog);
-  GameScene game(*store, {o.seed, o.dt, false});
+  // No sound device, no banner service and no analytics upload: the scene's
+  // own stand-ins serve.
+  const bool namedSettings = !o.settings.empty();
+  SceneServices services{
+      readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog)
+          .settings};
+  GameScene game(*store, {o.seed, o.dt, false}, services);
   Scene& scene = game.scene();
   for (const auto& [frame, actions] : input) {
     for (const InputAction& a : actions) {
@@ -126,6 +134,7 @@ int runSim(const SimOptions& o) {
   std::optional<Autopilot> autopilot;
   if (o.autopilot) autopilot.emplace(game);
   scene.start();
+  game.analytics().awaitDependencyCheck();
   for (int f = 1; f <= o.frames; ++f) {
     if (auto it = input.find(f); it != input.end())
       for (const InputAction& a : it->second) act(game, a);
@@ -159,6 +168,7 @@ void addSimCommand(CLI::App& app) {
   sim->add_option("--input", options->input, "JSON-lines input file")->check(CLI::ExistingFile);
   sim->add_option("--data-dir", options->dataDir, "Folder of the saved game (default: nothing is saved)");
   sim->add_option("--trace", options->trace, "Write one JSON line per frame to this file");
+  sim->add_option("--settings", options->settings, "Settings file (default: the user's settings.toml)");
   sim->add_option("--set", options->sets, "Save KEY=VALUE before starting (repeatable)");
   sim->add_flag("--autopilot", options->autopilot, "Let a player made of code drive");
   sim->callback([options] { throw CLI::RuntimeError(runSim(*options)); });

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "audio/sound_manager.hpp"
 #include "economy/score.hpp"
 #include "powers/power_up_manager.hpp"
 #include "run/game_manager.hpp"
@@ -80,6 +81,15 @@ nlohmann::ordered_json traceFrame(GameScene& game, const std::vector<Log::Line>&
   t["gasLevel"] = powers.getGasLevel();
   t["magnetLevel"] = powers.getMagnetLevel();
   t["rocketLevel"] = powers.getRocketLevel();
+
+  SoundManager& sounds = game.soundManager();
+  t["sounds"] = sounds.takeStarted();
+  t["ui"]["SoundManager"] = {{"isSound", sounds.soundSwitch()},
+                             {"isMusic", sounds.musicSwitch()},
+                             {"soundButton", sounds.soundButton->picture.name},
+                             {"musicButton", sounds.musicButton->picture.name},
+                             {"soundPauseButton", sounds.soundPauseButton->picture.name},
+                             {"musicPauseButton", sounds.musicPauseButton->picture.name}};
 
   auto log = nlohmann::ordered_json::array();
   for (const Log::Line& line : lines) log.push_back(line.error ? "error: " + line.text : line.text);

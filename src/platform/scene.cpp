@@ -1,5 +1,9 @@
 #include "platform/scene.hpp"
 
+#include <algorithm>
+
+#include "platform/audio_output.hpp"
+
 namespace hh {
 
 Scene::Scene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config)
@@ -109,7 +113,7 @@ Transform Scene::previousPose(ObjectId id) const {
   return d ? d->previous : Transform{};
 }
 
-void Scene::onContact(GameObject self, std::function<void(GameObject)> handler) {
+void Scene::onContact(GameObject self, std::function<void(const Touched&)> handler) {
   contactHandlers_[self.id()] = std::move(handler);
 }
 
@@ -118,6 +122,8 @@ Widget* Scene::findWidget(std::string_view name) const {
     if (w->name() == name) return w.get();
   return nullptr;
 }
+
+bool Scene::keptAcrossScenes(GameObject object) const { return std::ranges::find(kept_, object.id()) != kept_.end(); }
 
 AudioSource& Scene::addAudioSource(std::string clip, bool loop) {
   audio_.push_back(std::make_unique<AudioSource>(std::move(clip), loop));
@@ -138,21 +144,27 @@ void Scene::frame() {
     if (s.data) s.data->previous = worldPose(*s.data);
 
   if (physics_) {
-    for (const Contact& c : physics_->step(frameTime_, *this)) {
-      // Each side's handler sees the other, unless an earlier contact of this
-      // step has destroyed either of them.
-      for (auto [self, other] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
-        auto h = contactHandlers_.find(self);
-        if (h != contactHandlers_.end() && alive(self) && alive(other)) {
-          auto handler = h->second;  // the handler may replace itself
-          handler(GameObject{this, other});
-        }
-      }
+    // Names first: a handler may destroy an object that a later contact of
+    // this step touched, and that contact still happened.
+    struct Sides {
+      ObjectId self;
+      Touched other;
+    };
+    std::vector<Sides> touches;
+    for (const Contact& c : physics_->step(frameTime_, *this))
+      for (auto [self, other] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}})
+        if (contactHandlers_.contains(self) && alive(other)) touches.push_back({self, GameObject{this, other}});
+    for (const Sides& t : touches) {
+      auto h = contactHandlers_.find(t.self);
+      if (h == contactHandlers_.end() || !alive(t.self)) continue;
+      auto handler = h->second;  // the handler may replace itself
+      handler(t.other);
     }
   }
   for (Component* c : components_) c->frame();
   routines_.resumeFrame(time_, frameCount_);
   routines_.resumeEndOfFrame();
+  if (audioOutput_) audioOutput_->play(audio_);
   input_.clearFrame();
 }
 

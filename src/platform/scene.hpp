@@ -22,6 +22,18 @@
 
 namespace hh {
 
+class AudioOutput;
+
+// The other side of a contact, with the name and tag it had when the physics
+// step ended: an earlier contact of the same step may have destroyed it since,
+// and a crash into a car already swept away is still a crash.
+struct Touched {
+  Touched(GameObject other) : object(other), name(other.name()), tag(other.tag()) {}
+  GameObject object;
+  std::string name;
+  std::string tag;
+};
+
 struct SceneConfig {
   std::uint64_t seed = 1;
   float frameTime = 1.0f / 60.0f;
@@ -35,7 +47,9 @@ struct SceneConfig {
 // A frame runs: the physics step and its contacts, every component's frame
 // step in the order the components were added, the routines waiting for the
 // next frame (or a time now come), then those waiting for the end of the
-// frame. Start steps run once, in the same order, before the first frame.
+// frame, and last the sounds: what the audio sources now say goes to the
+// audio output. Start steps run once, in the same order, before the first
+// frame.
 class Scene {
  public:
   Scene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config = {});
@@ -83,8 +97,9 @@ class Scene {
   std::size_t routineCount() const { return routines_.count(); }
 
   // Contacts: the handler runs after the physics step, once for each body
-  // that began touching self, unless that body is gone by then.
-  void onContact(GameObject self, std::function<void(GameObject other)> handler);
+  // that began touching self, as long as self is there; the other body may
+  // have been destroyed by an earlier contact of the same step.
+  void onContact(GameObject self, std::function<void(const Touched& other)> handler);
 
   // Widgets and sounds, owned by the scene.
   template <class W, class... Args>
@@ -98,6 +113,13 @@ class Scene {
   Widget* findWidget(std::string_view name) const;
   AudioSource& addAudioSource(std::string clip, bool loop = false);
   const std::vector<std::unique_ptr<AudioSource>>& audioSources() const { return audio_; }
+  // Where the sources are heard; none leaves them silent. Must outlive the scene's frames.
+  void setAudioOutput(AudioOutput* output) { audioOutput_ = output; }
+
+  // Objects that would be carried into the next scene; the game has one
+  // scene, so this only records the wish.
+  void keepAcrossScenes(GameObject object) { kept_.push_back(object.id()); }
+  bool keptAcrossScenes(GameObject object) const;
 
   // Runtime services.
   float frameTime() const { return frameTime_; }
@@ -155,9 +177,11 @@ class Scene {
   std::vector<std::uint32_t> free_;
   std::size_t live_ = 0;
   std::vector<Component*> components_;
-  std::unordered_map<ObjectId, std::function<void(GameObject)>> contactHandlers_;
+  std::unordered_map<ObjectId, std::function<void(const Touched&)>> contactHandlers_;
   std::vector<std::unique_ptr<Widget>> widgets_;
   std::vector<std::unique_ptr<AudioSource>> audio_;
+  AudioOutput* audioOutput_ = nullptr;
+  std::vector<ObjectId> kept_;
   // Last, so that routines are destroyed first: none resumes into a
   // half-destroyed scene.
   Routines routines_;

@@ -9,11 +9,10 @@
 
 namespace hh {
 
-void Car::onContact(GameObject other) {
-  // Copies: collecting destroys the object these would point into.
-  const std::string name = other.name();
-  const std::string tag = other.tag();
-  Log& log = other.scene()->log();
+void Car::onContact(const Touched& other) {
+  const std::string& name = other.name;
+  const std::string& tag = other.tag;
+  Log& log = gameManager->carObj.scene()->log();
 
   if (name == "botCar") {
     log.info("Collision Detected");
@@ -30,6 +29,7 @@ void Car::onContact(GameObject other) {
     else
       gameManager->gameCollided();
   }
+  if (other.object.missing()) return;
   if (name == "Gas") {
     gameManager->deleteGasCan();
     score->refill();

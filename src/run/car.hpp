@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/game_object.hpp"
+#include "platform/scene.hpp"
 
 namespace hh {
 
@@ -19,8 +19,10 @@ class Car {
   PowerUpManager* powerUpManager = nullptr;
   Tutorial* tutorial = nullptr;
 
-  // Runs when the car's body begins to touch another body.
-  void onContact(GameObject other);
+  // Runs when the car's body begins to touch another body. A traffic car
+  // counts even when an earlier contact of the same step swept it away; a
+  // pickup gone by then stays uncollected.
+  void onContact(const Touched& other);
 };
 
 }  // namespace hh

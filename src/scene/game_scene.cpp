@@ -4,7 +4,10 @@
 #include "collectibles/coin.hpp"
 #include "collectibles/coin_manager.hpp"
 #include "economy/score.hpp"
+#include "audio/clips.hpp"
 #include "platform/bullet/bullet_physics.hpp"
+#include "platform/headless/null_analytics.hpp"
+#include "platform/services/house_ads.hpp"
 #include "platform/math.hpp"
 #include "powers/power_up_manager.hpp"
 #include "run/car.hpp"
@@ -13,6 +16,7 @@
 #include "screens/game_menu.hpp"
 #include "screens/main_menu.hpp"
 #include "screens/pause_menu.hpp"
+#include "services/ad_manager.hpp"
 #include "services/analytics_manager.hpp"
 #include "tutorial/tutorial.hpp"
 
@@ -35,17 +39,37 @@ const BodyShape kRoadBody{BodyKind::Static, {30.0f, 0.5f, 300.0f}, {0, -0.5f, 0}
 // camera move turns this by (24, 180, 0) and ends behind the car.
 const glm::vec3 kCameraHome{0, 2.5f, 9.0f};
 const glm::quat kCameraHomeRotation = eulerDegrees(0, 180, 0);
+
+// Stand-in for the start screen's start step, which starts the music; it
+// runs after SoundManager's, as that one will.
+struct MusicAtStart : Component {
+  explicit MusicAtStart(SoundManager& sounds) : sounds(sounds) {}
+  void start() override { sounds.playBackGroundSound(); }
+  SoundManager& sounds;
+};
 }  // namespace
 
 struct GameScene::Parts {
-  Parts(Store& store, SceneConfig config)
-      : scene(store, makeBulletPhysics(), config),
+  Parts(Store& store, SceneConfig config, const SceneServices& services)
+      : settings(services.settings),
+        houseAds({settings.bannerText, settings.bannerTextColor, settings.bannerBackgroundColor}),
+        scene(store, makeBulletPhysics(), config),
         gameManager(scene),
         score(scene),
         coinManager(scene),
         powerUpManager(scene),
-        gameMenu(scene) {}
+        gameMenu(scene),
+        soundManager(scene),
+        musicAtStart(soundManager),
+        adManager(scene, services.ads ? *services.ads : houseAds),
+        analytics(scene, services.analytics ? *services.analytics : nullAnalytics) {
+    scene.setAudioOutput(services.audio);
+  }
 
+  Settings settings;
+  // Stand-ins for services not given; they outlive the scene.
+  HouseAds houseAds;
+  NullAnalytics nullAnalytics;
   Scene scene;
   SceneObjects objects;
   GameManager gameManager;
@@ -59,10 +83,14 @@ struct GameScene::Parts {
   PauseMenu pauseMenu;
   Tutorial tutorial;
   SoundManager soundManager;
+  MusicAtStart musicAtStart;
+  AdManager adManager;
   AnalyticsManager analytics;
 
   void buildWorld();
   void buildHud();
+  void buildSoundButtons();
+  void buildSounds();
   void wire();
 };
 
@@ -139,6 +167,46 @@ void GameScene::Parts::buildHud() {
   gameMenu.p2Slider = &slider("p2Slider", gameMenu.power2, 0.26f);
 }
 
+// ---- Stand-in until the screens' own widgets come: the two pairs of sound
+// ---- buttons on the main menu and pause canvases, for SoundManager to find
+// ---- by name.
+void GameScene::Parts::buildSoundButtons() {
+  const struct {
+    const char* canvas;
+    const char* sound;
+    const char* music;
+    float y;
+  } pairs[] = {{"mainMenu", "soundButton", "musicButton", 0.12f}, {"pauseMenu", "soundPauseButton", "musicPauseButton", 0.3f}};
+  for (const auto& p : pairs) {
+    GameObject canvas = scene.create(p.canvas);
+    scene.addWidget<Canvas>(p.canvas, canvas);
+    for (auto [name, x] : {std::pair{p.sound, 0.4f}, std::pair{p.music, 0.6f}}) {
+      GameObject obj = scene.create(name);
+      obj.setParent(canvas);
+      scene.addWidget<Button>(name, obj).rect = {{x, p.y}, {0.12f, 0.07f}};
+    }
+  }
+}
+// ---- End of the stand-in.
+
+void GameScene::Parts::buildSounds() {
+  SoundManager& s = soundManager;
+  s.carJump = &scene.addAudioSource(std::string(clips::kJump));
+  s.carSwipe = &scene.addAudioSource(std::string(clips::kSwipe));
+  s.carCrash = &scene.addAudioSource(std::string(clips::kCrash));
+  s.collectItemSound = &scene.addAudioSource(std::string(clips::kChime));
+  s.backgroundMusic = &scene.addAudioSource(std::string(clips::kMusic), true);
+  auto button = [this](const char* name) { return dynamic_cast<Button*>(scene.findWidget(name)); };
+  s.soundButton = button("soundButton");
+  s.musicButton = button("musicButton");
+  s.soundPauseButton = button("soundPauseButton");
+  s.musicPauseButton = button("musicPauseButton");
+  s.soundon = {"soundon"};
+  s.soundoff = {"soundoff"};
+  s.musicon = {"musicon"};
+  s.musicoff = {"musicoff"};
+}
+
 void GameScene::Parts::wire() {
   const SceneObjects& o = objects;
   GameManager& gm = gameManager;
@@ -173,7 +241,7 @@ void GameScene::Parts::wire() {
   car.soundManager = &soundManager;
   car.powerUpManager = &powerUpManager;
   car.tutorial = &tutorial;
-  scene.onContact(o.car, [this](GameObject other) { car.onContact(other); });
+  scene.onContact(o.car, [this](const Touched& other) { car.onContact(other); });
 
   coinManager.coinObj = o.coin;
   coinManager.diamondObj = o.diamond;
@@ -188,18 +256,29 @@ void GameScene::Parts::wire() {
 
   gameMenu.powerUpManager = &powerUpManager;
 
-  // Start steps run in this order. Nothing here needs another component's
-  // start step first; the sound switches, once kept, load before the menus.
+  adManager.gameObject = scene.create("AdManager");
+  adManager.applicationId = settings.applicationId;
+  adManager.bannerAdUnit = settings.bannerAdUnit;
+
+  // Start steps run in this order. The sound switches load before the menus,
+  // whose start step plays the music and must find a saved "off".
   scene.addComponent(gm);
   scene.addComponent(score);
   scene.addComponent(powerUpManager);
+  scene.addComponent(soundManager);
   scene.addComponent(coinManager);
   scene.addComponent(gameMenu);
+  scene.addComponent(musicAtStart);
+  scene.addComponent(adManager);
+  scene.addComponent(analytics);
 }
 
-GameScene::GameScene(Store& store, SceneConfig config) : parts_(std::make_unique<Parts>(store, config)) {
+GameScene::GameScene(Store& store, SceneConfig config, SceneServices services)
+    : parts_(std::make_unique<Parts>(store, config, services)) {
   parts_->buildWorld();
   parts_->buildHud();
+  parts_->buildSoundButtons();
+  parts_->buildSounds();
   parts_->wire();
 }
 
@@ -217,6 +296,8 @@ MainMenu& GameScene::mainMenu() { return parts_->mainMenu; }
 PauseMenu& GameScene::pauseMenu() { return parts_->pauseMenu; }
 Tutorial& GameScene::tutorial() { return parts_->tutorial; }
 SoundManager& GameScene::soundManager() { return parts_->soundManager; }
+AdManager& GameScene::adManager() { return parts_->adManager; }
+AnalyticsManager& GameScene::analytics() { return parts_->analytics; }
 
 void GameScene::placeCameraForRun() {
   GameObject cam = parts_->objects.camera;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/scene.hpp"
+#include "platform/services/settings.hpp"
 
 namespace hh {
 
@@ -15,6 +16,22 @@ class MainMenu;
 class PauseMenu;
 class Tutorial;
 class SoundManager;
+class AdManager;
+class AnalyticsManager;
+class Advertising;
+class Analytics;
+class AudioOutput;
+
+// The outside services the game shows, reports to and sounds through. Each
+// one not given is served by a stand-in of the scene's own that keeps
+// everything on this machine: a house banner, analytics that drop their
+// events, no sound. Given ones must outlive the scene.
+struct SceneServices {
+  Settings settings;
+  Advertising* ads = nullptr;
+  Analytics* analytics = nullptr;
+  AudioOutput* audio = nullptr;
+};
 
 // The scene objects that the game's components and the renderer reach by role.
 struct SceneObjects {
@@ -29,7 +46,7 @@ struct SceneObjects {
 // sounds) and wires the components together.
 class GameScene {
  public:
-  GameScene(Store& store, SceneConfig config);
+  GameScene(Store& store, SceneConfig config, SceneServices services = {});
   ~GameScene();
   GameScene(const GameScene&) = delete;
   GameScene& operator=(const GameScene&) = delete;
@@ -46,6 +63,8 @@ class GameScene {
   PauseMenu& pauseMenu();
   Tutorial& tutorial();
   SoundManager& soundManager();
+  AdManager& adManager();
+  AnalyticsManager& analytics();
 
   // Puts the camera where the start-of-run camera move ends, for runs that
   // start without it.

@@ -60,7 +60,7 @@ class BulletPhysicsTest : public ::testing::Test {
   GameObject settledCar() {
     GameObject car = spawn("car", carBox(BodyKind::Dynamic, 2.0f), {0, 0.2f, 0});
     run(60);
-    scene.onContact(car, [this](GameObject other) { met.push_back(other); });
+    scene.onContact(car, [this](const Touched& other) { met.push_back(other.object); });
     return car;
   }
 
@@ -191,24 +191,24 @@ TEST_F(BulletPhysicsTest, ACoinPassingThroughTheCarIsMetEachTimeButPushesNothing
   EXPECT_THAT(met, testing::ElementsAre(coin, coin));
 }
 
-TEST_F(BulletPhysicsTest, ObjectsDestroyedByAContactHandlerMeetNothingMore) {
+TEST_F(BulletPhysicsTest, AContactWhoseObjectAnEarlierContactDestroyedStillArrivesNamed) {
   GameObject car = settledCar();
   std::vector<GameObject> coins{spawn("coin", kCoin, {0, 0.2f, 0}), spawn("coin", kCoin, {0, 0.2f, 0.5f})};
-  int calls = 0;
+  std::vector<std::pair<std::string, bool>> touched;  // name, and whether it was still there
   // Like a magnet, the first coin met collects every coin.
-  scene.onContact(car, [&](GameObject) {
-    ++calls;
+  scene.onContact(car, [&](const Touched& other) {
+    touched.emplace_back(other.name, !other.object.missing());
     for (GameObject c : coins) scene.destroy(c);
   });
   run(1);
-  EXPECT_EQ(calls, 1);
+  EXPECT_THAT(touched, testing::ElementsAre(std::pair{std::string("coin"), true}, std::pair{std::string("coin"), false}));
   EXPECT_TRUE(coins[0].missing());
   EXPECT_TRUE(coins[1].missing());
 
   // A new coin in a freed slot is a new meeting.
   coins = {spawn("coin", kCoin, {0, 0.2f, 0})};
   run(10);
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(touched.size(), 3u);
 }
 
 TEST_F(BulletPhysicsTest, AnInactiveObjectIsMetOnlyOnceActive) {

@@ -1,4 +1,5 @@
 #include "platform/data_dir.hpp"
+#include "platform/services/settings.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -41,6 +42,24 @@ TEST(DataDir, FollowsXdgDataHomeWhenAbsoluteElseHome) {
     ScopedEnv home("HOME", "/home/ann");
     EXPECT_EQ(defaultDataDir(), std::filesystem::path(c.expected));
     EXPECT_EQ(preferencesFile(defaultDataDir()), std::filesystem::path(c.expected) / "preferences.db");
+  }
+}
+
+TEST(DataDir, SettingsFollowXdgConfigHomeWhenAbsoluteElseHome) {
+  struct Case {
+    const char* xdg;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/xdg/config", "/xdg/config/highway-hop/settings.toml"},
+      {nullptr, "/home/ann/.config/highway-hop/settings.toml"},
+      {"relative/config", "/home/ann/.config/highway-hop/settings.toml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg ? std::string("XDG_CONFIG_HOME=\"") + c.xdg + "\"" : "XDG_CONFIG_HOME unset");
+    ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+    ScopedEnv home("HOME", "/home/ann");
+    EXPECT_EQ(defaultSettingsFile(), std::filesystem::path(c.expected));
   }
 }
 

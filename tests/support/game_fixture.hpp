@@ -9,6 +9,7 @@
 #include "powers/power_up_manager.hpp"
 #include "run/car.hpp"
 #include "run/game_manager.hpp"
+#include "services/analytics_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "screens/game_menu.hpp"
 #include "support/temp_dir.hpp"
@@ -28,6 +29,7 @@ class GameFixture : public ::testing::Test {
   GameScene& build(SceneConfig config = {}) {
     game_ = std::make_unique<GameScene>(store(), config);
     game_->scene().start();
+    game_->analytics().awaitDependencyCheck();
     return *game_;
   }
   // Closes the scene and the store, as quitting the game does.
