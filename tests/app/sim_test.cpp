@@ -137,5 +137,36 @@ TEST_F(SimTest, BadFlagsAreRefused) {
   }
 }
 
+TEST_F(SimTest, TheTraceTellsTheSoundsStartedAndTheSwitchesShown) {
+  const auto frames = trace({"--seed", "20", "--frames", "40"},
+                            kStart + R"({"frame": 3, "click": "soundPauseButton"})"
+                                     "\n"
+                                     R"({"frame": 4, "click": "musicButton"})"
+                                     "\n"
+                                     R"({"frame": 5, "click": "musicPauseButton"})"
+                                     "\n"
+                                     R"({"frame": 30, "key": "right"})"
+                                     "\n");
+  EXPECT_EQ(frames[0]["sounds"], json::array({"backgroundMusic"}));
+  EXPECT_EQ(frames[0]["ui"]["SoundManager"],
+            (json{{"isSound", 1}, {"isMusic", 1}, {"soundButton", "soundon"}, {"musicButton", "musicon"},
+                  {"soundPauseButton", "soundon"}, {"musicPauseButton", "musicon"}}));
+  EXPECT_EQ(frames[2]["ui"]["SoundManager"]["soundButton"], "soundoff");
+  EXPECT_EQ(frames[3]["ui"]["SoundManager"]["isMusic"], 0);
+  EXPECT_EQ(frames[3]["ui"]["SoundManager"]["musicPauseButton"], "musicoff");
+  EXPECT_EQ(frames[3]["sounds"], json::array());
+  EXPECT_EQ(frames[4]["sounds"], json::array({"backgroundMusic"}));
+  // Effects are off: the lane change makes no sound.
+  EXPECT_EQ(frames[29]["sounds"], json::array());
+  EXPECT_NE(frames[35]["carLaneState"], 0);
+}
+
+TEST_F(SimTest, ABadSettingsFileIsNamedWithItsLineAndTheGameRunsOnTheDefaults) {
+  const auto bad = write("settings.toml", "[banner]\ntext_color = \"blue\"\n");
+  const auto frames = trace({"--seed", "1", "--frames", "3", "--settings", bad.string()});
+  EXPECT_EQ(frames.size(), 3u);
+  EXPECT_NE(last.err.find(bad.string() + ":2: key \"banner.text_color\""), std::string::npos) << last.err;
+}
+
 }  // namespace
 }  // namespace hh
