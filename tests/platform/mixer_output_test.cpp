@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "audio/clip_maker.hpp"
 #include "audio/clips.hpp"
 #include "platform/headless/null_audio_output.hpp"
 #include "platform/mixer/mixer_output.hpp"
@@ -115,6 +116,20 @@ TEST_F(MixerOutputTest, MusicPlayedBeforeItsClipIsMadeStartsWhenItArrives) {
   output->addClip(std::string(clips::kMusic), clips::make(clips::kMusic));
   play(*output);
   EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(MixerOutputTest, ClipsMadeOnTheirOwnThreadArriveAndTheMusicStartsWithThem) {
+  auto output = mixer::openAudioOutput(log);
+  AudioSource& music = source(clips::kMusic, true);
+  music.play();
+  const ClipMaker maker(*output);
+  bool started = false;
+  for (int frame = 0; frame < 600 && !started; ++frame) {
+    play(*output);
+    started = Mix_Playing(-1) == 1;
+    wait(10);
+  }
+  EXPECT_TRUE(started);
 }
 
 TEST(NoSoundDevice, GivesOneLogLineAndASilentOutput) {

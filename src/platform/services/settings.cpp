@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -94,6 +95,30 @@ std::optional<Problem> apply(const toml::table& root, Settings& s) {
   return std::nullopt;
 }
 
+// The key a line of the file sets, with its table ("ads.banner_ad_unit"), or
+// nothing when the line sets none: how a syntax error is named by its key.
+std::optional<std::string> keyAtLine(const std::filesystem::path& file, std::size_t line) {
+  std::ifstream in(file);
+  std::string table, text;
+  for (std::size_t n = 1; n <= line && std::getline(in, text); ++n) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos || text[first] == '#') continue;
+    if (text[first] == '[' && n < line) {
+      const auto close = text.find(']', first);
+      table = text.substr(first + 1, close == std::string::npos ? std::string::npos : close - first - 1);
+      continue;
+    }
+    if (n < line) continue;
+    const auto eq = text.find('=');
+    if (eq == std::string::npos) return std::nullopt;
+    auto last = text.find_last_not_of(" \t", eq == 0 ? 0 : eq - 1);
+    if (last == std::string::npos || last < first) return std::nullopt;
+    const std::string key = text.substr(first, last - first + 1);
+    return table.empty() ? key : table + "." + key;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::filesystem::path defaultSettingsFile() { return defaultConfigDir() / "settings.toml"; }
@@ -109,8 +134,10 @@ SettingsFile readSettings(const std::filesystem::path& file, bool required, Log&
   try {
     root = toml::parse_file(file.string());
   } catch (const toml::parse_error& e) {
-    log.error(fmt::format("settings {}:{}: {}; running on the default settings", file.string(), e.source().begin.line,
-                          e.description()));
+    const std::size_t line = e.source().begin.line;
+    const auto key = keyAtLine(file, line);
+    log.error(fmt::format("settings {}:{}: {}{}; running on the default settings", file.string(), line,
+                          key ? fmt::format("key \"{}\": ", *key) : "", e.description()));
     return {Settings{}, false};
   }
   Settings s;

@@ -74,7 +74,9 @@ TEST_P(BadSettingsFile, GivesOneErrorLineAndTheDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadSettingsFile,
-    ::testing::Values(BadFile{"[ads]\napplication_id = \"x\"\nbanner_ad_unit = \n", ":3:"},
+    ::testing::Values(BadFile{"[ads]\napplication_id = \"x\"\nbanner_ad_unit = \n", ":3: key \"ads.banner_ad_unit\""},
+                      BadFile{"[banner]\ntext = \"a\"\n  text = \"b\"\n", ":3: key \"banner.text\""},
+                      BadFile{"[ads\napplication_id = \"x\"\n", ":1:"},
                       BadFile{"[ads]\napplication_id = \"x\"\nbanner_adunit = \"y\"\n", ":3: key \"ads.banner_adunit\""},
                       BadFile{"[ads]\napplication_id = \"x\"\n[colour]\ntext = \"a\"\n", ":3: key \"colour\""},
                       BadFile{"[banner]\ntext = 12\n", ":2: key \"banner.text\": expected a text"},
