@@ -3,8 +3,7 @@
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 SANITIZE := build/sanitize
-# There is no main menu yet to start a run from, so `make run` starts one at once.
-ARGS ?= --autostart
+ARGS ?=
 
 .PHONY: run test deps build build-sanitize clean
 

@@ -1,18 +1,20 @@
 #include "app/autopilot.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
+#include <utility>
 
 #include "app/autopilot_planner.hpp"
 #include "app/autopilot_road.hpp"
 #include "economy/score.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/screen_widgets.hpp"
 
 namespace hh {
 
 namespace {
-// Frames a crash stays on screen before the next run starts.
-constexpr int kCrashPause = 60;
 // Frames the planner looks ahead, and the frames beyond them it reads the
 // road for, to see what the last moves run into.
 constexpr int kHorizon = 60;
@@ -27,27 +29,114 @@ void Autopilot::beforeFrame() {
   GameManager& gm = game_.gameManager();
   // A crashed run keeps its score on show until the next one starts.
   bestScore_ = bestScore();
-  if (gm.collided()) {
-    if (!wasCrashed_) ++crashes_;
-    wasCrashed_ = true;
-    inRun_ = false;
-    if (++crashedFrames_ < kCrashPause) return;
+  if (gm.collided() && !wasCrashed_) ++crashes_;
+  wasCrashed_ = gm.collided();
+  if (seen("yourock")) tutorialFinished_ = true;
+
+  if (seen("shopMenu"))
+    inShop();
+  else if (seen("mainMenu") && seen("startButton"))
+    atHome();
+  else if (seen("pauseMenu"))
+    atPauseScreen();
+  else if (seen("gameMenu"))
+    inRun();
+  // Otherwise the intro plays: nothing to do but watch.
+}
+
+bool Autopilot::seen(std::string_view widget) const {
+  Scene& scene = game_.scene();
+  const Widget* w = scene.findWidget(widget);
+  if (!w) return false;
+  if (auto* b = dynamic_cast<const Button*>(w)) return usable(scene, *b);
+  return shown(scene, *w);
+}
+
+bool Autopilot::press(std::string_view button) { return hh::press(game_.scene(), button); }
+
+void Autopilot::atHome() {
+  if (!shopVisited_) {
+    shopVisited_ = press("shopButton");
+    return;
   }
-  if (!gm.gameStarted() || gm.collided()) {
-    gm.initGame();
-    crashedFrames_ = 0;
-    wasCrashed_ = false;
+  if (press("startButton")) {
+    shopVisited_ = false;
+    ++runs_;
   }
-  countRun();
+}
+
+void Autopilot::inShop() {
+  if (boughtThisVisit_) {
+    press("CloseButton");
+    boughtThisVisit_ = false;
+    return;
+  }
+  // The cheapest next level the coins cover; a full track reads "MAX".
+  const int coins = number("shopTotalCoin");
+  std::string_view cheapest;
+  int best = 0;
+  for (auto [button, price] : {std::pair{"gasUpgrade", "gasValue"}, std::pair{"magnetUpgrade", "magnetValue"},
+                               std::pair{"rocketUpgrade", "rocketValue"}}) {
+    const int p = number(price);
+    if (p >= 0 && p <= coins && (cheapest.empty() || p < best)) {
+      cheapest = button;
+      best = p;
+    }
+  }
+  if (!cheapest.empty() && press(cheapest)) ++upgradesBought_;
+  boughtThisVisit_ = true;
+}
+
+int Autopilot::number(std::string_view label) const {
+  const auto* l = dynamic_cast<const Label*>(game_.scene().findWidget(label));
+  if (!l) return -1;
+  int value = -1;
+  const std::string& text = l->text;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() ? value : -1;
+}
+
+void Autopilot::atPauseScreen() {
+  if (seen("resumeButton")) {
+    press("resumeButton");
+    return;
+  }
+  if (!seen("playButton")) return;
+  // The game-over screen: an offer still open when it came has run out.
+  if (offerSeen_) ++offersRunOut_;
+  offerSeen_ = false;
+  if (runs_ % 10 == 0) {
+    press("homeButton");
+    return;
+  }
+  if (press("playButton")) ++runs_;
+}
+
+void Autopilot::inRun() {
+  if (seen("continueBox")) {
+    offerSeen_ = true;
+    // Pays while the diamonds cover the price, else lets the offer run out.
+    if (number("totalDiamonds") >= number("diamondValue") && press("continueButton")) {
+      ++continuesPaid_;
+      offerSeen_ = false;
+    }
+    return;
+  }
+  // The pause button stays hidden while the tutorial runs.
+  if (!seen("pauseButton")) {
+    followArrows();
+    return;
+  }
   drive();
 }
 
-// Counts every run that goes on, whoever started it.
-void Autopilot::countRun() {
-  const int score = game_.score().getCurrentScore();
-  if (!inRun_ || score < lastScore_) ++runs_;
-  inRun_ = true;
-  lastScore_ = score;
+// The shown arrow is the key to press; keys are read only between manoeuvres.
+void Autopilot::followArrows() {
+  if (!game_.gameManager().manoeuvreDone()) return;
+  Input& input = game_.scene().input();
+  if (seen("leftArrow")) input.pressKey(Key::Left);
+  if (seen("rightArrow")) input.pressKey(Key::Right);
+  if (seen("upArrow")) input.pressKey(Key::Up);
 }
 
 Autopilot::Sight Autopilot::sight() const {

@@ -9,8 +9,6 @@
 #include <string>
 
 #include "app/autopilot.hpp"
-#include "app/away_pause.hpp"
-#include "app/crash_restart.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/game_loop.hpp"
@@ -18,6 +16,7 @@
 #include "platform/sqlite/sqlite_store.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/screen_widgets.hpp"
 
 namespace hh {
 
@@ -55,23 +54,19 @@ void runPlay(const PlayOptions& o) {
   std::optional<Autopilot> autopilot;
   if (o.autopilot) autopilot.emplace(game);
   scene.start();
-  if (o.autostart || o.autopilot) game.placeCameraForRun();
-  if (o.autostart) game.gameManager().initGame();
+  // The autopilot presses Start itself, after its visit to the shop.
+  if (o.autostart && !autopilot) press(scene, "startButton");
 
   sdl::LoopOptions loop;
   loop.frames = o.frames;
   loop.screenshot = o.screenshot;
-  CrashRestart restart(game.gameManager());
   loop.beforeFrame = [&] {
     reportLog(scene.log());
-    if (autopilot)
-      autopilot->beforeFrame();
-    else
-      restart.beforeFrame(scene.input());
+    if (autopilot) autopilot->beforeFrame();
   };
-  AwayPause away(game.gameManager());
-  loop.onFocusLost = [&] { away.left(); };
-  loop.onFocusGained = [&] { away.returned(); };
+  // Leaving the window during a run presses the HUD's pause button; there
+  // is nothing to press when no run can be paused.
+  loop.onFocusLost = [&] { press(scene, "pauseButton"); };
   sdl::runGameLoop(window, scene, renderer, loop);
   reportLog(scene.log());
 }
@@ -90,7 +85,7 @@ void addPlayCommand(CLI::App& app) {
       ->capture_default_str()
       ->check(CLI::Range(64, 16384));
   play->add_flag("--fullscreen", options->fullscreen, "Start in fullscreen (F11 switches)");
-  play->add_flag("--autostart", options->autostart, "Start a run at once, without the menu");
+  play->add_flag("--autostart", options->autostart, "Press Start at once");
   play->add_flag("--autopilot", options->autopilot, "Let the autopilot drive");
   CLI::Option* frames =
       play->add_option("--frames", options->frames, "Quit after this many frames")->check(CLI::PositiveNumber);

@@ -117,8 +117,8 @@ class GameManager : public Component {
   void clearWorld();
   void destroyFrontRow();
   void placeCarAtReset();
-  // The scripted tutorial's row checks belong here; there is no script yet.
-  void tutorialChecks() {}
+  // The scripted tutorial's checks of the row its current step is about.
+  void tutorialChecks();
 
   // Input and manoeuvres.
   void readInput();

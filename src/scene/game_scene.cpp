@@ -10,9 +10,12 @@
 #include "run/car.hpp"
 #include "run/game_manager.hpp"
 #include "scene/models.hpp"
+#include "scene/screen_widgets.hpp"
 #include "screens/game_menu.hpp"
+#include "screens/main.hpp"
 #include "screens/main_menu.hpp"
 #include "screens/pause_menu.hpp"
+#include "screens/shop_menu.hpp"
 #include "services/analytics_manager.hpp"
 #include "tutorial/tutorial.hpp"
 
@@ -44,7 +47,12 @@ struct GameScene::Parts {
         score(scene),
         coinManager(scene),
         powerUpManager(scene),
-        gameMenu(scene) {}
+        gameMenu(scene),
+        mainMenu(scene),
+        pauseMenu(scene),
+        shopMenu(scene),
+        tutorial(scene),
+        main(scene) {}
 
   Scene scene;
   SceneObjects objects;
@@ -57,13 +65,15 @@ struct GameScene::Parts {
   GameMenu gameMenu;
   MainMenu mainMenu;
   PauseMenu pauseMenu;
+  ShopMenu shopMenu;
   Tutorial tutorial;
   SoundManager soundManager;
   AnalyticsManager analytics;
+  Main main;
 
   void buildWorld();
-  void buildHud();
   void wire();
+  void wireScreens();
 };
 
 void GameScene::Parts::buildWorld() {
@@ -109,34 +119,6 @@ void GameScene::Parts::buildWorld() {
   o.diamond = makeTemplate("diamond", models::diamond(), kPickupBody);
   o.magnet = makeTemplate("magnet", models::magnetPickup(), kPickupBody);
   o.rocket = makeTemplate("rocket", models::rocketPickup(), kPickupBody);
-}
-
-void GameScene::Parts::buildHud() {
-  GameObject hud = scene.create("gameMenu");
-  scene.addWidget<Canvas>("gameMenu", hud);
-  auto slot = [&](const char* name, float x) {
-    GameObject obj = scene.create(name);
-    obj.setParent(hud);
-    scene.addWidget<Widget>(name, obj).rect = {{x, 0.86f}, {0.12f, 0.07f}};
-    return obj;
-  };
-  auto image = [&](const char* name, GameObject slotObj, float x) -> Image& {
-    Image& img = scene.addWidget<Image>(name, slotObj);
-    img.rect = {{x, 0.87f}, {0.08f, 0.045f}};
-    return img;
-  };
-  auto slider = [&](const char* name, GameObject slotObj, float x) -> Slider& {
-    Slider& s = scene.addWidget<Slider>(name, slotObj);
-    s.rect = {{x, 0.835f}, {0.11f, 0.012f}};
-    return s;
-  };
-  gameMenu.power1 = slot("power1", 0.12f);
-  gameMenu.power2 = slot("power2", 0.26f);
-  gameMenu.power3 = slot("power3", 0.40f);
-  gameMenu.p1Image = &image("p1Image", gameMenu.power1, 0.12f);
-  gameMenu.p2Image = &image("p2Image", gameMenu.power2, 0.26f);
-  gameMenu.p1Slider = &slider("p1Slider", gameMenu.power1, 0.12f);
-  gameMenu.p2Slider = &slider("p2Slider", gameMenu.power2, 0.26f);
 }
 
 void GameScene::Parts::wire() {
@@ -186,20 +168,60 @@ void GameScene::Parts::wire() {
   powerUpManager.gameMenu = &gameMenu;
   powerUpManager.gameManager = &gm;
 
-  gameMenu.powerUpManager = &powerUpManager;
+  wireScreens();
 
-  // Start steps run in this order. Nothing here needs another component's
-  // start step first; the sound switches, once kept, load before the menus.
+  // Start steps run in this order. The HUD asks whether the tutorial runs,
+  // so the tutorial reads its flag first; the sound switches must be loaded
+  // before Main, the last, starts the music.
   scene.addComponent(gm);
   scene.addComponent(score);
   scene.addComponent(powerUpManager);
   scene.addComponent(coinManager);
+  scene.addComponent(tutorial);
+  scene.addComponent(mainMenu);
+  scene.addComponent(shopMenu);
   scene.addComponent(gameMenu);
+  scene.addComponent(pauseMenu);
+  scene.addComponent(main);
+}
+
+void GameScene::Parts::wireScreens() {
+  buildScreenWidgets(scene, mainMenu, shopMenu, gameMenu, pauseMenu);
+
+  main.soundManager = &soundManager;
+  main.gameManager = &gameManager;
+  main.mainMenu = &mainMenu;
+  main.shopMenu = &shopMenu;
+  main.mainCamera = objects.camera;
+  main.gameMenu = &gameMenu;
+  main.pauseMenu = &pauseMenu;
+
+  mainMenu.shopMenu = &shopMenu;
+  mainMenu.main = &main;
+  mainMenu.analytics = &analytics;
+
+  pauseMenu.gameManager = &gameManager;
+  pauseMenu.gameMenu = &gameMenu;
+  pauseMenu.score = &score;
+  pauseMenu.main = &main;
+  pauseMenu.analytics = &analytics;
+
+  gameMenu.score = &score;
+  gameMenu.gameManager = &gameManager;
+  gameMenu.pauseMenu = &pauseMenu;
+  gameMenu.tutorial = &tutorial;
+  gameMenu.powerUpManager = &powerUpManager;
+  gameMenu.analytics = &analytics;
+
+  shopMenu.powerUpManager = &powerUpManager;
+  shopMenu.score = &score;
+  shopMenu.mainMenu = &mainMenu;
+
+  tutorial.gameMenu = &gameMenu;
 }
 
 GameScene::GameScene(Store& store, SceneConfig config) : parts_(std::make_unique<Parts>(store, config)) {
   parts_->buildWorld();
-  parts_->buildHud();
   parts_->wire();
 }
 
@@ -215,6 +237,9 @@ PowerUpManager& GameScene::powerUpManager() { return parts_->powerUpManager; }
 GameMenu& GameScene::gameMenu() { return parts_->gameMenu; }
 MainMenu& GameScene::mainMenu() { return parts_->mainMenu; }
 PauseMenu& GameScene::pauseMenu() { return parts_->pauseMenu; }
+ShopMenu& GameScene::shopMenu() { return parts_->shopMenu; }
+Main& GameScene::main() { return parts_->main; }
+AnalyticsManager& GameScene::analytics() { return parts_->analytics; }
 Tutorial& GameScene::tutorial() { return parts_->tutorial; }
 SoundManager& GameScene::soundManager() { return parts_->soundManager; }
 

@@ -13,6 +13,9 @@ class PowerUpManager;
 class GameMenu;
 class MainMenu;
 class PauseMenu;
+class ShopMenu;
+class Main;
+class AnalyticsManager;
 class Tutorial;
 class SoundManager;
 
@@ -44,6 +47,9 @@ class GameScene {
   GameMenu& gameMenu();
   MainMenu& mainMenu();
   PauseMenu& pauseMenu();
+  ShopMenu& shopMenu();
+  Main& main();
+  AnalyticsManager& analytics();
   Tutorial& tutorial();
   SoundManager& soundManager();
 
