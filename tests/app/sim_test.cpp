@@ -18,11 +18,12 @@ class SimTest : public ::testing::Test {
     std::ofstream(file) << text;
     return file;
   }
-  // Runs sim with a fresh data folder and returns the trace, one object a frame.
+  // Runs sim with a fresh data folder, its tutorial already played, and
+  // returns the trace, one object a frame.
   std::vector<json> trace(std::vector<std::string> args, const std::string& input = "") {
     const auto data = dir.path() / ("data" + std::to_string(runs++));
     const auto file = dir.path() / "trace.jsonl";
-    args.insert(args.begin(), "sim");
+    args.insert(args.begin(), {"sim", "--set", "istutorial=1"});
     args.insert(args.end(), {"--data-dir", data.string(), "--trace", file.string()});
     if (!input.empty()) args.insert(args.end(), {"--input", write("input.jsonl", input).string()});
     last = test::runGame(args, dir.path());
@@ -110,19 +111,22 @@ TEST_F(SimTest, BadInputIsNamedAndNothingRuns) {
       {R"({"frame": 2, "touch": "began", "x": 3})", "line 1: a touch needs \"y\""},
       {R"({"frame": 2, "call": "crash"})", "line 1: unknown call \"crash\""},
       {R"({"frame": 2})", "line 1: no action"},
-      {R"({"frame": 3, "click": "noSuchButton"})", "unknown button \"noSuchButton\""},
+      {"{\"frame\": 1, \"click\": \"startButton\"}\n{\"frame\": 3, \"click\": \"noSuchButton\"}",
+       "line 2: unknown button \"noSuchButton\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     const auto trace = dir.path() / "bad-trace.jsonl";
+    const auto data = dir.path() / "bad-data";
     std::filesystem::remove(trace);
-    const auto run = test::runGame(
-        {"sim", "--seed", "1", "--frames", "5", "--input", write("bad.jsonl", c.input).string(), "--trace",
-         trace.string()},
-        dir.path());
+    const auto run = test::runGame({"sim", "--seed", "1", "--frames", "5", "--input",
+                                    write("bad.jsonl", c.input).string(), "--trace", trace.string(), "--data-dir",
+                                    data.string()},
+                                   dir.path());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(trace));
+    EXPECT_FALSE(std::filesystem::exists(data / "preferences.db"));  // the saved game is never opened
   }
 }
 

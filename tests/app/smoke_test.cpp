@@ -27,16 +27,17 @@ struct Picture {
 
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
-// The game in its window under a virtual display, driving for three seconds
-// (no traffic reaches the car that soon), then its last frame as a picture.
+// The game in its window under a virtual display: the autopilot presses
+// Start, the three-second intro plays and the run drives for two seconds (no
+// traffic reaches the car that soon), then its last frame as a picture.
 TEST(SmokeTest, PlayDrawsTheSkyTheRoadAndTheCar) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   test::TempDir dir;
   const auto shot = dir.path() / "shot.png";
   const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' " + test::quoted(HH_BINARY) +
-                              " play --seed 1 --autostart --autopilot --data-dir " +
+                              " play --seed 1 --autopilot --data-dir " +
                               test::quoted((dir.path() / "data").string()) + " --screenshot " +
-                              test::quoted(shot.string()) + " --frames 180 >/dev/null 2>" +
+                              test::quoted(shot.string()) + " --frames 300 >/dev/null 2>" +
                               test::quoted((dir.path() / "err.txt").string()) + " </dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << test::readFile(dir.path() / "err.txt");
 

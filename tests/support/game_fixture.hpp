@@ -17,7 +17,8 @@
 namespace hh::test {
 
 // The real game scene over a real preferences file in a folder of its own.
-// Call build() after putting saved values in store() to start from them.
+// Call build() after putting saved values in store() to start from them. The
+// saved game has finished the tutorial unless the test saved "istutorial".
 class GameFixture : public ::testing::Test {
  protected:
   Store& store() {
@@ -26,6 +27,7 @@ class GameFixture : public ::testing::Test {
   }
   // Builds the scene and runs its start steps.
   GameScene& build(SceneConfig config = {}) {
+    if (!store().hasKey("istutorial")) store().setInt("istutorial", 1);
     game_ = std::make_unique<GameScene>(store(), config);
     game_->scene().start();
     return *game_;
