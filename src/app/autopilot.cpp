@@ -130,9 +130,11 @@ void Autopilot::inRun() {
   drive();
 }
 
-// The shown arrow is the key to press; keys are read only between manoeuvres.
+// The shown arrow is the key to press, once the world stands still for it: a
+// jump made as soon as the arrow shows would land before the row comes.
 void Autopilot::followArrows() {
-  if (!game_.gameManager().manoeuvreDone()) return;
+  const GameManager& gm = game_.gameManager();
+  if (!gm.tutorialWaiting() || !gm.manoeuvreDone()) return;
   Input& input = game_.scene().input();
   if (seen("leftArrow")) input.pressKey(Key::Left);
   if (seen("rightArrow")) input.pressKey(Key::Right);
