@@ -130,6 +130,80 @@ TEST_F(SimTest, BadInputIsNamedAndNothingRuns) {
   }
 }
 
+// A player's first run, as a player starts it: Start, the intro, a crash, the
+// continue offer running out and the game-over screen.
+TEST_F(SimTest, StartPlaysTheIntroAndACrashEndsInTheOfferAndGameOver) {
+  const auto frames = trace({"--seed", "1", "--frames", "1200"}, R"({"frame": 10, "click": "startButton"})");
+  EXPECT_TRUE(frames[8]["ui"]["MainMenu"]["shown"].get<bool>());
+  EXPECT_FALSE(frames[9]["ui"]["MainMenu"]["shown"].get<bool>());
+  EXPECT_EQ(frames[9]["analytics"], json::array({"Start"}));
+  std::size_t started = 0;
+  while (started < frames.size() && !frames[started]["isGameStarted"].get<bool>()) ++started;
+  ASSERT_LT(started, frames.size());
+  EXPECT_NEAR(static_cast<double>(started - 9), 180, 2);
+  EXPECT_EQ(frames[started]["camera"], json::parse("[0, 10, -14]"));
+  EXPECT_TRUE(frames[started]["ui"]["GameMenu"]["shown"].get<bool>());
+
+  std::size_t crash = started;
+  while (crash < frames.size() && !frames[crash]["hasCollided"].get<bool>()) ++crash;
+  ASSERT_LT(crash + 101, frames.size());
+  for (std::size_t f = crash; f < crash + 100; ++f) {
+    ASSERT_TRUE(frames[f]["ui"]["GameMenu"]["continueBox"].get<bool>()) << f;
+    ASSERT_TRUE(frames[f]["analytics"].empty()) << f;
+  }
+  const json& over = frames[crash + 100];
+  EXPECT_EQ(over["analytics"], json::array({"Ended"}));
+  EXPECT_FALSE(over["ui"]["GameMenu"]["continueBox"].get<bool>());
+  const json& pause = over["ui"]["PauseMenu"];
+  EXPECT_TRUE(pause["shown"].get<bool>() && pause["playButton"].get<bool>() && pause["homeButton"].get<bool>() &&
+              pause["gameOverImage"].get<bool>());
+  EXPECT_FALSE(pause["resumeButton"].get<bool>() || pause["soundPauseButton"].get<bool>());
+  EXPECT_EQ(over["diamond"], 1);
+}
+
+// On a first launch the same input plays the tutorial: the world waits at
+// the first row for the left gesture its arrow asks for.
+TEST_F(SimTest, AFirstLaunchWaitsAtTheTutorialsFirstRow) {
+  const auto frames = trace({"--seed", "1", "--frames", "600", "--set", "istutorial=0"},
+                            R"({"frame": 10, "click": "startButton"})");
+  EXPECT_EQ(frames[0]["log"][1], "tut start: True");
+  const json& last = frames.back();
+  EXPECT_TRUE(last["tutorialEnabled"].get<bool>());
+  EXPECT_TRUE(last["tutorialPause"].get<bool>());
+  EXPECT_EQ(last["tutorialState"], 0);
+  EXPECT_TRUE(last["ui"]["GameMenu"]["leftArrow"]["shown"].get<bool>());
+  EXPECT_FALSE(last["ui"]["GameMenu"]["pauseButton"].get<bool>());
+  EXPECT_LE(last["rows"][0].get<double>(), 20);
+}
+
+TEST_F(SimTest, AClickOnAButtonThatCannotBeSeenDoesNothing) {
+  const auto frames = trace({"--seed", "1", "--frames", "10"}, R"({"frame": 2, "click": "playButton"})"
+                                                               "\n"
+                                                               R"({"frame": 3, "click": "resumeButton"})"
+                                                               "\n"
+                                                               R"({"frame": 4, "click": "CloseButton"})");
+  for (const json& f : frames) {
+    EXPECT_TRUE(f["analytics"].empty());
+    EXPECT_FALSE(f["isGameStarted"].get<bool>());
+    EXPECT_TRUE(f["ui"]["MainMenu"]["shown"].get<bool>());
+  }
+}
+
+// From an empty data folder the autopilot plays the tutorial by its arrows
+// and finishes it; the next launch plays none.
+TEST_F(SimTest, AutopilotFinishesTheTutorialOnAFirstLaunch) {
+  const auto data = dir.path() / "autopilot-data";
+  const auto run =
+      test::runGame({"sim", "--seed", "1", "--frames", "20000", "--autopilot", "--data-dir", data.string()}, dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("tutorial finished"), std::string::npos) << run.out;
+  const auto file = dir.path() / "again.jsonl";
+  const auto again = test::runGame(
+      {"sim", "--seed", "1", "--frames", "1", "--data-dir", data.string(), "--trace", file.string()}, dir.path());
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(json::parse(test::readLines(file).at(0))["log"][1], "tut start: False");
+}
+
 TEST_F(SimTest, BadFlagsAreRefused) {
   for (std::vector<std::string> args : {std::vector<std::string>{"sim", "--seed", "1", "--frames", "-3"},
                                         {"sim", "--seed", "1", "--frames", "5", "--dt", "0"},
