@@ -118,7 +118,10 @@ int runSim(const SimOptions& o) {
   std::optional<Autopilot> autopilot;
   if (o.autopilot) autopilot.emplace(game);
   scene.start();
-  for (int f = 1; f <= o.frames; ++f) {
+  int ran = 0;
+  // Yes in the quit box ends the game, as it closes the window.
+  for (int f = 1; f <= o.frames && !scene.quitRequested(); ++f) {
+    ran = f;
     if (auto it = input.find(f); it != input.end())
       for (const InputAction& a : it->second) act(game, a);
     if (autopilot) autopilot->beforeFrame();
@@ -128,7 +131,7 @@ int runSim(const SimOptions& o) {
     if (trace.is_open()) trace << traceFrame(game, lines, reported).dump() << '\n';
   }
 
-  std::string summary = fmt::format("sim: {} frames, score {}, {} rows spawned", o.frames,
+  std::string summary = fmt::format("sim: {} frames, score {}, {} rows spawned", ran,
                                     game.score().getCurrentScore(), game.gameManager().rowsSpawned());
   if (autopilot)
     summary += fmt::format(

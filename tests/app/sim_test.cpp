@@ -189,6 +189,17 @@ TEST_F(SimTest, AClickOnAButtonThatCannotBeSeenDoesNothing) {
   }
 }
 
+TEST_F(SimTest, YesInTheQuitBoxEndsTheGame) {
+  const auto frames = trace({"--seed", "1", "--frames", "100"}, R"({"frame": 2, "key": "escape"})"
+                                                                "\n"
+                                                                R"({"frame": 5, "click": "yes"})");
+  EXPECT_TRUE(frames[1]["ui"]["MainMenu"]["quitbox"].get<bool>());
+  EXPECT_FALSE(frames[1]["ui"]["MainMenu"]["startButton"].get<bool>());
+  EXPECT_TRUE(frames[1]["ui"]["MainMenu"]["shopButton"].get<bool>());
+  EXPECT_EQ(frames.size(), 5u);
+  EXPECT_NE(last.out.find("sim: 5 frames"), std::string::npos) << last.out;
+}
+
 // From an empty data folder the autopilot plays the tutorial by its arrows
 // and finishes it; the next launch plays none.
 TEST_F(SimTest, AutopilotFinishesTheTutorialOnAFirstLaunch) {
