@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/autopilot_planner.hpp"
-#include "app/autopilot_road.hpp"
+#include "autopilot/planner.hpp"
+#include "autopilot/road_ahead.hpp"
 #include "economy/score.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
@@ -76,8 +76,9 @@ void Autopilot::drive() {
     --idleFrames_;
     return;
   }
-  const autopilot::RoadAhead road = autopilot::readRoad(game_, kHorizon + kLookBeyond);
-  const autopilot::Plan plan = autopilot::plan(road, autopilot::readCar(game_), kHorizon);
+  const autopilot::GameView view{game_.scene(), gm, game_.score(), game_.powerUpManager(), game_.gameMenu()};
+  const autopilot::RoadAhead road = autopilot::readRoad(view, kHorizon + kLookBeyond);
+  const autopilot::Plan plan = autopilot::plan(road, autopilot::readCar(view), kHorizon);
   planned_ = now;
   idleFrames_ = std::min(plan.idleFrames, kMostIdleFrames) - 1;
   Input& input = game_.scene().input();

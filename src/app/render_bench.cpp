@@ -15,6 +15,7 @@
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/window.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "scene/game_scene.hpp"
 
@@ -68,7 +69,7 @@ double percentile(std::vector<double> ms, double p) {
 void runRenderBench(const BenchOptions& b) {
   Log log(true);
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
-  GameScene game(*store, {1, 1.0f / 60.0f, false});
+  GameScene game(*store, makeBulletPhysics(), {1, 1.0f / 60.0f, false});
   Scene& scene = game.scene();
   scene.start();
   game.placeCameraForRun();

@@ -38,6 +38,8 @@ struct SceneConfig {
 // frame. Start steps run once, in the same order, before the first frame.
 class Scene {
  public:
+  // Without a physics world the scene has the null one: its bodies keep
+  // what is written to them but never move or touch.
   Scene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config = {});
   ~Scene();
   Scene(const Scene&) = delete;
@@ -108,7 +110,7 @@ class Scene {
   Log& log() { return log_; }
   Store& store() { return store_; }
   Input& input() { return input_; }
-  Physics* physics() { return physics_.get(); }
+  Physics& physics() { return *physics_; }
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 

@@ -35,7 +35,7 @@ void GameManager::start() {
   rockets.clear();
   botCar.setActive(false);
   gasCan.setActive(false);
-  if (Physics* physics = scene_.physics()) physics->setGravity({0, -20, 0});
+  scene_.physics().setGravity({0, -20, 0});
   frontFire.setActive(false);
   carResetPosition = carObj.position();
   carStadyPosition = carResetPosition;
@@ -141,7 +141,7 @@ void GameManager::resetGame() {
   deleteGasCan();
   deleteCoins();
   placeCarAtReset();
-  if (Body* body = carBody()) body->setVelocity({0, 0, 0});
+  carBody().setVelocity({0, 0, 0});
   frontFire.setActive(false);
   hasCollided = false;
   isGameStarted = false;

@@ -150,7 +150,7 @@ class GameManager : public Component {
 
   void CoinMagnet();
 
-  Body* carBody() const { return carObj.body(); }
+  Body& carBody() const { return carObj.body(); }
 
   Scene& scene_;
   float gameTime = 0.0f;

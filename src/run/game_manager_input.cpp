@@ -58,7 +58,7 @@ void GameManager::readInput() {
     scene_.startRoutine(Jump(kJumpHeight, kJumpTime));
   }
   if (swipeDown && !isRocketEnabled) {
-    if (Body* body = carBody()) body->applyImpulse({0, -kPushDown, 0});
+    carBody().applyImpulse({0, -kPushDown, 0});
     scene_.log().info("Pulling Down");
   }
   // Landing is judged only while no manoeuvre runs, so a jump that has just
@@ -124,7 +124,7 @@ Routine GameManager::Jump(float jy, float duration) {
   carObj.setPosition(to);
   carAnimationDone = true;
   // Gravity brings the car down; the impulse makes the fall snappier.
-  if (Body* body = carBody()) body->applyImpulse({0, -kJumpClose, 0});
+  carBody().applyImpulse({0, -kJumpClose, 0});
 }
 
 Routine GameManager::RocketJump(float jy, float duration) {
@@ -150,7 +150,7 @@ Routine GameManager::CarReset(float duration) {
 
 void GameManager::enableRocket() {
   isRocketEnabled = true;
-  if (Body* body = carBody()) body->setUseGravity(false);
+  carBody().setUseGravity(false);
   scene_.startRoutine(RocketJump(kJumpHeight, kJumpTime));
   const glm::vec3 cam = mainCamera.position();
   mainCamera.setPosition({cam.x, 13.0f, cam.z});
@@ -158,7 +158,7 @@ void GameManager::enableRocket() {
 
 void GameManager::disableRocket() {
   isRocketEnabled = false;
-  if (Body* body = carBody()) body->setUseGravity(true);
+  carBody().setUseGravity(true);
   const glm::vec3 cam = mainCamera.position();
   mainCamera.setPosition({cam.x, 10.0f, cam.z});
 }

@@ -75,10 +75,8 @@ void GameManager::clearWorld() {
 }
 
 void GameManager::holdStill(GameObject o) {
-  if (Body* body = o.body()) {
-    body->setVelocity({0, 0, 0});
-    body->setAngularVelocity({0, 0, 0});
-  }
+  o.body().setVelocity({0, 0, 0});
+  o.body().setAngularVelocity({0, 0, 0});
 }
 
 void GameManager::stableCoin() {

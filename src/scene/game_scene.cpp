@@ -4,7 +4,6 @@
 #include "collectibles/coin.hpp"
 #include "collectibles/coin_manager.hpp"
 #include "economy/score.hpp"
-#include "platform/bullet/bullet_physics.hpp"
 #include "platform/math.hpp"
 #include "powers/power_up_manager.hpp"
 #include "run/car.hpp"
@@ -38,8 +37,8 @@ const glm::quat kCameraHomeRotation = eulerDegrees(0, 180, 0);
 }  // namespace
 
 struct GameScene::Parts {
-  Parts(Store& store, SceneConfig config)
-      : scene(store, makeBulletPhysics(), config),
+  Parts(Store& store, std::unique_ptr<Physics> physics, SceneConfig config)
+      : scene(store, std::move(physics), config),
         gameManager(scene),
         score(scene),
         coinManager(scene),
@@ -197,7 +196,8 @@ void GameScene::Parts::wire() {
   scene.addComponent(gameMenu);
 }
 
-GameScene::GameScene(Store& store, SceneConfig config) : parts_(std::make_unique<Parts>(store, config)) {
+GameScene::GameScene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config)
+    : parts_(std::make_unique<Parts>(store, std::move(physics), config)) {
   parts_->buildWorld();
   parts_->buildHud();
   parts_->wire();

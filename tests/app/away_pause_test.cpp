@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/game_fixture.hpp"
+#include "support/bullet_game_fixture.hpp"
 
 namespace hh {
 namespace {
 
-class AwayPauseTest : public test::GameFixture {
+class AwayPauseTest : public test::BulletGameFixture {
  protected:
   void SetUp() override {
     build();

@@ -4,12 +4,12 @@
 
 #include <optional>
 
-#include "support/game_fixture.hpp"
+#include "support/bullet_game_fixture.hpp"
 
 namespace hh {
 namespace {
 
-class CrashRestartTest : public test::GameFixture {
+class CrashRestartTest : public test::BulletGameFixture {
  protected:
   void SetUp() override {
     build();

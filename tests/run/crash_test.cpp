@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "support/game_fixture.hpp"
+#include "support/bullet_game_fixture.hpp"
 
 namespace hh {
 namespace {
 
-using test::GameFixture;
+using test::BulletGameFixture;
 
-class CrashTest : public GameFixture {
+class CrashTest : public BulletGameFixture {
  protected:
   void SetUp() override {
     build();

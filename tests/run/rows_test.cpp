@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "run/lanes.hpp"
-#include "support/game_fixture.hpp"
+#include "support/bullet_game_fixture.hpp"
 
 namespace hh {
 namespace {
 
-using test::GameFixture;
+using test::BulletGameFixture;
 
 // The five draws every row starts with, in their order.
 struct Draws {
@@ -23,7 +23,7 @@ struct Draws {
   }
 };
 
-class RowsTest : public GameFixture {
+class RowsTest : public BulletGameFixture {
  protected:
   // Builds a run from a seed and spawns its first row.
   void firstRow(std::uint64_t seed, int score = 0, bool rocket = false) {

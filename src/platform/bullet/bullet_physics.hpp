@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/bullet/linked.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <set>

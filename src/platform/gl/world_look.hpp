@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 

@@ -10,7 +10,7 @@
 #include "platform/gl/offscreen.hpp"
 #include "platform/sdl/window.hpp"
 #include "scene/model_shapes.hpp"
-#include "support/fake_store.hpp"
+#include "support/memory_store.hpp"
 
 namespace hh {
 namespace {
@@ -73,8 +73,8 @@ class RendererTest : public ::testing::Test {
   inline static std::unique_ptr<sdl::Window> window_;
   inline static std::string why_;
   std::unique_ptr<gl::Renderer> renderer_;
-  test::FakeStore store;
-  Scene scene{store, nullptr};
+  test::MemoryStore memory;
+  Scene scene{memory.store(), nullptr};
   GameObject camera;
 };
 

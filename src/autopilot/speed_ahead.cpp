@@ -1,4 +1,4 @@
-#include "app/autopilot_schedule.hpp"
+#include "autopilot/speed_ahead.hpp"
 
 #include "run/game_manager.hpp"
 #include "run/speed_schedule.hpp"

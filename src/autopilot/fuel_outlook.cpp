@@ -1,12 +1,13 @@
-#include "app/autopilot_fuel.hpp"
+#include "autopilot/fuel_outlook.hpp"
 
 #include <algorithm>
 
-#include "app/autopilot_schedule.hpp"
+#include "autopilot/speed_ahead.hpp"
 #include "economy/score.hpp"
 #include "powers/power_up_manager.hpp"
 #include "run/game_manager.hpp"
-#include "scene/game_scene.hpp"
+#include "autopilot/game_view.hpp"
+#include "platform/scene.hpp"
 
 namespace hh::autopilot {
 
@@ -28,12 +29,12 @@ float rocketSeconds(int level) {
 
 }  // namespace
 
-FuelOutlook::FuelOutlook(GameScene& game) : game_(game) {
-  GameManager& gm = game.gameManager();
-  Score& score = game.score();
-  const float dt = game.scene().frameTime();
+FuelOutlook::FuelOutlook(const GameView& game) : game_(game) {
+  GameManager& gm = game.run;
+  Score& score = game.score;
+  const float dt = game.scene.frameTime();
   const int perFrame = std::max(1, static_cast<int>(dt * gm.currentSpeed() * 10.0f));
-  const int perUnit = game.powerUpManager().getGasPower() + 1;
+  const int perUnit = game.powers.getGasPower() + 1;
   framesLeft_ = gm.isRocketEnabled ? 1 << 20 : score.gasVal() * ((perUnit + perFrame - 1) / perFrame);
   const int canArrives = std::max(score.nextGasMark(), score.getCurrentScore()) + canRidePoints();
   slack_ = gm.isRocketEnabled ? tankPoints(100) : score.getCurrentScore() + tankPoints(score.gasVal()) - canArrives;
@@ -41,9 +42,9 @@ FuelOutlook::FuelOutlook(GameScene& game) : game_(game) {
 }
 
 int FuelOutlook::slackAfterRocket(int frames) const {
-  Score& score = game_.score();
-  const float dt = game_.scene().frameTime();
-  const int flight = static_cast<int>(rocketSeconds(game_.powerUpManager().getRocketLevel()) / dt);
+  Score& score = game_.score;
+  const float dt = game_.scene.frameTime();
+  const int flight = static_cast<int>(rocketSeconds(game_.powers.getRocketLevel()) / dt);
   const int landed = scoreIn(frames + flight);
   // Every mark passed by then brings no can, or one the full tank wastes.
   int mark = score.nextGasMark();
@@ -55,19 +56,19 @@ int FuelOutlook::slackAfterRocket(int frames) const {
   return landed + tankPoints(100) - (mark + canRidePoints());
 }
 
-int FuelOutlook::tankPoints(int gas) const { return gas * (game_.powerUpManager().getGasPower() + 1); }
+int FuelOutlook::tankPoints(int gas) const { return gas * (game_.powers.getGasPower() + 1); }
 
 int FuelOutlook::scoreIn(int frames) const {
-  const float dt = game_.scene().frameTime();
-  SpeedAhead speed(game_.gameManager(), dt);
-  int points = game_.score().getCurrentScore();
+  const float dt = game_.scene.frameTime();
+  SpeedAhead speed(game_.run, dt);
+  int points = game_.score.getCurrentScore();
   for (int f = 0; f < frames; ++f) points += static_cast<int>(dt * speed.next() * 10.0f);
   return points;
 }
 
 // At the top speed, where the ride costs the most points.
 int FuelOutlook::canRidePoints() const {
-  const float dt = game_.scene().frameTime();
+  const float dt = game_.scene.frameTime();
   constexpr float kTopSpeed = 22.0f;
   const float step = dt * kTopSpeed * 4.0f;
   const int frames = static_cast<int>((kRowGap + kSpawnZ) / step);

@@ -3,11 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace hh {
+#include "autopilot/game_view.hpp"
 
-class GameScene;
-
-namespace autopilot {
+namespace hh::autopilot {
 
 // How much room, in z, the car is given around traffic during what it does:
 // a lane change and a jump from the centre lane count the traffic as longer
@@ -66,8 +64,7 @@ struct RoadAhead {
 
 // Reads the scene: the traffic rows, every pickup, the speed schedule and
 // the tank. Looks `frames` frames ahead.
-RoadAhead readRoad(GameScene& game, int frames);
-CarNow readCar(GameScene& game);
+RoadAhead readRoad(const GameView& game, int frames);
+CarNow readCar(const GameView& game);
 
-}  // namespace autopilot
-}  // namespace hh
+}  // namespace hh::autopilot

@@ -1,14 +1,15 @@
-#include "app/autopilot_road.hpp"
+#include "autopilot/road_ahead.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/autopilot_fuel.hpp"
-#include "app/autopilot_schedule.hpp"
+#include "autopilot/fuel_outlook.hpp"
+#include "autopilot/speed_ahead.hpp"
 #include "economy/score.hpp"
 #include "run/game_manager.hpp"
 #include "run/lanes.hpp"
-#include "scene/game_scene.hpp"
+#include "autopilot/game_view.hpp"
+#include "platform/scene.hpp"
 #include "screens/game_menu.hpp"
 
 namespace hh::autopilot {
@@ -79,11 +80,11 @@ int passingFrame(const std::vector<float>& moved, float z, float carZ) {
 
 class RoadReader {
  public:
-  RoadReader(GameScene& game, int frames)
-      : game_(game), gm_(game.gameManager()), carZ_(gm_.carObj.position().z),
-        moved_(travel(gm_, game.scene().frameTime(), frames)) {
+  RoadReader(const GameView& game, int frames)
+      : game_(game), gm_(game.run), carZ_(gm_.carObj.position().z),
+        moved_(travel(gm_, game.scene.frameTime(), frames)) {
     road_.frames = frames;
-    road_.frameTime = game.scene().frameTime();
+    road_.frameTime = game.scene.frameTime();
     road_.manoeuvreFrames = manoeuvreFrames(road_.frameTime);
   }
 
@@ -123,7 +124,7 @@ class RoadReader {
     road_.fuelOutFrame = fuel.framesLeft();
     // The emptier the tank, the more a can is worth.
     const double canWorth =
-        100.0 + 10.0 * (100 - game_.score().gasVal()) + (fuel.canNeeded() ? kNeededFuelWorth : 0.0);
+        100.0 + 10.0 * (100 - game_.score.gasVal()) + (fuel.canNeeded() ? kNeededFuelWorth : 0.0);
     for (GameObject can : gm_.gasCanArray) addStretch(can, -kCanHalfHeight, kCanHalfHeight, kCanHalfLength, canWorth, true);
     // The magnet brings the coins in by itself.
     if (!gm_.isMagnetEnabled && !gm_.isRocketEnabled)
@@ -175,7 +176,7 @@ class RoadReader {
     }
   }
 
-  GameScene& game_;
+  const GameView& game_;
   GameManager& gm_;
   const float carZ_;
   const std::vector<float> moved_;
@@ -184,11 +185,11 @@ class RoadReader {
 
 // Frames until the rocket stops holding the car up. Only the oldest power
 // is timed out at a time: a rocket behind the magnet waits for it to go.
-int rocketFramesLeft(GameScene& game) {
-  const float dt = game.scene().frameTime();
+int rocketFramesLeft(const GameView& game) {
+  const float dt = game.scene.frameTime();
   int frontEnds = 0;
   int rocketEnds = 1;
-  const std::vector<Powers>& powers = game.gameMenu().livePowers();
+  const std::vector<Powers>& powers = game.hud.livePowers();
   for (std::size_t i = 0; i < powers.size(); ++i) {
     const float left = powers[i].remaining();
     int ends = left <= 0.0f ? 1 : static_cast<int>(std::ceil(left / dt));
@@ -201,25 +202,23 @@ int rocketFramesLeft(GameScene& game) {
 
 }  // namespace
 
-RoadAhead readRoad(GameScene& game, int frames) { return RoadReader(game, frames).read(); }
+RoadAhead readRoad(const GameView& game, int frames) { return RoadReader(game, frames).read(); }
 
-CarNow readCar(GameScene& game) {
-  GameManager& gm = game.gameManager();
+CarNow readCar(const GameView& game) {
+  GameManager& gm = game.run;
   CarNow car;
   car.lane = gm.laneState();
   const glm::vec3 p = gm.carObj.position();
   car.x = p.x;
   car.y = p.y;
-  if (const Body* body = gm.carObj.body()) {
-    car.vx = body->velocity().x;
-    car.vy = body->velocity().y;
-  }
+  car.vx = gm.carObj.body().velocity().x;
+  car.vy = gm.carObj.body().velocity().y;
   // A car resting on its lane's line drifts by no more than rounding.
   if (std::abs(car.vx) < kStillSideways) car.vx = 0.0f;
   if (std::abs(car.x - lineOf(car.lane)) < kSnapToLine) car.x = lineOf(car.lane);
   if (gm.isRocketEnabled) {
     car.rocketFrames = rocketFramesLeft(game);
-    if (car.y < kRocketUp) car.rocketClimbFrames = manoeuvreFrames(game.scene().frameTime());
+    if (car.y < kRocketUp) car.rocketClimbFrames = manoeuvreFrames(game.scene.frameTime());
     car.grounded = false;
     car.jumpReady = false;
   } else {

@@ -1,4 +1,4 @@
-#include "app/autopilot_planner.hpp"
+#include "autopilot/planner.hpp"
 
 #include <algorithm>
 #include <array>
