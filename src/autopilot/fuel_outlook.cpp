@@ -5,6 +5,7 @@
 #include "autopilot/speed_ahead.hpp"
 #include "economy/score.hpp"
 #include "powers/power_up_manager.hpp"
+#include "run/road.hpp"
 #include "run/game_manager.hpp"
 #include "autopilot/game_view.hpp"
 #include "platform/scene.hpp"
@@ -16,16 +17,8 @@ namespace {
 // Frames of fuel kept in hand over a can's arrival before a can in sight
 // counts as needed.
 constexpr int kReserveFrames = 90;
-// Where cans spawn, and how far apart rows come.
-constexpr float kSpawnZ = 150.0f;
-constexpr float kRowGap = 50.0f;
-
-// Seconds a rocket flies at an upgrade level: a second more for each level,
-// and one more past level 10, as the power tables have it.
-float rocketSeconds(int level) {
-  level = std::clamp(level, 1, 25);
-  return static_cast<float>(level <= 10 ? 4 + level : 5 + level);
-}
+// How far apart rows come.
+constexpr float kRowGap = kSpawnZ - kNextRowBelow;
 
 }  // namespace
 
@@ -44,15 +37,12 @@ FuelOutlook::FuelOutlook(const GameView& game) : game_(game) {
 int FuelOutlook::slackAfterRocket(int frames) const {
   Score& score = game_.score;
   const float dt = game_.scene.frameTime();
-  const int flight = static_cast<int>(rocketSeconds(game_.powers.getRocketLevel()) / dt);
+  const int flight = static_cast<int>(game_.powers.getRocketTime() / dt);
   const int landed = scoreIn(frames + flight);
   // Every mark passed by then brings no can, or one the full tank wastes.
   int mark = score.nextGasMark();
   int gap = score.gasInterval();
-  while (mark <= landed) {
-    mark += gap;
-    gap = std::min(gap + 100, Score::MAXGASINS);
-  }
+  while (mark <= landed) Score::advanceGasMark(mark, gap);
   return landed + tankPoints(100) - (mark + canRidePoints());
 }
 

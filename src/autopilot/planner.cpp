@@ -8,24 +8,21 @@
 #include <vector>
 
 #include "platform/math.hpp"
-#include "run/lanes.hpp"
+#include "platform/physics.hpp"
+#include "run/car_tuning.hpp"
+#include "run/road.hpp"
 
 namespace hh::autopilot {
 
 namespace {
 
 // The game's car, as the physics moves it.
-constexpr float kGravity = 20.0f;
-constexpr float kPhysicsStep = 1.0f / 120.0f;
-constexpr float kRoadFriction = 5.0f;    // how fast a sliding car stops on the road
-constexpr float kJumpRise = 7.0f;
-constexpr float kClimbTime = 0.2f;
-constexpr float kJumpCloseSpeed = 3.0f;  // the close of a jump: impulse 15 on mass 5
-constexpr float kPushDownSpeed = 40.0f;  // the push down: impulse 200 on mass 5
-constexpr float kRocketHeight = 7.0f;
-constexpr float kCarHeight = 1.5f;
-constexpr float kCarHalfWidth = 1.1f;
-constexpr float kTrafficTop = 1.5f;
+constexpr float kRoadFriction = 5.0f;  // how fast a sliding car stops on the road
+constexpr float kJumpCloseSpeed = kJumpClose / kCarMass;
+constexpr float kPushDownSpeed = kPushDown / kCarMass;
+constexpr float kCarHeight = 2.0f * kCarHalfExtents.y;
+constexpr float kCarHalfWidth = kCarHalfExtents.x;
+constexpr float kTrafficTop = kTrafficBody.center.y + kTrafficBody.halfExtents.y;
 constexpr float kLandedBelow = 1.0f;  // a new jump is taken once the car is lower
 // Kept between the car's bottom and a roof it passes over, and between its
 // side and a car in the next lane.
@@ -76,7 +73,7 @@ bool grounded(const State& s) { return s.y <= 0.0f && s.vy <= 0.0f; }
 std::uint8_t lanesBetween(float left, float right) {
   std::uint8_t lanes = 0;
   for (int lane = -1; lane <= 1; ++lane) {
-    const float line = static_cast<float>(lane) * kLaneWidth;
+    const float line = carLaneX(lane);
     if (left - 2.0f * kCarHalfWidth - kSideRoom < line && right + 2.0f * kCarHalfWidth + kSideRoom > line)
       lanes |= laneBit(lane);
   }
@@ -141,13 +138,13 @@ class Search {
         car_(car),
         horizon_(horizon),
         dt_(road.frameTime),
-        substeps_(std::max(1, static_cast<int>(std::lround(road.frameTime / kPhysicsStep)))),
+        substeps_(std::max(1, static_cast<int>(std::lround(road.frameTime / kPhysicsSubstep)))),
         h_(road.frameTime / static_cast<float>(substeps_)) {
     countReasons();
     findBlockedAhead();
     // The climb from an outer lane's line on the road, the one the game
     // does most.
-    const glm::vec3 from{kLaneWidth, 0.0f, 0.0f};
+    const glm::vec3 from{carLaneX(1), 0.0f, 0.0f};
     for (int j = 1; j <= road.manoeuvreFrames; ++j)
       climb_.push_back(slerpVector(from, from + glm::vec3{0.0f, kJumpRise, 0.0f}, fraction(j)).y);
   }
@@ -215,10 +212,9 @@ class Search {
   int firstPickup(int f) const { return road_.firstPickup[static_cast<std::size_t>(f)]; }
   bool rocketOn(int f) const { return f <= car_.rocketFrames; }
   bool rocketClimbing(int f) const { return rocketOn(f) && f < car_.rocketClimbFrames; }
-  // The share of its 0.2 s a manoeuvre has run by the end of its j-th frame.
   // How far up the climb is in the j-th frame of a jump: the first frame
   // still shows the start.
-  float fraction(int j) const { return std::min(1.0f, static_cast<float>(j - 1) * dt_ / kClimbTime); }
+  float fraction(int j) const { return std::min(1.0f, static_cast<float>(j - 1) * dt_ / kManoeuvreTime); }
 
   bool reasonIn(int lane, int first, int last) const {
     last = std::min(last, road_.frames);
@@ -314,7 +310,7 @@ class Search {
   // Past the horizon: a way that leaves the car where going on as it is
   // would crash soon is worth little.
   double ending(State s) {
-    if (grounded(s) && !rocketOn(s.t) && s.vx == 0.0f && s.x == laneLine(s.lane)) {
+    if (grounded(s) && !rocketOn(s.t) && s.vx == 0.0f && s.x == carLaneX(s.lane)) {
       const int from = std::min(s.t, road_.frames + 1);
       const int blocked = blockedAhead_[static_cast<std::size_t>(s.lane + 1)][static_cast<std::size_t>(from)];
       return blocked < s.t + kTrapFrames && blocked <= road_.frames ? -kTrapCost : 0.0;
@@ -325,8 +321,6 @@ class Search {
     }
     return 0.0;
   }
-
-  static float laneLine(int lane) { return static_cast<float>(lane) * kLaneWidth; }
 
   // One frame of the car's body moving freely: held up by the rocket,
   // sliding to a stop on the road, or falling and drifting.
@@ -364,7 +358,7 @@ class Search {
   // or anywhere while the rocket lifts it from near the road's middle.
   Footprint resting(const State& s, int f) const {
     if (rocketClimbing(f) && std::abs(s.x) < kSureArcX) return {kAllLanes, kCentreJump, s.y};
-    return {s.x == laneLine(s.lane) ? laneBit(s.lane) : lanesBetween(s.x, s.x), kOnLine, s.y};
+    return {s.x == carLaneX(s.lane) ? laneBit(s.lane) : lanesBetween(s.x, s.x), kOnLine, s.y};
   }
 
   // The checks every frame of a way makes: traffic and the tank.
@@ -384,7 +378,7 @@ class Search {
     if (f > road_.frames || s.flying) return true;
     for (int i = firstPickup(f); i < firstPickup(f + 1); ++i) {
       const Pickup& p = road_.pickups[static_cast<std::size_t>(i)];
-      if (std::abs(at.x - laneLine(p.lane)) > kTakeReach || y + kCarHeight <= p.low || y >= p.high) continue;
+      if (std::abs(at.x - carLaneX(p.lane)) > kTakeReach || y + kCarHeight <= p.low || y >= p.high) continue;
       if (p.fuel && s.fuelled) continue;
       gain += p.worth;
       s.fuelled = s.fuelled || p.fuel;
@@ -477,7 +471,7 @@ class Search {
     fly(s, s.t);
     const bool onRoad = grounded(s);
     const int to = s.lane + dir;
-    const float line = laneLine(to);
+    const float line = carLaneX(to);
     const Footprint where{lanesBetween(std::min(s.x, line), std::max(s.x, line)),
                           s.y < kLandedBelow ? kLaneChange : kOnLine, s.y};
     for (int j = 1; j <= road_.manoeuvreFrames; ++j, ++s.t) {
@@ -499,7 +493,7 @@ class Search {
     fly(s, s.t);
     const float y0 = s.y;
     const bool sure = std::abs(s.x) >= kSureArcX;
-    const bool onLine = s.x == laneLine(s.lane) && y0 == 0.0f;
+    const bool onLine = s.x == carLaneX(s.lane) && y0 == 0.0f;
     const glm::vec3 from{s.x, y0, 0.0f};
     const glm::vec3 top = from + glm::vec3{0.0f, kJumpRise, 0.0f};
     const int frames = road_.manoeuvreFrames;

@@ -7,7 +7,9 @@
 #include "autopilot/speed_ahead.hpp"
 #include "economy/score.hpp"
 #include "run/game_manager.hpp"
-#include "run/lanes.hpp"
+#include "collectibles/pickup_shapes.hpp"
+#include "run/car_tuning.hpp"
+#include "run/road.hpp"
 #include "autopilot/game_view.hpp"
 #include "platform/scene.hpp"
 #include "screens/game_menu.hpp"
@@ -16,9 +18,7 @@ namespace hh::autopilot {
 
 namespace {
 
-// Both the car and the traffic are boxes this long; the car's origin is at
-// its bottom centre, and so is every traffic car's.
-constexpr float kCarHalfLength = 2.1f;
+constexpr float kCarHalfLength = kCarHalfExtents.z;
 // Kept clear of traffic beyond touching: the contacts are found between
 // frames, and the car's own z wobbles a little after bumps on the road.
 constexpr float kClearance = 0.45f;
@@ -30,11 +30,11 @@ constexpr float kCentreJumpSwing = 3.6f;
 // Frames the physics step's traffic lags behind what the frame writes.
 constexpr int kPhysicsLag = 2;
 // Pickups: half lengths and the height band of their boxes over the origin.
-constexpr float kCanHalfHeight = 0.8f;
-constexpr float kCanHalfLength = 0.45f;
-constexpr float kPickupHalfLength = 0.5f;
-constexpr float kPickupLow = 0.3f;
-constexpr float kPickupHigh = 1.8f;
+constexpr float kCanHalfHeight = kFuelCanBody.halfExtents.y;
+constexpr float kCanHalfLength = kFuelCanBody.halfExtents.z;
+constexpr float kPickupHalfLength = kPickupBody.halfExtents.z;
+constexpr float kPickupLow = kPickupBody.center.y - kPickupBody.halfExtents.y;
+constexpr float kPickupHigh = kPickupBody.center.y + kPickupBody.halfExtents.y;
 // Taken off the stretch in which a can or rocket surely touches the car.
 constexpr float kPickupLag = 0.3f;
 // A lane is told by an x within this of the lane's line.
@@ -43,7 +43,7 @@ constexpr float kOnLane = 0.5f;
 constexpr float kSnapToLine = 0.05f;
 constexpr float kStillSideways = 0.05f;
 // Below this while the rocket is on, it is still lifting the car.
-constexpr float kRocketUp = 6.9f;
+constexpr float kRocketUp = kRocketHeight - 0.1f;
 
 // What pickups are worth to the run. A fuel can that the run cannot do
 // without is worth more than everything but the car itself.
@@ -55,11 +55,9 @@ constexpr double kNeededFuelWorth = 1e6;
 // Points of fuel a rocket must leave over when the next can comes.
 constexpr int kRocketSlack = 60;
 
-float lineOf(int lane) { return static_cast<float>(lane) * kLaneWidth; }
-
 int laneOf(float x) {
   for (int lane = -1; lane <= 1; ++lane)
-    if (std::abs(x - lineOf(lane)) < kOnLane) return lane;
+    if (std::abs(x - carLaneX(lane)) < kOnLane) return lane;
   return 2;  // off every lane line
 }
 
@@ -183,21 +181,9 @@ class RoadReader {
   RoadAhead road_;
 };
 
-// Frames until the rocket stops holding the car up. Only the oldest power
-// is timed out at a time: a rocket behind the magnet waits for it to go.
+// Frames until the rocket stops holding the car up.
 int rocketFramesLeft(const GameView& game) {
-  const float dt = game.scene.frameTime();
-  int frontEnds = 0;
-  int rocketEnds = 1;
-  const std::vector<Powers>& powers = game.hud.livePowers();
-  for (std::size_t i = 0; i < powers.size(); ++i) {
-    const float left = powers[i].remaining();
-    int ends = left <= 0.0f ? 1 : static_cast<int>(std::ceil(left / dt));
-    if (i == 0) frontEnds = ends;
-    else ends = std::max(ends, frontEnds + 1);
-    if (powers[i].getName() == "Rocket") rocketEnds = ends;
-  }
-  return rocketEnds;
+  return game.hud.framesUntilOff("Rocket", game.scene.frameTime()).value_or(1);
 }
 
 }  // namespace
@@ -215,7 +201,7 @@ CarNow readCar(const GameView& game) {
   car.vy = gm.carObj.body().velocity().y;
   // A car resting on its lane's line drifts by no more than rounding.
   if (std::abs(car.vx) < kStillSideways) car.vx = 0.0f;
-  if (std::abs(car.x - lineOf(car.lane)) < kSnapToLine) car.x = lineOf(car.lane);
+  if (std::abs(car.x - carLaneX(car.lane)) < kSnapToLine) car.x = carLaneX(car.lane);
   if (gm.isRocketEnabled) {
     car.rocketFrames = rocketFramesLeft(game);
     if (car.y < kRocketUp) car.rocketClimbFrames = manoeuvreFrames(game.scene.frameTime());

@@ -4,34 +4,10 @@
 #include <fmt/format.h>
 #include <string>
 
-#include "run/lanes.hpp"
+#include "collectibles/pickup_shapes.hpp"
+#include "run/road.hpp"
 
 namespace hh {
-
-namespace {
-
-constexpr float kRowZ = 150.0f;
-constexpr float kRaisedY = 7.0f;
-
-// The arc of a coin run: each coin's share of the row's height and its place
-// along the road in units of the run's half length, near to far.
-struct ArcPoint {
-  float height;
-  float along;
-};
-constexpr std::array<ArcPoint, 9> kArc{{
-    {0.0f, -1.0f},
-    {0.5f, -0.75f},
-    {0.7f, -0.5f},
-    {0.9f, -0.25f},
-    {1.0f, 0.0f},
-    {0.9f, 0.25f},
-    {0.7f, 0.5f},
-    {0.5f, 0.75f},
-    {0.0f, 1.0f},
-}};
-
-}  // namespace
 
 void CoinManager::start() {
   coinTag = 0;
@@ -57,20 +33,20 @@ int CoinManager::coinOrientation(int car, int coin) {
 
 GameObject CoinManager::getDiamond(int car, int dno) {
   const int h = coinOrientation(car, dno);
-  return CreateDiamond(laneX(dno), h == 1 ? kRaisedY : 0.0f, kRowZ);
+  return CreateDiamond(laneX(dno), h == 1 ? kRaisedHeight : 0.0f, kSpawnZ);
 }
 
 std::vector<GameObject> CoinManager::getCoins(int car, int coin, float speed) {
   std::vector<GameObject> row;
   const int h = coinOrientation(car, coin);
-  const float a = h == 1 ? kRaisedY : 0.0f;
+  const float a = h == 1 ? kRaisedHeight : 0.0f;
   if (coin == 0) {
     // An empty row still takes its place in the list of rows.
     row.push_back(scene_.create());
     return row;
   }
   for (int lane : lanesOf(coin))
-    for (const ArcPoint& p : kArc) row.push_back(CreateCoin(laneX(lane), p.height * a, kRowZ + p.along * speed));
+    for (const ArcPoint& p : kCoinArc) row.push_back(CreateCoin(laneX(lane), p.height * a, kSpawnZ + p.along * speed));
   return row;
 }
 

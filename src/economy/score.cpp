@@ -80,9 +80,13 @@ void Score::setHighScore() { mainMenu->setHighScore(currentScore); }
 
 bool Score::shouldGiveGas() {
   if (currentScore < getGasAt) return false;
-  getGasAt += gasLength;
-  gasLength = std::min(gasLength + 100, MAXGASINS);
+  advanceGasMark(getGasAt, gasLength);
   return true;
+}
+
+void Score::advanceGasMark(int& mark, int& gap) {
+  mark += gap;
+  gap = std::min(gap + 100, MAXGASINS);
 }
 
 void Score::consumeGas() {

@@ -52,6 +52,9 @@ class Score : public Component {
   bool shouldGiveGas();
   void consumeGas();
   int nextGasMark() const { return getGasAt; }
+  // Moves a fuel mark on past one can: each gap is 100 points longer than
+  // the last, up to MAXGASINS.
+  static void advanceGasMark(int& mark, int& gap);
   int gasInterval() const { return gasLength; }
 
  private:

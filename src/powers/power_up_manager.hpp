@@ -38,6 +38,8 @@ class PowerUpManager : public Component {
   bool isMagnetFull() const { return magnetLevel == magnetMaxLevel; }
   bool isRocketFull() const { return rocketLevel == rocketMaxLevel; }
   int getGasPower();
+  // Seconds a rocket picked up now flies.
+  float getRocketTime() const;
   int getGasPrice();
   int getMagnetPrice();
   int getRocketPrice();

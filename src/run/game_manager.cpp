@@ -7,6 +7,9 @@
 #include "screens/game_menu.hpp"
 #include "screens/main_menu.hpp"
 #include "screens/pause_menu.hpp"
+#include "run/camera_poses.hpp"
+#include "run/car_tuning.hpp"
+#include "run/road.hpp"
 #include "run/speed_schedule.hpp"
 #include "tutorial/tutorial.hpp"
 
@@ -14,8 +17,6 @@ namespace hh {
 
 namespace {
 constexpr float kGroundY = -0.05f;
-constexpr float kSpawnAheadBelow = 100.0f;  // a new row is wanted once the newest is nearer
-constexpr std::size_t kMostRows = 5;
 }  // namespace
 
 void GameManager::start() {
@@ -35,7 +36,7 @@ void GameManager::start() {
   rockets.clear();
   botCar.setActive(false);
   gasCan.setActive(false);
-  scene_.physics().setGravity({0, -20, 0});
+  scene_.physics().setGravity({0, -kGravity, 0});
   frontFire.setActive(false);
   carResetPosition = carObj.position();
   carStadyPosition = carResetPosition;
@@ -63,7 +64,7 @@ void GameManager::frame() {
     // The fraction of each frame's points is dropped, not carried over.
     score->addScore(static_cast<int>(scene_.frameTime() * speed * 10.0f));
     updateScore(score->getCurrentScore());
-    if (bots.size() < kMostRows && (bots.empty() || bots.back()[0].position().z < kSpawnAheadBelow))
+    if (bots.size() < kMostRows && (bots.empty() || bots.back()[0].position().z < kNextRowBelow))
       CreateBotRow();
     moveWorld();
     recycleGroundAndRoad();
@@ -72,7 +73,7 @@ void GameManager::frame() {
   removePassedRows();
   if (isMagnetEnabled) CoinMagnet();
   if (isRocketEnabled) {
-    carObj.setPosition({carStadyPosition.x, 7.0f, carStadyPosition.z});
+    carObj.setPosition({carStadyPosition.x, kRocketHeight, carStadyPosition.z});
     CoinMagnet();
   }
   removePassedPickups();

@@ -9,6 +9,7 @@
 #include "platform/component.hpp"
 #include "platform/routine.hpp"
 #include "platform/scene.hpp"
+#include "run/road.hpp"
 
 namespace hh {
 
@@ -159,7 +160,7 @@ class GameManager : public Component {
   float roadZ = 131.0f;
   float groundZ = 500.0f;
   float speed = 10.0f;
-  float botCarRestPos = -30.0f;
+  float botCarRestPos = kPassingLine;
   bool swipeLeft = false, swipeRight = false, jump = false, swipeDown = false;
   bool carAnimationDone = true;
   glm::vec2 startTouch{0.0f};

@@ -4,24 +4,19 @@
 
 #include "audio/sound_manager.hpp"
 #include "platform/math.hpp"
-#include "run/lanes.hpp"
-#include "run/speed_schedule.hpp"
+#include "run/camera_poses.hpp"
+#include "run/car_tuning.hpp"
+#include "run/road.hpp"
 #include "tutorial/tutorial.hpp"
 
 namespace hh {
 
 namespace {
 constexpr float kSwipeThreshold = 20.0f;  // pixels on either axis
-constexpr float kCameraLaneX = 2.0f;
-constexpr float kPushDown = 200.0f;
-constexpr float kJumpClose = 15.0f;
 constexpr float kLaneChangeTime = kManoeuvreTime;
-constexpr float kJumpHeight = 7.0f;
 constexpr float kJumpTime = kManoeuvreTime;
-constexpr float kUprightTime = 0.05f;
 enum Direction { kLeft = 0, kRight = 1, kUp = 2 };
 
-float carLaneX(int lane) { return lane == -1 ? -kLaneWidth : lane == 1 ? kLaneWidth : 0.0f; }
 float cameraLaneX(int lane) { return lane == -1 ? -kCameraLaneX : lane == 1 ? kCameraLaneX : 0.0f; }
 }  // namespace
 
@@ -55,7 +50,7 @@ void GameManager::readInput() {
   if (jump && jumpState == 0 && !isRocketEnabled) {
     jumpState = 1;
     carAnimationDone = false;
-    scene_.startRoutine(Jump(kJumpHeight, kJumpTime));
+    scene_.startRoutine(Jump(kJumpRise, kJumpTime));
   }
   if (swipeDown && !isRocketEnabled) {
     carBody().applyImpulse({0, -kPushDown, 0});
@@ -151,16 +146,16 @@ Routine GameManager::CarReset(float duration) {
 void GameManager::enableRocket() {
   isRocketEnabled = true;
   carBody().setUseGravity(false);
-  scene_.startRoutine(RocketJump(kJumpHeight, kJumpTime));
+  scene_.startRoutine(RocketJump(kRocketHeight, kJumpTime));
   const glm::vec3 cam = mainCamera.position();
-  mainCamera.setPosition({cam.x, 13.0f, cam.z});
+  mainCamera.setPosition({cam.x, kRocketCameraY, cam.z});
 }
 
 void GameManager::disableRocket() {
   isRocketEnabled = false;
   carBody().setUseGravity(true);
   const glm::vec3 cam = mainCamera.position();
-  mainCamera.setPosition({cam.x, 10.0f, cam.z});
+  mainCamera.setPosition({cam.x, kRunCameraPosition.y, cam.z});
 }
 
 }  // namespace hh

@@ -4,16 +4,11 @@
 #include "economy/score.hpp"
 #include "powers/power_up_manager.hpp"
 #include "run/game_manager.hpp"
-#include "run/lanes.hpp"
+#include "collectibles/pickup_shapes.hpp"
+#include "run/road.hpp"
 #include "tutorial/tutorial.hpp"
 
 namespace hh {
-
-namespace {
-constexpr float kSpawnZ = 150.0f;
-constexpr float kLowCan = 1.0f;
-constexpr float kRaisedPickup = 7.0f;
-}  // namespace
 
 void GameManager::CreateBotRow() {
   Random& random = scene_.random();
@@ -55,7 +50,7 @@ void GameManager::CreateBotRow() {
   if (fuelDue && !T) {
     const int r = random.range(0, 3);
     const int h = coinManager->coinOrientation(pattern, r + 1);
-    gasCanArray.push_back(CreateGasCan((r - 1) * kLaneWidth, h == 1 ? kRaisedPickup : kLowCan, kSpawnZ));
+    gasCanArray.push_back(CreateGasCan((r - 1) * kLaneWidth, h == 1 ? kRaisedHeight : kLowFuelCanY, kSpawnZ));
   } else if (!T && c == 0) {
     const int r = random.range(0, 3);
     diamonds.push_back(coinManager->getDiamond(pattern, r + 1));

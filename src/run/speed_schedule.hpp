@@ -15,7 +15,4 @@ constexpr void stepSpeed(float& speed, float& time, float frameTime) {
   }
 }
 
-// Both manoeuvres the player starts, a lane change and a jump, take this long.
-inline constexpr float kManoeuvreTime = 0.2f;
-
 }  // namespace hh

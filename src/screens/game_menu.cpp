@@ -1,6 +1,7 @@
 #include "screens/game_menu.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "powers/power_up_manager.hpp"
 
@@ -76,6 +77,21 @@ void GameMenu::resetAllPowerUps() {
   power1.setActive(false);
   power2.setActive(false);
   power3.setActive(false);
+}
+
+std::optional<int> GameMenu::framesUntilOff(std::string_view name, float frameTime) const {
+  std::optional<int> off;
+  int frontOff = 0;
+  for (std::size_t i = 0; i < powers.size(); ++i) {
+    const float left = powers[i].remaining();
+    int frames = left <= 0.0f ? 1 : static_cast<int>(std::ceil(left / frameTime));
+    if (i == 0)
+      frontOff = frames;
+    else
+      frames = std::max(frames, frontOff + 1);
+    if (powers[i].getName() == name) off = frames;
+  }
+  return off;
 }
 
 }  // namespace hh

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.hpp"
@@ -36,6 +38,10 @@ class GameMenu : public Component {
   void resetAllPowers();
   void resetAllPowerUps();
   const std::vector<Powers>& livePowers() const { return powers; }
+  // In how many frames the named power goes off, if it runs now: only the
+  // oldest power is timed out, so the one behind it goes no sooner than the
+  // frame after.
+  std::optional<int> framesUntilOff(std::string_view name, float frameTime) const;
 
   // Not built yet.
   void enable() {}

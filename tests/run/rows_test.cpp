@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "run/lanes.hpp"
+#include "run/road.hpp"
 #include "support/bullet_game_fixture.hpp"
 
 namespace hh {

@@ -31,6 +31,9 @@ const BodyShape kCoin{BodyKind::Sensor, {0.3f, 0.3f, 0.3f}, {0.0f, 0.3f, 0.0f}};
 
 class BulletPhysicsTest : public ::testing::Test {
  protected:
+  // The game's pull; the world itself starts without one.
+  BulletPhysicsTest() { scene.physics().setGravity({0, -20, 0}); }
+
   GameObject spawn(const char* name, const BodyShape& shape, glm::vec3 at, glm::quat rotation = {1, 0, 0, 0}) {
     GameObject o = scene.create(name);
     o.setPosition(at);
@@ -91,7 +94,7 @@ TEST_F(BulletPhysicsTest, WithoutGravityTheCarHoldsItsPoseAndFallsWhenItIsBack) 
   GameObject car = spawn("car", {BodyKind::Dynamic, {0.5f, 0.5f, 1.0f}, {0.0f, 0.5f, 0.3f}, 2.0f},
                          {1, 7, 2}, turned);
   car.body().setUseGravity(false);
-  scene.physics().setGravity({0, -20, 0});  // the game sets it at start
+  scene.physics().setGravity({0, -20, 0});  // set again, as the game does at start
   run(60);
 
   EXPECT_FALSE(car.body().usesGravity());
@@ -108,7 +111,7 @@ TEST_F(BulletPhysicsTest, WithoutGravityTheCarHoldsItsPoseAndFallsWhenItIsBack) 
   EXPECT_TRUE(car.body().usesGravity());
   EXPECT_FLOAT_EQ(car.position().x, x);
   // Half a second of 20 m/s², in 60 substeps of h: a drop of 20 h² 60·61 / 2.
-  const float h = BulletPhysics::kSubstep;
+  const float h = kPhysicsSubstep;
   EXPECT_NEAR(car.position().y, 7.0f - 20.0f * h * h * 60 * 61 / 2, 0.01f);
 }
 
