@@ -54,12 +54,18 @@ Autopilot::Sight Autopilot::sight() const {
   GameManager& gm = game_.gameManager();
   int coins = 0;
   for (const GameManager::CoinRow& row : gm.coins) coins += static_cast<int>(row.size());
-  return {static_cast<int>(gm.bots.size()),       gm.rowsSpawned(),
-          static_cast<int>(gm.gasCanArray.size()), coins,
-          static_cast<int>(gm.diamonds.size()),    static_cast<int>(gm.magnets.size()),
-          static_cast<int>(gm.rockets.size()),     gm.isRocketEnabled ? 1 : 0,
-          gm.isMagnetEnabled ? 1 : 0,              gm.laneState(),
-          gm.jumping(),                            gm.collided() ? 1 : 0};
+  return {.rows = static_cast<int>(gm.bots.size()),
+          .rowsSpawned = gm.rowsSpawned(),
+          .fuelCans = static_cast<int>(gm.gasCanArray.size()),
+          .coins = coins,
+          .diamonds = static_cast<int>(gm.diamonds.size()),
+          .magnets = static_cast<int>(gm.magnets.size()),
+          .rockets = static_cast<int>(gm.rockets.size()),
+          .rocketOn = gm.isRocketEnabled,
+          .magnetOn = gm.isMagnetEnabled,
+          .lane = gm.laneState(),
+          .jumping = gm.jumping(),
+          .crashed = gm.collided()};
 }
 
 void Autopilot::drive() {
