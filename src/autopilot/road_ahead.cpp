@@ -89,7 +89,7 @@ class RoadReader {
   RoadAhead read() {
     readTraffic();
     readPickups();
-    indexPickups();
+    indexPickups(road_);
     return std::move(road_);
   }
 
@@ -163,17 +163,6 @@ class RoadReader {
         road_.pickups.push_back({f, laneOf(p.x), p.y + low, p.y + high, worth, fuel, !fuel});
   }
 
-  void indexPickups() {
-    std::sort(road_.pickups.begin(), road_.pickups.end(),
-              [](const Pickup& a, const Pickup& b) { return a.frame < b.frame; });
-    road_.firstPickup.assign(static_cast<std::size_t>(road_.frames) + 2, 0);
-    std::size_t i = 0;
-    for (int f = 0; f <= road_.frames + 1; ++f) {
-      while (i < road_.pickups.size() && road_.pickups[i].frame < f) ++i;
-      road_.firstPickup[static_cast<std::size_t>(f)] = static_cast<int>(i);
-    }
-  }
-
   const GameView& game_;
   GameManager& gm_;
   const float carZ_;
@@ -187,6 +176,17 @@ int rocketFramesLeft(const GameView& game) {
 }
 
 }  // namespace
+
+void indexPickups(RoadAhead& road) {
+  std::sort(road.pickups.begin(), road.pickups.end(),
+            [](const Pickup& a, const Pickup& b) { return a.frame < b.frame; });
+  road.firstPickup.assign(static_cast<std::size_t>(road.frames) + 2, 0);
+  std::size_t i = 0;
+  for (int f = 0; f <= road.frames + 1; ++f) {
+    while (i < road.pickups.size() && road.pickups[i].frame < f) ++i;
+    road.firstPickup[static_cast<std::size_t>(f)] = static_cast<int>(i);
+  }
+}
 
 RoadAhead readRoad(const GameView& game, int frames) { return RoadReader(game, frames).read(); }
 

@@ -62,6 +62,9 @@ struct RoadAhead {
   int fuelOutFrame = 1 << 20;  // the frame the tank runs dry in, unless refilled
 };
 
+// Sorts the pickups by frame and indexes the first one of every frame.
+void indexPickups(RoadAhead& road);
+
 // Reads the scene: the traffic rows, every pickup, the speed schedule and
 // the tank. Looks `frames` frames ahead.
 RoadAhead readRoad(const GameView& game, int frames);
