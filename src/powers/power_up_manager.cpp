@@ -108,14 +108,14 @@ void PowerUpManager::disablePower(const std::string& name) {
   }
 }
 
-GameObject PowerUpManager::getMagnet(int car, int mno) {
-  const int h = coinManager->coinOrientation(car, mno);
-  return CreateMagnet(laneX(mno), h == 1 ? kRaisedHeight : 0.0f, kSpawnZ);
+GameObject PowerUpManager::getMagnet(int carPattern, int lane) {
+  const int h = coinManager->coinOrientation(carPattern, lane);
+  return CreateMagnet(laneX(lane), h == 1 ? kRaisedHeight : 0.0f, kSpawnZ);
 }
 
-GameObject PowerUpManager::getRocket(int car, int rno) {
-  const int h = coinManager->coinOrientation(car, rno);
-  return CreateRocket(laneX(rno), h == 1 ? kRaisedHeight : 0.0f, kSpawnZ);
+GameObject PowerUpManager::getRocket(int carPattern, int lane) {
+  const int h = coinManager->coinOrientation(carPattern, lane);
+  return CreateRocket(laneX(lane), h == 1 ? kRaisedHeight : 0.0f, kSpawnZ);
 }
 
 GameObject PowerUpManager::CreateMagnet(float x, float y, float z) {

@@ -27,7 +27,6 @@ void GameManager::start() {
   carOriginalRotation = carObj.rotation();
   scene_.log().info(fmt::format("{}", road1.position().z));
   startTouch = {0, 0};
-  swipeDelta = {0, 0};
   bots.clear();
   gasCanArray.clear();
   coins.clear();

@@ -87,6 +87,12 @@ class GameManager : public Component {
   void deleteCoins();
   void deleteCoin(const std::string& name);
 
+  // Ends the run at a crash or an empty tank (from the car's contact or
+  // Score::consumeGas) and opens the continue offer. The call runs out and
+  // back in: the HUD ends every running power through
+  // PowerUpManager::disablePower, which calls disableMagnet or disableRocket
+  // here. Those only switch flags, the car's gravity and the camera; nothing
+  // on that path may call gameCollided, GameEnd or clear the world again.
   void gameCollided();
   void GameEnd();
   void ContinueGame();
@@ -124,7 +130,9 @@ class GameManager : public Component {
   // Input and manoeuvres.
   void readInput();
   void evaluateSwipe(glm::vec2 position);
-  void gesture(int directionCode, bool& flag);
+  // The tutorial names the gesture it waits for by these numbers.
+  enum class Direction { Left = 0, Right = 1, Up = 2 };
+  void gesture(Direction direction, bool& flag);
   Routine ShiltCar(float duration);
   Routine Jump(float jy, float duration);
   Routine RocketJump(float jy, float duration);
@@ -164,7 +172,6 @@ class GameManager : public Component {
   bool swipeLeft = false, swipeRight = false, jump = false, swipeDown = false;
   bool carAnimationDone = true;
   glm::vec2 startTouch{0.0f};
-  glm::vec2 swipeDelta{0.0f};
   glm::quat carOriginalRotation{1, 0, 0, 0};
   int carLaneState = 0;
   int jumpState = 0;

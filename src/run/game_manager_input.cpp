@@ -15,7 +15,6 @@ namespace {
 constexpr float kSwipeThreshold = 20.0f;  // pixels on either axis
 constexpr float kLaneChangeTime = kManoeuvreTime;
 constexpr float kJumpTime = kManoeuvreTime;
-enum Direction { kLeft = 0, kRight = 1, kUp = 2 };
 
 float cameraLaneX(int lane) { return lane == -1 ? -kCameraLaneX : lane == 1 ? kCameraLaneX : 0.0f; }
 }  // namespace
@@ -32,9 +31,9 @@ void GameManager::readInput() {
     else if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Ended)
       evaluateSwipe(t.position);
   }
-  if (input.keyDown(Key::Up)) gesture(kUp, jump);
-  if (input.keyDown(Key::Left)) gesture(kLeft, swipeLeft);
-  if (input.keyDown(Key::Right)) gesture(kRight, swipeRight);
+  if (input.keyDown(Key::Up)) gesture(Direction::Up, jump);
+  if (input.keyDown(Key::Left)) gesture(Direction::Left, swipeLeft);
+  if (input.keyDown(Key::Right)) gesture(Direction::Right, swipeRight);
   if (input.keyDown(Key::Down)) swipeDown = true;
 
   if (swipeLeft && carLaneState >= 0) {
@@ -63,27 +62,26 @@ void GameManager::readInput() {
 
 void GameManager::evaluateSwipe(glm::vec2 position) {
   const glm::vec2 d = position - startTouch;
-  swipeDelta = d;
   if (std::abs(d.y) <= kSwipeThreshold && std::abs(d.x) <= kSwipeThreshold) return;
   if (std::abs(d.y) > std::abs(d.x)) {
     if (d.y > 0)
-      gesture(kUp, jump);
+      gesture(Direction::Up, jump);
     else
       swipeDown = true;  // the push down is never held back by the tutorial
   } else if (d.x > 0) {
-    gesture(kRight, swipeRight);
+    gesture(Direction::Right, swipeRight);
   } else {
-    gesture(kLeft, swipeLeft);
+    gesture(Direction::Left, swipeLeft);
   }
 }
 
-void GameManager::gesture(int directionCode, bool& flag) {
+void GameManager::gesture(Direction direction, bool& flag) {
   if (!tutorial->isTutorial()) {
     flag = true;
     return;
   }
   // The tutorial takes only the gesture it is waiting for.
-  if (tutorial->getSwipeDirection() != directionCode) return;
+  if (tutorial->getSwipeDirection() != static_cast<int>(direction)) return;
   tutorialPause = false;
   flag = true;
   tutorial->nextStep();

@@ -14,27 +14,27 @@ void GameManager::CreateBotRow() {
   Random& random = scene_.random();
   // Five draws, always all of them and in this order, so that a seed fixes
   // what every row decides.
-  int a = random.range(0, 8);
-  const int b = random.range(0, 8);
-  const int e = random.range(0, 5);
-  const int c = random.range(0, 50);
-  int p = random.range(0, 20);
+  int trafficDraw = random.range(0, 8);
+  const int coinLanesDraw = random.range(0, 8);
+  const int coinChance = random.range(0, 5);
+  const int diamondChance = random.range(0, 50);
+  int powerChance = random.range(0, 20);
 
-  int coinPattern = isRocketEnabled ? (b == 0 ? 1 : b) : (e >= 3 ? b : 0);
+  int coinPattern = isRocketEnabled ? (coinLanesDraw == 0 ? 1 : coinLanesDraw) : (coinChance >= 3 ? coinLanesDraw : 0);
   // Asked once per row: a mark reached during a rocket flight is used up.
   const bool fuelDue = score->shouldGiveGas() && !isRocketEnabled;
-  const bool T = tutorial->isTutorial();
-  if (T) {
-    p = 20;
+  const bool tutorialRow = tutorial->isTutorial();
+  if (tutorialRow) {
+    powerChance = 20;
     coinPattern = 0;
   }
 
   BotRow row;
-  if (tutorial->isTutorial()) {
+  if (tutorialRow) {
     const int scripted = tutorial->getTutorialBot();
-    if (scripted >= 0) a = scripted;
+    if (scripted >= 0) trafficDraw = scripted;
   }
-  const int pattern = std::min(a, 7);
+  const int pattern = std::min(trafficDraw, 7);
   const std::vector<int>& lanes = lanesOf(pattern);
   std::size_t slot = 0;
   for (int lane : lanes) row[slot++] = CreateBotCar(laneX(lane), kSpawnZ);
@@ -47,20 +47,20 @@ void GameManager::CreateBotRow() {
   bots.push_back(row);
   ++rowsSpawned_;
 
-  if (fuelDue && !T) {
+  if (fuelDue && !tutorialRow) {
     const int r = random.range(0, 3);
     const int h = coinManager->coinOrientation(pattern, r + 1);
     gasCanArray.push_back(CreateGasCan((r - 1) * kLaneWidth, h == 1 ? kRaisedHeight : kLowFuelCanY, kSpawnZ));
-  } else if (!T && c == 0) {
+  } else if (!tutorialRow && diamondChance == 0) {
     const int r = random.range(0, 3);
     diamonds.push_back(coinManager->getDiamond(pattern, r + 1));
-  } else if (p == 0 && magnets.empty() && !isMagnetEnabled && !tutorial->isTutorial()) {
+  } else if (powerChance == 0 && magnets.empty() && !isMagnetEnabled && !tutorialRow) {
     const int r = random.range(0, 3);
     magnets.push_back(powerUpManager->getMagnet(pattern, r + 1));
-  } else if (p == 1 && rockets.empty() && !isRocketEnabled && !tutorial->isTutorial()) {
+  } else if (powerChance == 1 && rockets.empty() && !isRocketEnabled && !tutorialRow) {
     const int r = random.range(0, 3);
     rockets.push_back(powerUpManager->getRocket(pattern, r + 1));
-  } else if (!tutorial->isTutorial()) {
+  } else if (!tutorialRow) {
     coins.push_back(coinManager->getCoins(pattern, coinPattern, speed * 0.15f * 10.0f));
   }
 }

@@ -1,7 +1,6 @@
 #include "scene/game_scene.hpp"
 
 #include "audio/sound_manager.hpp"
-#include "collectibles/coin.hpp"
 #include "collectibles/coin_manager.hpp"
 #include "collectibles/pickup_shapes.hpp"
 #include "economy/score.hpp"
@@ -40,7 +39,6 @@ struct GameScene::Parts {
   Score score;
   Car car;
   CoinManager coinManager;
-  coin coinComponent;
   PowerUpManager powerUpManager;
   GameMenu gameMenu;
   MainMenu mainMenu;
@@ -155,7 +153,6 @@ void GameScene::Parts::wire() {
   score.gameMenu = &gameMenu;
   score.tutorial = &tutorial;
 
-  car.mainCam = o.camera;
   car.gameManager = &gm;
   car.score = &score;
   car.soundManager = &soundManager;
