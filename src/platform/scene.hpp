@@ -19,6 +19,7 @@
 #include "platform/store.hpp"
 #include "platform/transform.hpp"
 #include "platform/widgets.hpp"
+#include "platform/world_look.hpp"
 
 namespace hh {
 
@@ -67,9 +68,11 @@ class Scene {
   // between frames.
   Transform previousPose(ObjectId id) const;
 
-  // The camera the renderer draws from, and its vertical field of view.
+  // The camera the renderer draws from, its vertical field of view, and the
+  // light and air it draws in.
   GameObject camera;
   float fieldOfView = 60.0f;
+  WorldLook look;
 
   // Components, stepped in the order added.
   void addComponent(Component& component) { components_.push_back(&component); }

@@ -11,6 +11,7 @@
 #include "run/car_tuning.hpp"
 #include "run/game_manager.hpp"
 #include "scene/models.hpp"
+#include "scene/world_look.hpp"
 #include "screens/game_menu.hpp"
 #include "screens/main_menu.hpp"
 #include "screens/pause_menu.hpp"
@@ -82,6 +83,7 @@ void GameScene::Parts::buildWorld() {
   o.camera.setRotation(kCameraHomeRotation);
   scene.camera = o.camera;
   scene.fieldOfView = 60.0f;
+  scene.look = gameWorldLook();
 
   auto makeTemplate = [&](const char* name, std::shared_ptr<const Model> model, const BodyShape& body) {
     GameObject t = make(name, std::move(model));

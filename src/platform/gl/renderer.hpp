@@ -12,7 +12,6 @@
 #include "platform/gl/pose_blend.hpp"
 #include "platform/gl/program.hpp"
 #include "platform/gl/visibility.hpp"
-#include "platform/gl/world_look.hpp"
 #include "platform/scene.hpp"
 
 namespace hh::gl {
@@ -49,7 +48,6 @@ class Renderer {
   void drawShadows();
   void drawSky();
 
-  WorldLook look_;
   Program world_;
   Program sky_;
   Program shadow_;
@@ -60,6 +58,7 @@ class Renderer {
   PoseBlend poses_;
   OverlayPass overlay_;
   CameraView view_;
+  WorldLook look_;  // the scene's, as of this frame
   std::vector<Item> items_;
   std::vector<float> shadowData_;
 };

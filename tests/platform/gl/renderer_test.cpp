@@ -10,6 +10,7 @@
 #include "platform/gl/offscreen.hpp"
 #include "platform/sdl/window.hpp"
 #include "scene/model_shapes.hpp"
+#include "scene/world_look.hpp"
 #include "support/memory_store.hpp"
 
 namespace hh {
@@ -52,6 +53,7 @@ class RendererTest : public ::testing::Test {
     camera = scene.create("camera");
     scene.camera = camera;
     scene.fieldOfView = 60.0f;
+    scene.look = gameWorldLook();
   }
 
   GameObject place(std::shared_ptr<const Model> model, glm::vec3 at) {
