@@ -40,8 +40,9 @@ const std::string kStart = R"({"frame": 1, "call": "initGame"})"
                            "\n";
 
 TEST_F(SimTest, ScoreRisesOnePointAFrameAndSpeedStepsAfterTenSeconds) {
-  // Seed 20 sends no traffic into the centre lane for the first 700 frames.
-  const auto frames = trace({"--seed", "20", "--frames", "700"}, kStart);
+  // The autopilot starts the run and keeps the car clear of traffic, so the
+  // score runs on whatever the rows bring.
+  const auto frames = trace({"--seed", "1", "--frames", "700", "--autopilot"});
   ASSERT_EQ(frames.size(), 700u);
   EXPECT_EQ(frames[0]["log"].back(), "Init Game");
   for (int f = 1; f < 599; ++f) {
