@@ -17,6 +17,7 @@
 #include "platform/sdl/window.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "run/camera_poses.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
 
@@ -56,7 +57,7 @@ void runPlay(const PlayOptions& o) {
   std::optional<Autopilot> autopilot;
   if (o.autopilot) autopilot.emplace(game);
   scene.start();
-  if (o.autostart || o.autopilot) game.placeCameraForRun();
+  if (o.autostart || o.autopilot) placeCameraForRun(game.objects().camera);
   if (o.autostart) game.gameManager().initGame();
 
   sdl::LoopOptions loop;

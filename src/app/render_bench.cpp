@@ -18,6 +18,7 @@
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "collectibles/pickup_shapes.hpp"
+#include "run/camera_poses.hpp"
 #include "run/road.hpp"
 #include "scene/game_scene.hpp"
 
@@ -71,7 +72,7 @@ void runRenderBench(const BenchOptions& b) {
   GameScene game(*store, makeBulletPhysics(), {1, 1.0f / 60.0f, false});
   Scene& scene = game.scene();
   scene.start();
-  game.placeCameraForRun();
+  placeCameraForRun(game.objects().camera);
   const int clones = buildFullestWorld(game);
 
   sdl::Window window({"Highway Hop bench", {64, 64}, false, true});

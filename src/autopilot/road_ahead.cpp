@@ -10,6 +10,7 @@
 #include "collectibles/pickup_shapes.hpp"
 #include "run/car_tuning.hpp"
 #include "run/road.hpp"
+#include "run/speed_schedule.hpp"
 #include "autopilot/game_view.hpp"
 #include "platform/scene.hpp"
 #include "screens/game_menu.hpp"
@@ -65,7 +66,7 @@ int laneOf(float x) {
 std::vector<float> travel(const GameManager& gm, float dt, int frames) {
   std::vector<float> moved(static_cast<std::size_t>(frames) + 1, 0.0f);
   SpeedAhead speed(gm, dt);
-  for (std::size_t f = 1; f < moved.size(); ++f) moved[f] = moved[f - 1] + dt * speed.next() * 4.0f;
+  for (std::size_t f = 1; f < moved.size(); ++f) moved[f] = moved[f - 1] + dt * speed.next() * kTravelPerSpeed;
   return moved;
 }
 
@@ -122,7 +123,7 @@ class RoadReader {
     road_.fuelOutFrame = fuel.framesLeft();
     // The emptier the tank, the more a can is worth.
     const double canWorth =
-        100.0 + 10.0 * (100 - game_.score.gasVal()) + (fuel.canNeeded() ? kNeededFuelWorth : 0.0);
+        100.0 + 10.0 * (Score::FULLGAS - game_.score.gasVal()) + (fuel.canNeeded() ? kNeededFuelWorth : 0.0);
     for (GameObject can : gm_.gasCanArray) addStretch(can, -kCanHalfHeight, kCanHalfHeight, kCanHalfLength, canWorth, true);
     // The magnet brings the coins in by itself.
     if (!gm_.isMagnetEnabled && !gm_.isRocketEnabled)

@@ -22,7 +22,7 @@ constexpr int kWelcomeDiamonds = 10;
 void Score::start() {
   Store& store = scene_.store();
   currentCoin = 0;
-  gas = 100;
+  gas = FULLGAS;
   totalCoin = store.getInt(kTotalCoin, totalCoin);
   totalDiamonds = store.getInt(kTotalDiamonds, totalDiamonds);
   version = store.getString(kAppVersion, version);
@@ -42,7 +42,7 @@ void Score::frame() {
       consumeGas();
     }
   } else {
-    gas = 100;
+    gas = FULLGAS;
   }
 }
 
@@ -73,7 +73,7 @@ void Score::resetCurrentScore() {
   getGasAt = GASAT;
   lastScore = 0;
   gasLength = GASINS;
-  gas = 100;
+  gas = FULLGAS;
 }
 
 void Score::setHighScore() { mainMenu->setHighScore(currentScore); }

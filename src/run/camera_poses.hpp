@@ -2,6 +2,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/game_object.hpp"
 #include "platform/math.hpp"
 
 namespace hh {
@@ -17,6 +18,13 @@ inline const glm::vec3 kRunCameraPosition{0.0f, 10.0f, -14.0f};
 inline const glm::vec3 kRunCameraTurn{24.0f, 180.0f, 0.0f};
 inline glm::quat runCameraRotation() {
   return kCameraHomeRotation * eulerDegrees(kRunCameraTurn.x, kRunCameraTurn.y, kRunCameraTurn.z);
+}
+
+// Puts the camera where the start-of-run camera move ends, for runs that
+// start without it.
+inline void placeCameraForRun(GameObject camera) {
+  camera.setRotation(runCameraRotation());
+  camera.setPosition(kRunCameraPosition);
 }
 
 // During a run the camera follows the car's lane by this much of each lane,

@@ -61,7 +61,7 @@ void GameManager::frame() {
     speedSchedule();
     scroll();
     // The fraction of each frame's points is dropped, not carried over.
-    score->addScore(static_cast<int>(scene_.frameTime() * speed * 10.0f));
+    score->addScore(static_cast<int>(scene_.frameTime() * speed * kPointsPerSpeed));
     updateScore(score->getCurrentScore());
     if (bots.size() < kMostRows && (bots.empty() || bots.back()[0].position().z < kNextRowBelow))
       CreateBotRow();
@@ -82,7 +82,7 @@ void GameManager::frame() {
 void GameManager::speedSchedule() { stepSpeed(speed, gameTime, scene_.frameTime()); }
 
 void GameManager::scroll() {
-  const glm::vec3 step = glm::vec3{0, 0, -1} * scene_.frameTime() * speed * 10.0f;
+  const glm::vec3 step = glm::vec3{0, 0, -1} * scene_.frameTime() * speed * kPointsPerSpeed;
   for (GameObject piece : {road1, road2, ground1, ground2}) piece.translate(step);
 }
 
@@ -113,7 +113,7 @@ void GameManager::initGame() {
   score->resetCurrentScore();
   score->resetCurrentCoin();
   powerUpManager->disableCarMagnet();
-  speed = 10.0f;
+  speed = kStartSpeed;
   // Every run climbs its first speed step 10 s in, whatever the last run left.
   gameTime = 0.0f;
   isMagnetEnabled = false;

@@ -10,6 +10,7 @@
 #include "platform/routine.hpp"
 #include "platform/scene.hpp"
 #include "run/road.hpp"
+#include "run/speed_schedule.hpp"
 
 namespace hh {
 
@@ -167,7 +168,7 @@ class GameManager : public Component {
   bool isGamePaused = false;
   float roadZ = 131.0f;
   float groundZ = 500.0f;
-  float speed = 10.0f;
+  float speed = kStartSpeed;
   float botCarRestPos = kPassingLine;
   bool swipeLeft = false, swipeRight = false, jump = false, swipeDown = false;
   bool carAnimationDone = true;

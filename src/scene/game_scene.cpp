@@ -4,7 +4,6 @@
 #include "collectibles/coin_manager.hpp"
 #include "collectibles/pickup_shapes.hpp"
 #include "economy/score.hpp"
-#include "platform/math.hpp"
 #include "powers/power_up_manager.hpp"
 #include "run/camera_poses.hpp"
 #include "run/car.hpp"
@@ -205,11 +204,5 @@ MainMenu& GameScene::mainMenu() { return parts_->mainMenu; }
 PauseMenu& GameScene::pauseMenu() { return parts_->pauseMenu; }
 Tutorial& GameScene::tutorial() { return parts_->tutorial; }
 SoundManager& GameScene::soundManager() { return parts_->soundManager; }
-
-void GameScene::placeCameraForRun() {
-  GameObject cam = parts_->objects.camera;
-  cam.setRotation(runCameraRotation());
-  cam.setPosition(kRunCameraPosition);
-}
 
 }  // namespace hh

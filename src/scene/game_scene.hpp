@@ -47,10 +47,6 @@ class GameScene {
   Tutorial& tutorial();
   SoundManager& soundManager();
 
-  // Puts the camera where the start-of-run camera move ends, for runs that
-  // start without it.
-  void placeCameraForRun();
-
  private:
   struct Parts;
   std::unique_ptr<Parts> parts_;
