@@ -51,7 +51,7 @@ struct CarNow {
 // what pickups pass, and when the tank runs dry.
 struct RoadAhead {
   int frames = 0;           // frames looked at
-  int manoeuvreFrames = 12; // frames a lane change or the climb of a jump takes
+  int manoeuvreFrames = 13;  // frames a lane change or the climb of a jump takes (at 60 a second)
   float frameTime = 1.0f / 60.0f;
   // blocked[f][reach]: the lanes whose traffic meets the car's length,
   // stretched by that reach, at the end of frame f.
