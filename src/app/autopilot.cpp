@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "app/autopilot_planner.hpp"
-#include "app/autopilot_road.hpp"
+#include "autopilot/planner.hpp"
+#include "autopilot/road_ahead.hpp"
 #include "economy/score.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
@@ -145,12 +145,18 @@ Autopilot::Sight Autopilot::sight() const {
   GameManager& gm = game_.gameManager();
   int coins = 0;
   for (const GameManager::CoinRow& row : gm.coins) coins += static_cast<int>(row.size());
-  return {static_cast<int>(gm.bots.size()),       gm.rowsSpawned(),
-          static_cast<int>(gm.gasCanArray.size()), coins,
-          static_cast<int>(gm.diamonds.size()),    static_cast<int>(gm.magnets.size()),
-          static_cast<int>(gm.rockets.size()),     gm.isRocketEnabled ? 1 : 0,
-          gm.isMagnetEnabled ? 1 : 0,              gm.laneState(),
-          gm.jumping(),                            gm.collided() ? 1 : 0};
+  return {.rows = static_cast<int>(gm.bots.size()),
+          .rowsSpawned = gm.rowsSpawned(),
+          .fuelCans = static_cast<int>(gm.gasCanArray.size()),
+          .coins = coins,
+          .diamonds = static_cast<int>(gm.diamonds.size()),
+          .magnets = static_cast<int>(gm.magnets.size()),
+          .rockets = static_cast<int>(gm.rockets.size()),
+          .rocketOn = gm.isRocketEnabled,
+          .magnetOn = gm.isMagnetEnabled,
+          .lane = gm.laneState(),
+          .jumping = gm.jumping(),
+          .crashed = gm.collided()};
 }
 
 void Autopilot::drive() {
@@ -167,8 +173,9 @@ void Autopilot::drive() {
     --idleFrames_;
     return;
   }
-  const autopilot::RoadAhead road = autopilot::readRoad(game_, kHorizon + kLookBeyond);
-  const autopilot::Plan plan = autopilot::plan(road, autopilot::readCar(game_), kHorizon);
+  const autopilot::GameView view{game_.scene(), gm, game_.score(), game_.powerUpManager(), game_.gameMenu()};
+  const autopilot::RoadAhead road = autopilot::readRoad(view, kHorizon + kLookBeyond);
+  const autopilot::Plan plan = autopilot::plan(road, autopilot::readCar(view), kHorizon);
   planned_ = now;
   idleFrames_ = std::min(plan.idleFrames, kMostIdleFrames) - 1;
   Input& input = game_.scene().input();

@@ -32,7 +32,21 @@ class Autopilot {
  private:
   // What, besides the steady flow of the road, tells that the road has
   // changed since the last plan.
-  using Sight = std::array<int, 12>;
+  struct Sight {
+    int rows = 0;
+    int rowsSpawned = 0;
+    int fuelCans = 0;
+    int coins = 0;
+    int diamonds = 0;
+    int magnets = 0;
+    int rockets = 0;
+    bool rocketOn = false;
+    bool magnetOn = false;
+    int lane = 0;
+    int jumping = 0;
+    bool crashed = false;
+    friend bool operator==(const Sight&, const Sight&) = default;
+  };
   Sight sight() const;
   bool seen(std::string_view widget) const;
   bool press(std::string_view button);

@@ -13,7 +13,9 @@
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/game_loop.hpp"
 #include "platform/sdl/window.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "run/camera_poses.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/screen_widgets.hpp"
@@ -45,7 +47,7 @@ void runPlay(const PlayOptions& o) {
   Log bootLog(true);
   const std::filesystem::path dir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
   std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(dir), bootLog);
-  GameScene game(*store, {o.seed, 1.0f / 60.0f, false});
+  GameScene game(*store, makeBulletPhysics(), {o.seed, 1.0f / 60.0f, false});
   Scene& scene = game.scene();
 
   sdl::Window window({"Highway Hop", {o.width, o.height}, o.fullscreen, false});

@@ -15,6 +15,7 @@
 #include "app/trace.hpp"
 #include "economy/score.hpp"
 #include "platform/data_dir.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
@@ -97,7 +98,7 @@ int runSim(const SimOptions& o) {
   std::unique_ptr<SqliteStore> store = o.dataDir.empty()
                                            ? SqliteStore::inMemory(bootLog)
                                            : SqliteStore::open(preferencesFile(o.dataDir), bootLog);
-  GameScene game(*store, {o.seed, o.dt, false});
+  GameScene game(*store, makeBulletPhysics(), {o.seed, o.dt, false});
   Scene& scene = game.scene();
 
   std::ofstream trace;

@@ -19,6 +19,7 @@
 #include "platform/store.hpp"
 #include "platform/transform.hpp"
 #include "platform/widgets.hpp"
+#include "platform/world_look.hpp"
 
 namespace hh {
 
@@ -38,6 +39,8 @@ struct SceneConfig {
 // frame. Start steps run once, in the same order, before the first frame.
 class Scene {
  public:
+  // Without a physics world the scene has the null one: its bodies keep
+  // what is written to them but never move or touch.
   Scene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config = {});
   ~Scene();
   Scene(const Scene&) = delete;
@@ -65,9 +68,11 @@ class Scene {
   // between frames.
   Transform previousPose(ObjectId id) const;
 
-  // The camera the renderer draws from, and its vertical field of view.
+  // The camera the renderer draws from, its vertical field of view, and the
+  // light and air it draws in.
   GameObject camera;
   float fieldOfView = 60.0f;
+  WorldLook look;
 
   // Components, stepped in the order added.
   void addComponent(Component& component) { components_.push_back(&component); }
@@ -108,7 +113,7 @@ class Scene {
   Log& log() { return log_; }
   Store& store() { return store_; }
   Input& input() { return input_; }
-  Physics* physics() { return physics_.get(); }
+  Physics& physics() { return *physics_; }
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 

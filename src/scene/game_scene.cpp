@@ -1,16 +1,17 @@
 #include "scene/game_scene.hpp"
 
 #include "audio/sound_manager.hpp"
-#include "collectibles/coin.hpp"
 #include "collectibles/coin_manager.hpp"
+#include "collectibles/pickup_shapes.hpp"
 #include "economy/score.hpp"
-#include "platform/bullet/bullet_physics.hpp"
-#include "platform/math.hpp"
 #include "powers/power_up_manager.hpp"
+#include "run/camera_poses.hpp"
 #include "run/car.hpp"
+#include "run/car_tuning.hpp"
 #include "run/game_manager.hpp"
 #include "scene/models.hpp"
 #include "scene/screen_widgets.hpp"
+#include "scene/world_look.hpp"
 #include "screens/game_menu.hpp"
 #include "screens/main.hpp"
 #include "screens/main_menu.hpp"
@@ -22,27 +23,13 @@
 namespace hh {
 
 namespace {
-// The player's car: its mass makes the push down (impulse 200) slam it onto
-// the road in a blink and the close of a jump (impulse 15) quicken its fall.
-constexpr float kCarMass = 5.0f;
-const BodyShape kCarBody{BodyKind::Dynamic, {1.1f, 0.75f, 2.1f}, {0, 0.75f, 0}, kCarMass};
-const BodyShape kTrafficBody{BodyKind::Kinematic, {1.1f, 0.75f, 2.1f}, {0, 0.75f, 0}, 0};
-// Pickups hover from about 0.3 to 1.8 above their origin; the fuel can's
-// origin is its middle.
-const BodyShape kPickupBody{BodyKind::Sensor, {0.8f, 0.75f, 0.5f}, {0, 1.05f, 0}, 0};
-const BodyShape kFuelCanBody{BodyKind::Sensor, {0.6f, 0.8f, 0.45f}, {0, 0, 0}, 0};
 // A road collider that never moves: the scrolling road pieces only look the part.
 const BodyShape kRoadBody{BodyKind::Static, {30.0f, 0.5f, 300.0f}, {0, -0.5f, 0}, 0};
-
-// The menu's view: in front of the car, looking back at it. The start-of-run
-// camera move turns this by (24, 180, 0) and ends behind the car.
-const glm::vec3 kCameraHome{0, 2.5f, 9.0f};
-const glm::quat kCameraHomeRotation = eulerDegrees(0, 180, 0);
 }  // namespace
 
 struct GameScene::Parts {
-  Parts(Store& store, SceneConfig config)
-      : scene(store, makeBulletPhysics(), config),
+  Parts(Store& store, std::unique_ptr<Physics> physics, SceneConfig config)
+      : scene(store, std::move(physics), config),
         gameManager(scene),
         score(scene),
         coinManager(scene),
@@ -60,7 +47,6 @@ struct GameScene::Parts {
   Score score;
   Car car;
   CoinManager coinManager;
-  coin coinComponent;
   PowerUpManager powerUpManager;
   GameMenu gameMenu;
   MainMenu mainMenu;
@@ -106,6 +92,7 @@ void GameScene::Parts::buildWorld() {
   o.camera.setRotation(kCameraHomeRotation);
   scene.camera = o.camera;
   scene.fieldOfView = 60.0f;
+  scene.look = gameWorldLook();
 
   auto makeTemplate = [&](const char* name, std::shared_ptr<const Model> model, const BodyShape& body) {
     GameObject t = make(name, std::move(model));
@@ -149,7 +136,6 @@ void GameScene::Parts::wire() {
   score.gameMenu = &gameMenu;
   score.tutorial = &tutorial;
 
-  car.mainCam = o.camera;
   car.gameManager = &gm;
   car.score = &score;
   car.soundManager = &soundManager;
@@ -220,7 +206,8 @@ void GameScene::Parts::wireScreens() {
   tutorial.gameMenu = &gameMenu;
 }
 
-GameScene::GameScene(Store& store, SceneConfig config) : parts_(std::make_unique<Parts>(store, config)) {
+GameScene::GameScene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config)
+    : parts_(std::make_unique<Parts>(store, std::move(physics), config)) {
   parts_->buildWorld();
   parts_->wire();
 }
@@ -242,11 +229,5 @@ Main& GameScene::main() { return parts_->main; }
 AnalyticsManager& GameScene::analytics() { return parts_->analytics; }
 Tutorial& GameScene::tutorial() { return parts_->tutorial; }
 SoundManager& GameScene::soundManager() { return parts_->soundManager; }
-
-void GameScene::placeCameraForRun() {
-  GameObject cam = parts_->objects.camera;
-  cam.setRotation(kCameraHomeRotation * eulerDegrees(24, 180, 0));
-  cam.setPosition({0, 10, -14});
-}
 
 }  // namespace hh

@@ -29,10 +29,10 @@ struct SceneObjects {
 };
 
 // Builds the one scene of the game (objects, templates, models, widgets,
-// sounds) and wires the components together.
+// sounds) and wires the components together, over the backends it is given.
 class GameScene {
  public:
-  GameScene(Store& store, SceneConfig config);
+  GameScene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config);
   ~GameScene();
   GameScene(const GameScene&) = delete;
   GameScene& operator=(const GameScene&) = delete;
@@ -52,10 +52,6 @@ class GameScene {
   AnalyticsManager& analytics();
   Tutorial& tutorial();
   SoundManager& soundManager();
-
-  // Puts the camera where the start-of-run camera move ends, for runs that
-  // start without it.
-  void placeCameraForRun();
 
  private:
   struct Parts;

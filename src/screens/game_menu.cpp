@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "economy/score.hpp"
 #include "run/game_manager.hpp"
 #include "screens/pause_menu.hpp"
@@ -96,6 +99,21 @@ void GameMenu::showYouRock() {
 Routine GameMenu::closeYouRock(float time) {
   co_await scene_.waitSeconds(time);
   yourock->enabled = false;
+}
+
+std::optional<int> GameMenu::framesUntilOff(std::string_view name, float frameTime) const {
+  std::optional<int> off;
+  int frontOff = 0;
+  for (std::size_t i = 0; i < powers.size(); ++i) {
+    const float left = powers[i].remaining();
+    int frames = left <= 0.0f ? 1 : static_cast<int>(std::ceil(left / frameTime));
+    if (i == 0)
+      frontOff = frames;
+    else
+      frames = std::max(frames, frontOff + 1);
+    if (powers[i].getName() == name) off = frames;
+  }
+  return off;
 }
 
 }  // namespace hh

@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.hpp"
@@ -82,6 +84,10 @@ class GameMenu : public Component {
   void resetAllPowers();
   void resetAllPowerUps();
   const std::vector<Powers>& livePowers() const { return powers; }
+  // In how many frames the named power goes off, if it runs now: only the
+  // oldest power is timed out, so the one behind it goes no sooner than the
+  // frame after.
+  std::optional<int> framesUntilOff(std::string_view name, float frameTime) const;
 
   float offerTimer() const { return continueValue; }
   int continuePrice() const { return diamond; }

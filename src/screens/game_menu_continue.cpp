@@ -52,7 +52,7 @@ void GameMenu::ContinueButtonClicked() {
 
 void GameMenu::resetDiamond() {
   diamond = 1;
-  diamondValue->text = "1";
+  diamondValue->text = std::to_string(diamond);
 }
 
 Routine GameMenu::disableMessage(float duration) {

@@ -41,8 +41,9 @@ const std::string kStart = R"({"frame": 1, "call": "initGame"})"
                            "\n";
 
 TEST_F(SimTest, ScoreRisesOnePointAFrameAndSpeedStepsAfterTenSeconds) {
-  // Seed 20 sends no traffic into the centre lane for the first 700 frames.
-  const auto frames = trace({"--seed", "20", "--frames", "700"}, kStart);
+  // The run starts at once and the autopilot keeps the car clear of traffic,
+  // so the score runs on whatever the rows bring.
+  const auto frames = trace({"--seed", "1", "--frames", "700", "--autopilot"}, kStart);
   ASSERT_EQ(frames.size(), 700u);
   EXPECT_EQ(frames[0]["log"].back(), "Init Game");
   for (int f = 1; f < 599; ++f) {
@@ -167,13 +168,13 @@ TEST_F(SimTest, AFirstLaunchWaitsAtTheTutorialsFirstRow) {
   const auto frames = trace({"--seed", "1", "--frames", "600", "--set", "istutorial=0"},
                             R"({"frame": 10, "click": "startButton"})");
   EXPECT_EQ(frames[0]["log"][1], "tut start: True");
-  const json& last = frames.back();
-  EXPECT_TRUE(last["tutorialEnabled"].get<bool>());
-  EXPECT_TRUE(last["tutorialPause"].get<bool>());
-  EXPECT_EQ(last["tutorialState"], 0);
-  EXPECT_TRUE(last["ui"]["GameMenu"]["leftArrow"]["shown"].get<bool>());
-  EXPECT_FALSE(last["ui"]["GameMenu"]["pauseButton"].get<bool>());
-  EXPECT_LE(last["rows"][0].get<double>(), 20);
+  const json& waiting = frames.back();
+  EXPECT_TRUE(waiting["tutorialEnabled"].get<bool>());
+  EXPECT_TRUE(waiting["tutorialPause"].get<bool>());
+  EXPECT_EQ(waiting["tutorialState"], 0);
+  EXPECT_TRUE(waiting["ui"]["GameMenu"]["leftArrow"]["shown"].get<bool>());
+  EXPECT_FALSE(waiting["ui"]["GameMenu"]["pauseButton"].get<bool>());
+  EXPECT_LE(waiting["rows"][0].get<double>(), 20);
 }
 
 TEST_F(SimTest, AClickOnAButtonThatCannotBeSeenDoesNothing) {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/gl/camera.hpp"
-#include "platform/math.hpp"
+#include "run/camera_poses.hpp"
 #include "support/run_binary.hpp"
 #include "support/temp_dir.hpp"
 
@@ -48,11 +48,9 @@ TEST(SmokeTest, PlayDrawsTheSkyTheRoadAndTheCar) {
   ASSERT_EQ(pic.width, 540);
   ASSERT_EQ(pic.height, 960);
 
-  // The camera of a run: above and behind the car, pitched 24 degrees down.
-  // It follows the car from lane to lane, so where the car shows on screen
-  // does not depend on its lane: take the middle one.
-  const gl::CameraView view =
-      gl::cameraView({{0.0f, 10.0f, -14.0f}, eulerDegrees(24.0f, 0.0f, 0.0f)}, 60.0f, 540.0f / 960.0f);
+  // The camera of a run follows the car from lane to lane, so where the car
+  // shows on screen does not depend on its lane: take the middle one.
+  const gl::CameraView view = gl::cameraView({kRunCameraPosition, runCameraRotation()}, 60.0f, 540.0f / 960.0f);
   auto pixel = [&](glm::vec3 world) { return pic.at(gl::pixelOf(view, world, {pic.width, pic.height})); };
 
   const glm::ivec3 sky = pic.at({pic.width / 2, 4});  // the top of the picture

@@ -96,7 +96,7 @@ TEST_P(ShopTrack, BuyingTheLastLevelTurnsTheRowToMaxAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, ShopTrack, ::testing::ValuesIn(kTracks),
-                         [](const auto& info) { return std::string(info.param.key); });
+                         [](const auto& track) { return std::string(track.param.key); });
 
 TEST_F(Shop, OpensAndClosesWithItsLogLines) {
   open(0);

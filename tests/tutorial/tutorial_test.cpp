@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "run/lanes.hpp"
+#include "run/road.hpp"
 #include "services/analytics_manager.hpp"
 #include "support/game_fixture.hpp"
 #include "support/screen_view.hpp"

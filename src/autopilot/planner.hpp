@@ -1,5 +1,5 @@
 #pragma once
-#include "app/autopilot_road.hpp"
+#include "autopilot/road_ahead.hpp"
 
 namespace hh::autopilot {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/scene.hpp"
+#include "support/memory_store.hpp"
 
 namespace hh {
 
@@ -22,16 +23,6 @@ static void PrintTo(const GameObject& o, std::ostream* os) {
 
 namespace {
 
-// These scenes never save anything.
-class NoStore final : public Store {
- public:
-  int getInt(std::string_view, int fallback) override { return fallback; }
-  void setInt(std::string_view, int) override {}
-  std::string getString(std::string_view, std::string_view fallback) override { return std::string(fallback); }
-  void setString(std::string_view, std::string_view) override {}
-  bool hasKey(std::string_view) override { return false; }
-};
-
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A car-sized box standing on its origin, as the game's car and traffic are.
@@ -40,6 +31,9 @@ const BodyShape kCoin{BodyKind::Sensor, {0.3f, 0.3f, 0.3f}, {0.0f, 0.3f, 0.0f}};
 
 class BulletPhysicsTest : public ::testing::Test {
  protected:
+  // The game's pull; the world itself starts without one.
+  BulletPhysicsTest() { scene.physics().setGravity({0, -20, 0}); }
+
   GameObject spawn(const char* name, const BodyShape& shape, glm::vec3 at, glm::quat rotation = {1, 0, 0, 0}) {
     GameObject o = scene.create(name);
     o.setPosition(at);
@@ -69,8 +63,8 @@ class BulletPhysicsTest : public ::testing::Test {
     return [o, speed] { o.setPosition(o.position() + glm::vec3{0, 0, speed * kFrame}); };
   }
 
-  NoStore store;
-  Scene scene{store, makeBulletPhysics()};
+  test::MemoryStore memory;
+  Scene scene{memory.store(), makeBulletPhysics()};
   // A thin road whose top is at y = 0.
   GameObject road = spawn("road", {BodyKind::Static, {4.0f, 0.1f, 200.0f}, {0.0f, -0.1f, 0.0f}}, {0, 0, 0});
   std::vector<GameObject> met;
@@ -86,7 +80,7 @@ TEST_F(BulletPhysicsTest, DroppedCarsSettleOnTheRoadAndTheirPosesReachTheScene) 
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(masses[i]);
     EXPECT_NEAR(cars[i].position().y, 0.0f, 0.02f);
-    EXPECT_NEAR(cars[i].body()->velocity().y, 0.0f, 0.05f);
+    EXPECT_NEAR(cars[i].body().velocity().y, 0.0f, 0.05f);
     // Landing flat may drift sideways a little, no more.
     EXPECT_NEAR(cars[i].position().x, -2.5f + 2.5f * i, 0.05f);
     EXPECT_NEAR(cars[i].position().z, 0.0f, 0.05f);
@@ -99,25 +93,25 @@ TEST_F(BulletPhysicsTest, WithoutGravityTheCarHoldsItsPoseAndFallsWhenItIsBack) 
   const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3{0, 1, 0});
   GameObject car = spawn("car", {BodyKind::Dynamic, {0.5f, 0.5f, 1.0f}, {0.0f, 0.5f, 0.3f}, 2.0f},
                          {1, 7, 2}, turned);
-  car.body()->setUseGravity(false);
-  scene.physics()->setGravity({0, -20, 0});  // the game sets it at start
+  car.body().setUseGravity(false);
+  scene.physics().setGravity({0, -20, 0});  // set again, as the game does at start
   run(60);
 
-  EXPECT_FALSE(car.body()->usesGravity());
+  EXPECT_FALSE(car.body().usesGravity());
   EXPECT_NEAR(glm::distance(car.position(), glm::vec3{1, 7, 2}), 0.0f, 1e-4f);
   EXPECT_GT(std::abs(glm::dot(car.rotation(), turned)), 0.99999f);
 
-  car.body()->setUseGravity(true);
+  car.body().setUseGravity(true);
   // A lane change writes x every frame; the fall goes on through it.
   float x = 1.0f;
   run(30, [&] {
     x += 0.05f;
     car.setPosition({x, car.position().y, car.position().z});
   });
-  EXPECT_TRUE(car.body()->usesGravity());
+  EXPECT_TRUE(car.body().usesGravity());
   EXPECT_FLOAT_EQ(car.position().x, x);
   // Half a second of 20 m/s², in 60 substeps of h: a drop of 20 h² 60·61 / 2.
-  const float h = BulletPhysics::kSubstep;
+  const float h = kPhysicsSubstep;
   EXPECT_NEAR(car.position().y, 7.0f - 20.0f * h * h * 60 * 61 / 2, 0.01f);
 }
 
@@ -135,7 +129,7 @@ TEST_F(BulletPhysicsTest, AnImpulseChangesVelocityByImpulseOverMass) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mass);
     GameObject car = spawn("car", carBox(BodyKind::Dynamic, c.mass), {0, 50, 0});
-    Body& body = *car.body();
+    Body& body = car.body();
     body.setUseGravity(false);
     body.setVelocity(c.startVelocity);
     body.applyImpulse(c.impulse);
@@ -148,14 +142,14 @@ TEST_F(BulletPhysicsTest, AnImpulseChangesVelocityByImpulseOverMass) {
   }
 
   GameObject traffic = spawn("traffic", carBox(BodyKind::Kinematic), {2, 0, 0});
-  traffic.body()->applyImpulse({0, -200, 0});
-  EXPECT_EQ(traffic.body()->velocity(), glm::vec3(0));
-  EXPECT_EQ(traffic.body()->mass(), 0.0f);
+  traffic.body().applyImpulse({0, -200, 0});
+  EXPECT_EQ(traffic.body().velocity(), glm::vec3(0));
+  EXPECT_EQ(traffic.body().mass(), 0.0f);
 }
 
 TEST_F(BulletPhysicsTest, AHardPushDownLandsOnTheThinRoadInsteadOfThroughIt) {
   GameObject car = spawn("car", carBox(BodyKind::Dynamic, 1.0f), {0, 7, 0});
-  car.body()->applyImpulse({0, -200, 0});
+  car.body().applyImpulse({0, -200, 0});
   run(60);
   EXPECT_NEAR(car.position().y, 0.0f, 0.05f);
 }
@@ -177,15 +171,15 @@ TEST_F(BulletPhysicsTest, ACoinPassingThroughTheCarIsMetEachTimeButPushesNothing
     run(48, [&, drive = driveAlongZ(coin, speed)] {
       drive();
       // The game keeps its pickups still; that must be harmless.
-      coin.body()->setVelocity({0, 0, 0});
-      coin.body()->setAngularVelocity({0, 0, 0});
+      coin.body().setVelocity({0, 0, 0});
+      coin.body().setAngularVelocity({0, 0, 0});
     });
   };
 
   collect(-10.0f);  // through the car and out the back
   EXPECT_THAT(met, testing::ElementsAre(coin));
   EXPECT_NEAR(glm::distance(car.position(), rest), 0.0f, 1e-3f);
-  EXPECT_NEAR(glm::length(car.body()->velocity()), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(car.body().velocity()), 0.0f, 1e-3f);
 
   collect(10.0f);  // and back through again
   EXPECT_THAT(met, testing::ElementsAre(coin, coin));
@@ -243,7 +237,7 @@ TEST_F(BulletPhysicsTest, ABodyThatCannotBeIsRefusedByName) {
     } catch (const std::invalid_argument& e) {
       EXPECT_THAT(e.what(), testing::HasSubstr(c.complaint));
     }
-    EXPECT_EQ(o.body(), nullptr);
+    EXPECT_FALSE(o.hasBody());
   }
 }
 

@@ -1,23 +1,25 @@
-#include "app/autopilot_road.hpp"
+#include "autopilot/road_ahead.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/autopilot_fuel.hpp"
-#include "app/autopilot_schedule.hpp"
+#include "autopilot/fuel_outlook.hpp"
+#include "autopilot/speed_ahead.hpp"
 #include "economy/score.hpp"
 #include "run/game_manager.hpp"
-#include "run/lanes.hpp"
-#include "scene/game_scene.hpp"
+#include "collectibles/pickup_shapes.hpp"
+#include "run/car_tuning.hpp"
+#include "run/road.hpp"
+#include "run/speed_schedule.hpp"
+#include "autopilot/game_view.hpp"
+#include "platform/scene.hpp"
 #include "screens/game_menu.hpp"
 
 namespace hh::autopilot {
 
 namespace {
 
-// Both the car and the traffic are boxes this long; the car's origin is at
-// its bottom centre, and so is every traffic car's.
-constexpr float kCarHalfLength = 2.1f;
+constexpr float kCarHalfLength = kCarHalfExtents.z;
 // Kept clear of traffic beyond touching: the contacts are found between
 // frames, and the car's own z wobbles a little after bumps on the road.
 constexpr float kClearance = 0.45f;
@@ -29,11 +31,11 @@ constexpr float kCentreJumpSwing = 3.6f;
 // Frames the physics step's traffic lags behind what the frame writes.
 constexpr int kPhysicsLag = 2;
 // Pickups: half lengths and the height band of their boxes over the origin.
-constexpr float kCanHalfHeight = 0.8f;
-constexpr float kCanHalfLength = 0.45f;
-constexpr float kPickupHalfLength = 0.5f;
-constexpr float kPickupLow = 0.3f;
-constexpr float kPickupHigh = 1.8f;
+constexpr float kCanHalfHeight = kFuelCanBody.halfExtents.y;
+constexpr float kCanHalfLength = kFuelCanBody.halfExtents.z;
+constexpr float kPickupHalfLength = kPickupBody.halfExtents.z;
+constexpr float kPickupLow = kPickupBody.center.y - kPickupBody.halfExtents.y;
+constexpr float kPickupHigh = kPickupBody.center.y + kPickupBody.halfExtents.y;
 // Taken off the stretch in which a can or rocket surely touches the car.
 constexpr float kPickupLag = 0.3f;
 // A lane is told by an x within this of the lane's line.
@@ -42,7 +44,7 @@ constexpr float kOnLane = 0.5f;
 constexpr float kSnapToLine = 0.05f;
 constexpr float kStillSideways = 0.05f;
 // Below this while the rocket is on, it is still lifting the car.
-constexpr float kRocketUp = 6.9f;
+constexpr float kRocketUp = kRocketHeight - 0.1f;
 
 // What pickups are worth to the run. A fuel can that the run cannot do
 // without is worth more than everything but the car itself.
@@ -54,11 +56,9 @@ constexpr double kNeededFuelWorth = 1e6;
 // Points of fuel a rocket must leave over when the next can comes.
 constexpr int kRocketSlack = 60;
 
-float lineOf(int lane) { return static_cast<float>(lane) * kLaneWidth; }
-
 int laneOf(float x) {
   for (int lane = -1; lane <= 1; ++lane)
-    if (std::abs(x - lineOf(lane)) < kOnLane) return lane;
+    if (std::abs(x - carLaneX(lane)) < kOnLane) return lane;
   return 2;  // off every lane line
 }
 
@@ -66,7 +66,7 @@ int laneOf(float x) {
 std::vector<float> travel(const GameManager& gm, float dt, int frames) {
   std::vector<float> moved(static_cast<std::size_t>(frames) + 1, 0.0f);
   SpeedAhead speed(gm, dt);
-  for (std::size_t f = 1; f < moved.size(); ++f) moved[f] = moved[f - 1] + dt * speed.next() * 4.0f;
+  for (std::size_t f = 1; f < moved.size(); ++f) moved[f] = moved[f - 1] + dt * speed.next() * kTravelPerSpeed;
   return moved;
 }
 
@@ -79,18 +79,18 @@ int passingFrame(const std::vector<float>& moved, float z, float carZ) {
 
 class RoadReader {
  public:
-  RoadReader(GameScene& game, int frames)
-      : game_(game), gm_(game.gameManager()), carZ_(gm_.carObj.position().z),
-        moved_(travel(gm_, game.scene().frameTime(), frames)) {
+  RoadReader(const GameView& game, int frames)
+      : game_(game), gm_(game.run), carZ_(gm_.carObj.position().z),
+        moved_(travel(gm_, game.scene.frameTime(), frames)) {
     road_.frames = frames;
-    road_.frameTime = game.scene().frameTime();
+    road_.frameTime = game.scene.frameTime();
     road_.manoeuvreFrames = manoeuvreFrames(road_.frameTime);
   }
 
   RoadAhead read() {
     readTraffic();
     readPickups();
-    indexPickups();
+    indexPickups(road_);
     return std::move(road_);
   }
 
@@ -123,7 +123,7 @@ class RoadReader {
     road_.fuelOutFrame = fuel.framesLeft();
     // The emptier the tank, the more a can is worth.
     const double canWorth =
-        100.0 + 10.0 * (100 - game_.score().gasVal()) + (fuel.canNeeded() ? kNeededFuelWorth : 0.0);
+        100.0 + 10.0 * (Score::FULLGAS - game_.score.gasVal()) + (fuel.canNeeded() ? kNeededFuelWorth : 0.0);
     for (GameObject can : gm_.gasCanArray) addStretch(can, -kCanHalfHeight, kCanHalfHeight, kCanHalfLength, canWorth, true);
     // The magnet brings the coins in by itself.
     if (!gm_.isMagnetEnabled && !gm_.isRocketEnabled)
@@ -164,62 +164,48 @@ class RoadReader {
         road_.pickups.push_back({f, laneOf(p.x), p.y + low, p.y + high, worth, fuel, !fuel});
   }
 
-  void indexPickups() {
-    std::sort(road_.pickups.begin(), road_.pickups.end(),
-              [](const Pickup& a, const Pickup& b) { return a.frame < b.frame; });
-    road_.firstPickup.assign(static_cast<std::size_t>(road_.frames) + 2, 0);
-    std::size_t i = 0;
-    for (int f = 0; f <= road_.frames + 1; ++f) {
-      while (i < road_.pickups.size() && road_.pickups[i].frame < f) ++i;
-      road_.firstPickup[static_cast<std::size_t>(f)] = static_cast<int>(i);
-    }
-  }
-
-  GameScene& game_;
+  const GameView& game_;
   GameManager& gm_;
   const float carZ_;
   const std::vector<float> moved_;
   RoadAhead road_;
 };
 
-// Frames until the rocket stops holding the car up. Only the oldest power
-// is timed out at a time: a rocket behind the magnet waits for it to go.
-int rocketFramesLeft(GameScene& game) {
-  const float dt = game.scene().frameTime();
-  int frontEnds = 0;
-  int rocketEnds = 1;
-  const std::vector<Powers>& powers = game.gameMenu().livePowers();
-  for (std::size_t i = 0; i < powers.size(); ++i) {
-    const float left = powers[i].remaining();
-    int ends = left <= 0.0f ? 1 : static_cast<int>(std::ceil(left / dt));
-    if (i == 0) frontEnds = ends;
-    else ends = std::max(ends, frontEnds + 1);
-    if (powers[i].getName() == "Rocket") rocketEnds = ends;
-  }
-  return rocketEnds;
+// Frames until the rocket stops holding the car up.
+int rocketFramesLeft(const GameView& game) {
+  return game.hud.framesUntilOff("Rocket", game.scene.frameTime()).value_or(1);
 }
 
 }  // namespace
 
-RoadAhead readRoad(GameScene& game, int frames) { return RoadReader(game, frames).read(); }
+void indexPickups(RoadAhead& road) {
+  std::sort(road.pickups.begin(), road.pickups.end(),
+            [](const Pickup& a, const Pickup& b) { return a.frame < b.frame; });
+  road.firstPickup.assign(static_cast<std::size_t>(road.frames) + 2, 0);
+  std::size_t i = 0;
+  for (int f = 0; f <= road.frames + 1; ++f) {
+    while (i < road.pickups.size() && road.pickups[i].frame < f) ++i;
+    road.firstPickup[static_cast<std::size_t>(f)] = static_cast<int>(i);
+  }
+}
 
-CarNow readCar(GameScene& game) {
-  GameManager& gm = game.gameManager();
+RoadAhead readRoad(const GameView& game, int frames) { return RoadReader(game, frames).read(); }
+
+CarNow readCar(const GameView& game) {
+  GameManager& gm = game.run;
   CarNow car;
   car.lane = gm.laneState();
   const glm::vec3 p = gm.carObj.position();
   car.x = p.x;
   car.y = p.y;
-  if (const Body* body = gm.carObj.body()) {
-    car.vx = body->velocity().x;
-    car.vy = body->velocity().y;
-  }
+  car.vx = gm.carObj.body().velocity().x;
+  car.vy = gm.carObj.body().velocity().y;
   // A car resting on its lane's line drifts by no more than rounding.
   if (std::abs(car.vx) < kStillSideways) car.vx = 0.0f;
-  if (std::abs(car.x - lineOf(car.lane)) < kSnapToLine) car.x = lineOf(car.lane);
+  if (std::abs(car.x - carLaneX(car.lane)) < kSnapToLine) car.x = carLaneX(car.lane);
   if (gm.isRocketEnabled) {
     car.rocketFrames = rocketFramesLeft(game);
-    if (car.y < kRocketUp) car.rocketClimbFrames = manoeuvreFrames(game.scene().frameTime());
+    if (car.y < kRocketUp) car.rocketClimbFrames = manoeuvreFrames(game.scene.frameTime());
     car.grounded = false;
     car.jumpReady = false;
   } else {

@@ -1,17 +1,14 @@
 #pragma once
+#include "autopilot/game_view.hpp"
 
-namespace hh {
-
-class GameScene;
-
-namespace autopilot {
+namespace hh::autopilot {
 
 // The tank against the fuel schedule. Cans come at score marks that grow
 // further apart; a mark reached while the rocket flies brings no can, while
 // the rocket leaves the tank full when it ends.
 class FuelOutlook {
  public:
-  explicit FuelOutlook(GameScene& game);
+  explicit FuelOutlook(const GameView& game);
 
   // Frames until the tank runs dry (none while the rocket flies).
   int framesLeft() const { return framesLeft_; }
@@ -31,11 +28,10 @@ class FuelOutlook {
   int canRidePoints() const;
   int tankPoints(int gas) const;
 
-  GameScene& game_;
+  const GameView& game_;
   int framesLeft_ = 0;
   int slack_ = 0;
   bool canNeeded_ = false;
 };
 
-}  // namespace autopilot
-}  // namespace hh
+}  // namespace hh::autopilot

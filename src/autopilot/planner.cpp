@@ -1,31 +1,29 @@
-#include "app/autopilot_planner.hpp"
+#include "autopilot/planner.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math.hpp"
-#include "run/lanes.hpp"
+#include "platform/physics.hpp"
+#include "run/car_tuning.hpp"
+#include "run/road.hpp"
 
 namespace hh::autopilot {
 
 namespace {
 
 // The game's car, as the physics moves it.
-constexpr float kGravity = 20.0f;
-constexpr float kPhysicsStep = 1.0f / 120.0f;
-constexpr float kRoadFriction = 5.0f;    // how fast a sliding car stops on the road
-constexpr float kJumpRise = 7.0f;
-constexpr float kClimbTime = 0.2f;
-constexpr float kJumpCloseSpeed = 3.0f;  // the close of a jump: impulse 15 on mass 5
-constexpr float kPushDownSpeed = 40.0f;  // the push down: impulse 200 on mass 5
-constexpr float kRocketHeight = 7.0f;
-constexpr float kCarHeight = 1.5f;
-constexpr float kCarHalfWidth = 1.1f;
-constexpr float kTrafficTop = 1.5f;
+constexpr float kRoadFriction = 5.0f;  // how fast a sliding car stops on the road
+constexpr float kJumpCloseSpeed = kJumpClose / kCarMass;
+constexpr float kPushDownSpeed = kPushDown / kCarMass;
+constexpr float kCarHeight = 2.0f * kCarHalfExtents.y;
+constexpr float kCarHalfWidth = kCarHalfExtents.x;
+constexpr float kTrafficTop = kTrafficBody.center.y + kTrafficBody.halfExtents.y;
 constexpr float kLandedBelow = 1.0f;  // a new jump is taken once the car is lower
 // Kept between the car's bottom and a roof it passes over, and between its
 // side and a car in the next lane.
@@ -70,13 +68,20 @@ struct State {
   bool flying = false;  // a rocket was taken on the way: nothing can hit it
 };
 
+// What a way has brought so far: the worth it gathered, less its costs,
+// and, once it has crashed, the frame of the crash.
+struct Outcome {
+  double gain = 0.0;
+  int crashFrame = 0;
+};
+
 bool grounded(const State& s) { return s.y <= 0.0f && s.vy <= 0.0f; }
 
 // The lanes a car whose middle spans [left, right] comes near.
 std::uint8_t lanesBetween(float left, float right) {
   std::uint8_t lanes = 0;
   for (int lane = -1; lane <= 1; ++lane) {
-    const float line = static_cast<float>(lane) * kLaneWidth;
+    const float line = carLaneX(lane);
     if (left - 2.0f * kCarHalfWidth - kSideRoom < line && right + 2.0f * kCarHalfWidth + kSideRoom > line)
       lanes |= laneBit(lane);
   }
@@ -90,64 +95,30 @@ struct Footprint {
   float low;
 };
 
-// The states already judged, by key (never 0), with their value and the
-// move that gets it: open addressing, as a plan judges some hundreds.
-class Memo {
- public:
-  struct Entry {
-    double value = 0.0;
-    Move move = Move::None;
-  };
-  Memo() : keys_(kStartSize, 0), entries_(kStartSize) {}
-  const Entry* find(std::uint64_t key) const {
-    for (std::size_t i = slot(key);; i = (i + 1) & mask()) {
-      if (keys_[i] == key) return &entries_[i];
-      if (keys_[i] == 0) return nullptr;
-    }
-  }
-  void put(std::uint64_t key, Entry entry) {
-    if (2 * (used_ + 1) > keys_.size()) grow();
-    std::size_t i = slot(key);
-    while (keys_[i] != 0 && keys_[i] != key) i = (i + 1) & mask();
-    used_ += keys_[i] == 0 ? 1 : 0;
-    keys_[i] = key;
-    entries_[i] = entry;
-  }
-
- private:
-  static constexpr std::size_t kStartSize = 2048;
-  std::size_t mask() const { return keys_.size() - 1; }
-  std::size_t slot(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask();
-  }
-  void grow() {
-    std::vector<std::uint64_t> keys(keys_.size() * 2, 0);
-    std::vector<Entry> entries(keys.size());
-    std::swap(keys, keys_);
-    std::swap(entries, entries_);
-    used_ = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i)
-      if (keys[i] != 0) put(keys[i], entries[i]);
-  }
-  std::vector<std::uint64_t> keys_;
-  std::vector<Entry> entries_;
-  std::size_t used_ = 0;
+// A state already judged: its value and the move that gets it.
+struct Judged {
+  double value = 0.0;
+  Move move = Move::None;
 };
 
 class Search {
+  // A plan near traffic judges some hundreds of states.
+  static constexpr std::size_t kUsualStates = 1024;
+
  public:
   Search(const RoadAhead& road, const CarNow& car, int horizon)
       : road_(road),
         car_(car),
         horizon_(horizon),
         dt_(road.frameTime),
-        substeps_(std::max(1, static_cast<int>(std::lround(road.frameTime / kPhysicsStep)))),
+        substeps_(std::max(1, static_cast<int>(std::lround(road.frameTime / kPhysicsSubstep)))),
         h_(road.frameTime / static_cast<float>(substeps_)) {
+    memo_.reserve(kUsualStates);
     countReasons();
     findBlockedAhead();
     // The climb from an outer lane's line on the road, the one the game
     // does most.
-    const glm::vec3 from{kLaneWidth, 0.0f, 0.0f};
+    const glm::vec3 from{carLaneX(1), 0.0f, 0.0f};
     for (int j = 1; j <= road.manoeuvreFrames; ++j)
       climb_.push_back(slerpVector(from, from + glm::vec3{0.0f, kJumpRise, 0.0f}, fraction(j)).y);
   }
@@ -215,10 +186,9 @@ class Search {
   int firstPickup(int f) const { return road_.firstPickup[static_cast<std::size_t>(f)]; }
   bool rocketOn(int f) const { return f <= car_.rocketFrames; }
   bool rocketClimbing(int f) const { return rocketOn(f) && f < car_.rocketClimbFrames; }
-  // The share of its 0.2 s a manoeuvre has run by the end of its j-th frame.
   // How far up the climb is in the j-th frame of a jump: the first frame
   // still shows the start.
-  float fraction(int j) const { return std::min(1.0f, static_cast<float>(j - 1) * dt_ / kClimbTime); }
+  float fraction(int j) const { return std::min(1.0f, static_cast<float>(j - 1) * dt_ / kManoeuvreTime); }
 
   bool reasonIn(int lane, int first, int last) const {
     last = std::min(last, road_.frames);
@@ -264,17 +234,16 @@ class Search {
   }
 
   double follow(Move m, State s) {
-    double gain = 0.0;
-    int crashFrame = 0;
-    if (!perform(m, s, gain, crashFrame)) return kCrash + kCrashLater * crashFrame;
-    return gain + value(s);
+    Outcome out;
+    if (!perform(m, s, out)) return kCrash + kCrashLater * out.crashFrame;
+    return out.gain + value(s);
   }
 
   double value(const State& s) {
     if (s.flying) return 0.0;
     const std::uint64_t key = keyOf(s);
-    if (const Memo::Entry* known = memo_.find(key)) return known->value;
-    Memo::Entry best{-std::numeric_limits<double>::infinity(), Move::None};
+    if (auto known = memo_.find(key); known != memo_.end()) return known->second.value;
+    Judged best{-std::numeric_limits<double>::infinity(), Move::None};
     if (s.t > horizon_) {
       best.value = ending(s);
     } else {
@@ -284,18 +253,17 @@ class Search {
         if (v > best.value) best = {v, m};
       }
     }
-    memo_.put(key, best);
+    memo_.insert_or_assign(key, best);
     return best.value;
   }
 
   // Frames the best way waits, from the root, before its next move.
   int framesWaiting(State s) {
     while (s.t <= horizon_) {
-      double gain = 0.0;
-      int crashFrame = 0;
-      if (!perform(Move::None, s, gain, crashFrame) || s.flying) break;
-      const Memo::Entry* next = memo_.find(keyOf(s));
-      if (next == nullptr || next->move != Move::None) break;
+      Outcome out;
+      if (!perform(Move::None, s, out) || s.flying) break;
+      const auto next = memo_.find(keyOf(s));
+      if (next == memo_.end() || next->second.move != Move::None) break;
     }
     return s.t - 1;
   }
@@ -314,7 +282,7 @@ class Search {
   // Past the horizon: a way that leaves the car where going on as it is
   // would crash soon is worth little.
   double ending(State s) {
-    if (grounded(s) && !rocketOn(s.t) && s.vx == 0.0f && s.x == laneLine(s.lane)) {
+    if (grounded(s) && !rocketOn(s.t) && s.vx == 0.0f && s.x == carLaneX(s.lane)) {
       const int from = std::min(s.t, road_.frames + 1);
       const int blocked = blockedAhead_[static_cast<std::size_t>(s.lane + 1)][static_cast<std::size_t>(from)];
       return blocked < s.t + kTrapFrames && blocked <= road_.frames ? -kTrapCost : 0.0;
@@ -325,8 +293,6 @@ class Search {
     }
     return 0.0;
   }
-
-  static float laneLine(int lane) { return static_cast<float>(lane) * kLaneWidth; }
 
   // One frame of the car's body moving freely: held up by the rocket,
   // sliding to a stop on the road, or falling and drifting.
@@ -364,14 +330,14 @@ class Search {
   // or anywhere while the rocket lifts it from near the road's middle.
   Footprint resting(const State& s, int f) const {
     if (rocketClimbing(f) && std::abs(s.x) < kSureArcX) return {kAllLanes, kCentreJump, s.y};
-    return {s.x == laneLine(s.lane) ? laneBit(s.lane) : lanesBetween(s.x, s.x), kOnLine, s.y};
+    return {s.x == carLaneX(s.lane) ? laneBit(s.lane) : lanesBetween(s.x, s.x), kOnLine, s.y};
   }
 
   // The checks every frame of a way makes: traffic and the tank.
-  bool survives(int f, const Footprint& where, const State& s, int& crashFrame) const {
+  bool survives(int f, const Footprint& where, const State& s, Outcome& out) const {
     if (s.flying) return true;
     if (hits(f, where) || (f >= road_.fuelOutFrame && !s.fuelled)) {
-      crashFrame = f;
+      out.crashFrame = f;
       return false;
     }
     return true;
@@ -380,30 +346,30 @@ class Search {
   // What the car takes in frame f at height y. A rocket lifts the car along
   // the same arc as a jump, and only once it is up is the car out of reach;
   // false when that climb meets traffic.
-  bool take(int f, const State& at, float y, State& s, double& gain, int& crashFrame) const {
+  bool take(int f, const State& at, float y, State& s, Outcome& out) const {
     if (f > road_.frames || s.flying) return true;
     for (int i = firstPickup(f); i < firstPickup(f + 1); ++i) {
       const Pickup& p = road_.pickups[static_cast<std::size_t>(i)];
-      if (std::abs(at.x - laneLine(p.lane)) > kTakeReach || y + kCarHeight <= p.low || y >= p.high) continue;
+      if (std::abs(at.x - carLaneX(p.lane)) > kTakeReach || y + kCarHeight <= p.low || y >= p.high) continue;
       if (p.fuel && s.fuelled) continue;
-      gain += p.worth;
+      out.gain += p.worth;
       s.fuelled = s.fuelled || p.fuel;
       if (p.rocket) {
-        if (!rocketClimb(f, at.x, y, crashFrame)) return false;
+        if (!rocketClimb(f, at.x, y, out)) return false;
         s.flying = true;
       }
     }
     return true;
   }
 
-  bool rocketClimb(int f, float x, float y0, int& crashFrame) const {
+  bool rocketClimb(int f, float x, float y0, Outcome& out) const {
     if (y0 >= kTrafficTop + kHeadroom) return true;
     const bool sure = std::abs(x) >= kSureArcX;
     for (int j = 1; j <= road_.manoeuvreFrames; ++j) {
       const float low = sure && y0 == 0.0f ? climb_[static_cast<std::size_t>(j) - 1] - kClimbSlack : y0;
       const Footprint where = sure ? Footprint{lanesBetween(x, x), kOnLine, low} : Footprint{kAllLanes, kCentreJump, y0};
       if (hits(f + j, where)) {
-        crashFrame = f + j;
+        out.crashFrame = f + j;
         return false;
       }
     }
@@ -414,26 +380,26 @@ class Search {
     if (!rocketOn(f) && s.y < kLandedBelow) s.ready = true;
   }
 
-  bool perform(Move m, State& s, double& gain, int& crashFrame) {
+  bool perform(Move m, State& s, Outcome& out) {
     switch (m) {
       case Move::None:
-        return wait(s, waitFrames(s), gain, crashFrame);
+        return wait(s, waitFrames(s), out);
       case Move::Down:
-        return pushDown(s, gain, crashFrame);
+        return pushDown(s, out);
       case Move::Left:
-        return changeLane(s, -1, gain, crashFrame);
+        return changeLane(s, -1, out);
       case Move::Right:
-        return changeLane(s, 1, gain, crashFrame);
+        return changeLane(s, 1, out);
       case Move::Jump:
-        return jump(s, gain, crashFrame);
+        return jump(s, out);
     }
     return false;
   }
 
   // One frame in which no manoeuvre runs.
-  bool drift(State& s, double& gain, int& crashFrame) const {
+  bool drift(State& s, Outcome& out) const {
     fly(s, s.t);
-    if (!take(s.t, s, s.y, s, gain, crashFrame) || !survives(s.t, resting(s, s.t), s, crashFrame)) return false;
+    if (!take(s.t, s, s.y, s, out) || !survives(s.t, resting(s, s.t), s, out)) return false;
     settle(s, s.t);
     ++s.t;
     return true;
@@ -441,29 +407,29 @@ class Search {
 
   // Waiting ends early where the car comes down: the next choice is then
   // there as soon as the game takes it.
-  bool wait(State& s, int frames, double& gain, int& crashFrame) const {
+  bool wait(State& s, int frames, Outcome& out) const {
     const bool airborne = !grounded(s);
     const bool high = s.y >= kLandedBelow;
     if (airborne) s.airTurns = 0;
     for (int i = 0; i < frames; ++i) {
       if (i > 0 && ((high && s.y < kLandedBelow) || (airborne && grounded(s)))) break;
-      if (!drift(s, gain, crashFrame)) return false;
+      if (!drift(s, out)) return false;
     }
     return true;
   }
 
   // The push takes effect after the frame's own step; the car then drops
   // to the road, and the next choice comes once it is down.
-  bool pushDown(State& s, double& gain, int& crashFrame) const {
-    gain -= kPushCost;
+  bool pushDown(State& s, Outcome& out) const {
+    out.gain -= kPushCost;
     s.airTurns = 0;
     fly(s, s.t);
     s.vy -= kPushDownSpeed;
-    if (!take(s.t, s, s.y, s, gain, crashFrame) || !survives(s.t, resting(s, s.t), s, crashFrame)) return false;
+    if (!take(s.t, s, s.y, s, out) || !survives(s.t, resting(s, s.t), s, out)) return false;
     settle(s, s.t);
     ++s.t;
     for (int i = 0; i < 30 && !grounded(s); ++i)
-      if (!drift(s, gain, crashFrame)) return false;
+      if (!drift(s, out)) return false;
     return true;
   }
 
@@ -471,18 +437,18 @@ class Search {
   // lane's line, keeping its height, while gravity goes on adding to its
   // fall; the car takes up everything between throughout. Its body keeps
   // whatever sideways speed it had.
-  bool changeLane(State& s, int dir, double& gain, int& crashFrame) const {
-    gain -= kLaneChangeCost;
+  bool changeLane(State& s, int dir, Outcome& out) const {
+    out.gain -= kLaneChangeCost;
     // The frame's physics step comes before the keys are read.
     fly(s, s.t);
     const bool onRoad = grounded(s);
     const int to = s.lane + dir;
-    const float line = laneLine(to);
+    const float line = carLaneX(to);
     const Footprint where{lanesBetween(std::min(s.x, line), std::max(s.x, line)),
                           s.y < kLandedBelow ? kLaneChange : kOnLine, s.y};
     for (int j = 1; j <= road_.manoeuvreFrames; ++j, ++s.t) {
       if (j > 1 && !onRoad && !rocketOn(s.t)) s.vy -= kGravity * dt_;
-      if (!survives(s.t, where, s, crashFrame)) return false;
+      if (!survives(s.t, where, s, out)) return false;
     }
     s.lane = to;
     s.x = line;
@@ -494,12 +460,12 @@ class Search {
   // The climb: written heights along the game's arc about the road's
   // middle. Near the middle the car counts, to be safe, as low and spread
   // over every lane until it is at the top.
-  bool jump(State& s, double& gain, int& crashFrame) const {
-    gain -= kJumpCost;
+  bool jump(State& s, Outcome& out) const {
+    out.gain -= kJumpCost;
     fly(s, s.t);
     const float y0 = s.y;
     const bool sure = std::abs(s.x) >= kSureArcX;
-    const bool onLine = s.x == laneLine(s.lane) && y0 == 0.0f;
+    const bool onLine = s.x == carLaneX(s.lane) && y0 == 0.0f;
     const glm::vec3 from{s.x, y0, 0.0f};
     const glm::vec3 top = from + glm::vec3{0.0f, kJumpRise, 0.0f};
     const int frames = road_.manoeuvreFrames;
@@ -513,8 +479,8 @@ class Search {
                                     : slerpVector(from, top, fraction(j));
         where = {lanesBetween(std::min(s.x, at.x), std::max(s.x, at.x)), kOnLine, at.y - kClimbSlack};
       }
-      if ((sure || j == frames) && !take(s.t, s, where.low, s, gain, crashFrame)) return false;
-      if (!survives(s.t, where, s, crashFrame)) return false;
+      if ((sure || j == frames) && !take(s.t, s, where.low, s, out)) return false;
+      if (!survives(s.t, where, s, out)) return false;
     }
     s.y = top.y;
     s.vy -= kJumpCloseSpeed;
@@ -532,7 +498,7 @@ class Search {
   std::array<std::vector<int>, 3> reasons_;
   std::array<std::vector<int>, 3> blockedAhead_;
   std::vector<float> climb_;
-  Memo memo_;
+  std::unordered_map<std::uint64_t, Judged> memo_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
-#include "app/autopilot_schedule.hpp"
+#include "autopilot/speed_ahead.hpp"
 
 #include "run/game_manager.hpp"
+#include "run/car_tuning.hpp"
 #include "run/speed_schedule.hpp"
 
 namespace hh::autopilot {

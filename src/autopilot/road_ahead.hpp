@@ -3,11 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace hh {
+#include "autopilot/game_view.hpp"
 
-class GameScene;
-
-namespace autopilot {
+namespace hh::autopilot {
 
 // How much room, in z, the car is given around traffic during what it does:
 // a lane change and a jump from the centre lane count the traffic as longer
@@ -53,7 +51,7 @@ struct CarNow {
 // what pickups pass, and when the tank runs dry.
 struct RoadAhead {
   int frames = 0;           // frames looked at
-  int manoeuvreFrames = 12; // frames a lane change or the climb of a jump takes
+  int manoeuvreFrames = 13;  // frames a lane change or the climb of a jump takes (at 60 a second)
   float frameTime = 1.0f / 60.0f;
   // blocked[f][reach]: the lanes whose traffic meets the car's length,
   // stretched by that reach, at the end of frame f.
@@ -64,10 +62,12 @@ struct RoadAhead {
   int fuelOutFrame = 1 << 20;  // the frame the tank runs dry in, unless refilled
 };
 
+// Sorts the pickups by frame and indexes the first one of every frame.
+void indexPickups(RoadAhead& road);
+
 // Reads the scene: the traffic rows, every pickup, the speed schedule and
 // the tank. Looks `frames` frames ahead.
-RoadAhead readRoad(GameScene& game, int frames);
-CarNow readCar(GameScene& game);
+RoadAhead readRoad(const GameView& game, int frames);
+CarNow readCar(const GameView& game);
 
-}  // namespace autopilot
-}  // namespace hh
+}  // namespace hh::autopilot
