@@ -3,8 +3,7 @@
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 SANITIZE := build/sanitize
-# There is no main menu yet to start a run from, so `make run` starts one at once.
-ARGS ?= --autostart
+ARGS ?=
 
 .PHONY: run test deps build build-sanitize clean
 
@@ -12,11 +11,11 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DHH_WERROR=ON >/dev/null
 	@cmake --build $(RELEASE) -j $(JOBS)
 
 build-sanitize: deps
-	@cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DHH_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DHH_SANITIZE=ON -DHH_WERROR=ON >/dev/null
 	@cmake --build $(SANITIZE) -j $(JOBS)
 
 run: build

@@ -9,8 +9,6 @@
 #include <string>
 
 #include "app/autopilot.hpp"
-#include "app/away_pause.hpp"
-#include "app/crash_restart.hpp"
 #include "audio/clip_maker.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/gl/renderer.hpp"
@@ -19,9 +17,12 @@
 #include "platform/services/queued_analytics.hpp"
 #include "platform/sdl/game_loop.hpp"
 #include "platform/sdl/window.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "run/camera_poses.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/screen_widgets.hpp"
 
 namespace hh {
 
@@ -58,7 +59,7 @@ void runPlay(const PlayOptions& o) {
   HouseAds ads({set.bannerText, set.bannerTextColor, set.bannerBackgroundColor});
   QueuedAnalytics analytics(dir / "analytics.db", set.uploadEndpoint, settings.valid, HH_GAME_VERSION);
   std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
-  GameScene game(*store, {o.seed, 1.0f / 60.0f, false}, {set, &ads, &analytics, audio.get()});
+  GameScene game(*store, makeBulletPhysics(), {o.seed, 1.0f / 60.0f, false}, {set, &ads, &analytics, audio.get()});
   Scene& scene = game.scene();
   const ClipMaker clips(*audio);
 
@@ -68,29 +69,24 @@ void runPlay(const PlayOptions& o) {
   std::optional<Autopilot> autopilot;
   if (o.autopilot) autopilot.emplace(game);
   scene.start();
-  if (o.autostart || o.autopilot) game.placeCameraForRun();
-  if (o.autostart) game.gameManager().initGame();
+  // The autopilot presses Start itself, after its visit to the shop.
+  if (o.autostart && !autopilot) press(scene, "startButton");
 
   sdl::LoopOptions loop;
   loop.frames = o.frames;
   loop.screenshot = o.screenshot;
-  CrashRestart restart(game.gameManager());
   loop.beforeFrame = [&] {
     reportLog(scene.log());
-    if (autopilot)
-      autopilot->beforeFrame();
-    else
-      restart.beforeFrame(scene.input());
+    if (autopilot) autopilot->beforeFrame();
   };
-  AwayPause away(game.gameManager());
+  // Leaving the window during a run presses the HUD's pause button; there
+  // is nothing to press when no run can be paused. Sound rests while the
+  // window is away.
   loop.onFocusLost = [&] {
-    away.left();
+    press(scene, "pauseButton");
     audio->pause();
   };
-  loop.onFocusGained = [&] {
-    away.returned();
-    audio->resume();
-  };
+  loop.onFocusGained = [&] { audio->resume(); };
   sdl::runGameLoop(window, scene, renderer, loop);
   reportLog(scene.log());
 }
@@ -110,7 +106,7 @@ void addPlayCommand(CLI::App& app) {
       ->capture_default_str()
       ->check(CLI::Range(64, 16384));
   play->add_flag("--fullscreen", options->fullscreen, "Start in fullscreen (F11 switches)");
-  play->add_flag("--autostart", options->autostart, "Start a run at once, without the menu");
+  play->add_flag("--autostart", options->autostart, "Press Start at once");
   play->add_flag("--autopilot", options->autopilot, "Let the autopilot drive");
   CLI::Option* frames =
       play->add_option("--frames", options->frames, "Quit after this many frames")->check(CLI::PositiveNumber);

@@ -15,9 +15,11 @@
 #include "app/trace.hpp"
 #include "economy/score.hpp"
 #include "platform/data_dir.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/screen_widgets.hpp"
 #include "services/analytics_manager.hpp"
 
 namespace hh {
@@ -71,7 +73,7 @@ void act(GameScene& game, const InputAction& a) {
       scene.input().addTouch(a.touch);
       break;
     case InputAction::Kind::Click:
-      static_cast<Button*>(scene.findWidget(a.name))->click();
+      press(scene, a.name);  // a tap on a button that cannot be seen or used does nothing
       break;
     case InputAction::Kind::Call:
       if (a.name == "initGame") gm.initGame();
@@ -103,18 +105,8 @@ int runSim(const SimOptions& o) {
   SceneServices services{
       readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog)
           .settings};
-  GameScene game(*store, {o.seed, o.dt, false}, services);
+  GameScene game(*store, makeBulletPhysics(), {o.seed, o.dt, false}, services);
   Scene& scene = game.scene();
-  for (const auto& [frame, actions] : input) {
-    for (const InputAction& a : actions) {
-      if (a.kind != InputAction::Kind::Click) continue;
-      if (!dynamic_cast<Button*>(scene.findWidget(a.name))) {
-        std::cerr << "highway-hop sim: " << o.input << ": frame " << frame << ": unknown button \"" << a.name
-                  << "\"\n";
-        return 2;
-      }
-    }
-  }
 
   std::ofstream trace;
   if (!o.trace.empty()) {
@@ -135,20 +127,27 @@ int runSim(const SimOptions& o) {
   if (o.autopilot) autopilot.emplace(game);
   scene.start();
   game.analytics().awaitDependencyCheck();
-  for (int f = 1; f <= o.frames; ++f) {
+  int ran = 0;
+  // Yes in the quit box ends the game, as it closes the window.
+  for (int f = 1; f <= o.frames && !scene.quitRequested(); ++f) {
+    ran = f;
     if (auto it = input.find(f); it != input.end())
       for (const InputAction& a : it->second) act(game, a);
     if (autopilot) autopilot->beforeFrame();
     scene.frame();
     const std::vector<Log::Line> lines = scene.log().take();
-    if (trace.is_open()) trace << traceFrame(game, lines).dump() << '\n';
+    const std::vector<std::string> reported = game.analytics().takeReported();
+    if (trace.is_open()) trace << traceFrame(game, lines, reported).dump() << '\n';
   }
 
-  std::string summary = fmt::format("sim: {} frames, score {}, {} rows spawned", o.frames,
+  std::string summary = fmt::format("sim: {} frames, score {}, {} rows spawned", ran,
                                     game.score().getCurrentScore(), game.gameManager().rowsSpawned());
   if (autopilot)
-    summary += fmt::format(", {} runs, {} crashes, best score {}", autopilot->runs(), autopilot->crashes(),
-                           autopilot->bestScore());
+    summary += fmt::format(
+        ", {} runs, {} crashes, best score {}, {} continues paid, {} offers run out, tutorial {}, {} upgrades bought",
+        autopilot->runs(), autopilot->crashes(), autopilot->bestScore(), autopilot->continuesPaid(),
+        autopilot->offersRunOut(), autopilot->tutorialFinished() ? "finished" : "not finished",
+        autopilot->upgradesBought());
   std::cout << summary << std::endl;
   if (trace.is_open() && !trace.flush()) {
     std::cerr << "highway-hop sim: writing the trace file " << o.trace << " failed\n";

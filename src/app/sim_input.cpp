@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "scene/screen_widgets.hpp"
+
 namespace hh {
 
 namespace {
@@ -70,6 +72,7 @@ InputAction parseLine(const std::string& raw) {
   } else if (line.contains("click")) {
     a.kind = InputAction::Kind::Click;
     a.name = text(line, "click");
+    if (!isButtonName(a.name)) throw std::runtime_error(fmt::format("unknown button \"{}\"", a.name));
   } else {
     a.kind = InputAction::Kind::Call;
     a.name = text(line, "call");

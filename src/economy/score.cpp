@@ -22,7 +22,7 @@ constexpr int kWelcomeDiamonds = 10;
 void Score::start() {
   Store& store = scene_.store();
   currentCoin = 0;
-  gas = 100;
+  gas = FULLGAS;
   totalCoin = store.getInt(kTotalCoin, totalCoin);
   totalDiamonds = store.getInt(kTotalDiamonds, totalDiamonds);
   version = store.getString(kAppVersion, version);
@@ -42,7 +42,7 @@ void Score::frame() {
       consumeGas();
     }
   } else {
-    gas = 100;
+    gas = FULLGAS;
   }
 }
 
@@ -73,16 +73,20 @@ void Score::resetCurrentScore() {
   getGasAt = GASAT;
   lastScore = 0;
   gasLength = GASINS;
-  gas = 100;
+  gas = FULLGAS;
 }
 
 void Score::setHighScore() { mainMenu->setHighScore(currentScore); }
 
 bool Score::shouldGiveGas() {
   if (currentScore < getGasAt) return false;
-  getGasAt += gasLength;
-  gasLength = std::min(gasLength + 100, MAXGASINS);
+  advanceGasMark(getGasAt, gasLength);
   return true;
+}
+
+void Score::advanceGasMark(int& mark, int& gap) {
+  mark += gap;
+  gap = std::min(gap + 100, MAXGASINS);
 }
 
 void Score::consumeGas() {

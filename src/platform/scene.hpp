@@ -19,6 +19,7 @@
 #include "platform/store.hpp"
 #include "platform/transform.hpp"
 #include "platform/widgets.hpp"
+#include "platform/world_look.hpp"
 
 namespace hh {
 
@@ -52,6 +53,8 @@ struct SceneConfig {
 // frame.
 class Scene {
  public:
+  // Without a physics world the scene has the null one: its bodies keep
+  // what is written to them but never move or touch.
   Scene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config = {});
   ~Scene();
   Scene(const Scene&) = delete;
@@ -79,9 +82,11 @@ class Scene {
   // between frames.
   Transform previousPose(ObjectId id) const;
 
-  // The camera the renderer draws from, and its vertical field of view.
+  // The camera the renderer draws from, its vertical field of view, and the
+  // light and air it draws in.
   GameObject camera;
   float fieldOfView = 60.0f;
+  WorldLook look;
 
   // Components, stepped in the order added.
   void addComponent(Component& component) { components_.push_back(&component); }
@@ -130,7 +135,7 @@ class Scene {
   Log& log() { return log_; }
   Store& store() { return store_; }
   Input& input() { return input_; }
-  Physics* physics() { return physics_.get(); }
+  Physics& physics() { return *physics_; }
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -178,6 +183,13 @@ class Scene {
   std::size_t live_ = 0;
   std::vector<Component*> components_;
   std::unordered_map<ObjectId, std::function<void(const Touched&)>> contactHandlers_;
+  // The contacts of the current step, kept between frames so that a steady
+  // frame allocates nothing.
+  struct Touch {
+    ObjectId self;
+    Touched other;
+  };
+  std::vector<Touch> touches_;
   std::vector<std::unique_ptr<Widget>> widgets_;
   std::vector<std::unique_ptr<AudioSource>> audio_;
   AudioOutput* audioOutput_ = nullptr;

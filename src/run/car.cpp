@@ -19,10 +19,9 @@ void Car::onContact(const Touched& other) {
     // Traffic is far heavier than the car and moves at the road's speed: left
     // to physics, the hit would fling the car backwards out of sight, and it
     // would still be sliding when the run goes on. It stops where it hit.
-    if (Body* body = gameManager->carObj.body()) {
-      body->setVelocity({0, 0, 0});
-      body->setAngularVelocity({0, 0, 0});
-    }
+    Body& body = gameManager->carObj.body();
+    body.setVelocity({0, 0, 0});
+    body.setAngularVelocity({0, 0, 0});
     soundManager->playCarCrashSound();
     if (tutorial->isTutorial())
       gameManager->GameEnd();

@@ -12,7 +12,6 @@ class Tutorial;
 // The player's car: tells what its body touched and dispatches on it.
 class Car {
  public:
-  GameObject mainCam;
   GameManager* gameManager = nullptr;
   Score* score = nullptr;
   SoundManager* soundManager = nullptr;

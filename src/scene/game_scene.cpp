@@ -1,21 +1,25 @@
 #include "scene/game_scene.hpp"
 
-#include "audio/sound_manager.hpp"
-#include "collectibles/coin.hpp"
-#include "collectibles/coin_manager.hpp"
-#include "economy/score.hpp"
 #include "audio/clips.hpp"
-#include "platform/bullet/bullet_physics.hpp"
-#include "platform/headless/null_analytics.hpp"
-#include "platform/services/house_ads.hpp"
-#include "platform/math.hpp"
+#include "audio/sound_manager.hpp"
+#include "collectibles/coin_manager.hpp"
+#include "collectibles/pickup_shapes.hpp"
+#include "economy/score.hpp"
 #include "powers/power_up_manager.hpp"
+#include "run/camera_poses.hpp"
 #include "run/car.hpp"
+#include "run/car_tuning.hpp"
 #include "run/game_manager.hpp"
 #include "scene/models.hpp"
+#include "scene/screen_widgets.hpp"
+#include "platform/headless/null_analytics.hpp"
+#include "platform/services/house_ads.hpp"
+#include "scene/world_look.hpp"
 #include "screens/game_menu.hpp"
+#include "screens/main.hpp"
 #include "screens/main_menu.hpp"
 #include "screens/pause_menu.hpp"
+#include "screens/shop_menu.hpp"
 #include "services/ad_manager.hpp"
 #include "services/analytics_manager.hpp"
 #include "tutorial/tutorial.hpp"
@@ -23,46 +27,28 @@
 namespace hh {
 
 namespace {
-// The player's car: its mass makes the push down (impulse 200) slam it onto
-// the road in a blink and the close of a jump (impulse 15) quicken its fall.
-constexpr float kCarMass = 5.0f;
-const BodyShape kCarBody{BodyKind::Dynamic, {1.1f, 0.75f, 2.1f}, {0, 0.75f, 0}, kCarMass};
-const BodyShape kTrafficBody{BodyKind::Kinematic, {1.1f, 0.75f, 2.1f}, {0, 0.75f, 0}, 0};
-// Pickups hover from about 0.3 to 1.8 above their origin; the fuel can's
-// origin is its middle.
-const BodyShape kPickupBody{BodyKind::Sensor, {0.8f, 0.75f, 0.5f}, {0, 1.05f, 0}, 0};
-const BodyShape kFuelCanBody{BodyKind::Sensor, {0.6f, 0.8f, 0.45f}, {0, 0, 0}, 0};
 // A road collider that never moves: the scrolling road pieces only look the part.
 const BodyShape kRoadBody{BodyKind::Static, {30.0f, 0.5f, 300.0f}, {0, -0.5f, 0}, 0};
-
-// The menu's view: in front of the car, looking back at it. The start-of-run
-// camera move turns this by (24, 180, 0) and ends behind the car.
-const glm::vec3 kCameraHome{0, 2.5f, 9.0f};
-const glm::quat kCameraHomeRotation = eulerDegrees(0, 180, 0);
-
-// Stand-in for the start screen's start step, which starts the music; it
-// runs after SoundManager's, as that one will.
-struct MusicAtStart : Component {
-  explicit MusicAtStart(SoundManager& sounds) : sounds(sounds) {}
-  void start() override { sounds.playBackGroundSound(); }
-  SoundManager& sounds;
-};
 }  // namespace
 
 struct GameScene::Parts {
-  Parts(Store& store, SceneConfig config, const SceneServices& services)
+  Parts(Store& store, std::unique_ptr<Physics> physics, SceneConfig config, const SceneServices& services)
       : settings(services.settings),
         houseAds({settings.bannerText, settings.bannerTextColor, settings.bannerBackgroundColor}),
-        scene(store, makeBulletPhysics(), config),
+        scene(store, std::move(physics), config),
         gameManager(scene),
         score(scene),
         coinManager(scene),
         powerUpManager(scene),
         gameMenu(scene),
+        mainMenu(scene),
+        pauseMenu(scene),
+        shopMenu(scene),
+        tutorial(scene),
         soundManager(scene),
-        musicAtStart(soundManager),
         adManager(scene, services.ads ? *services.ads : houseAds),
-        analytics(scene, services.analytics ? *services.analytics : nullAnalytics) {
+        analytics(scene, services.analytics ? *services.analytics : nullAnalytics),
+        main(scene) {
     scene.setAudioOutput(services.audio);
   }
 
@@ -70,28 +56,28 @@ struct GameScene::Parts {
   // Stand-ins for services not given; they outlive the scene.
   HouseAds houseAds;
   NullAnalytics nullAnalytics;
+
   Scene scene;
   SceneObjects objects;
   GameManager gameManager;
   Score score;
   Car car;
   CoinManager coinManager;
-  coin coinComponent;
   PowerUpManager powerUpManager;
   GameMenu gameMenu;
   MainMenu mainMenu;
   PauseMenu pauseMenu;
+  ShopMenu shopMenu;
   Tutorial tutorial;
   SoundManager soundManager;
-  MusicAtStart musicAtStart;
   AdManager adManager;
   AnalyticsManager analytics;
+  Main main;
 
   void buildWorld();
-  void buildHud();
-  void buildSoundButtons();
-  void buildSounds();
   void wire();
+  void wireScreens();
+  void buildSounds();
 };
 
 void GameScene::Parts::buildWorld() {
@@ -124,6 +110,7 @@ void GameScene::Parts::buildWorld() {
   o.camera.setRotation(kCameraHomeRotation);
   scene.camera = o.camera;
   scene.fieldOfView = 60.0f;
+  scene.look = gameWorldLook();
 
   auto makeTemplate = [&](const char* name, std::shared_ptr<const Model> model, const BodyShape& body) {
     GameObject t = make(name, std::move(model));
@@ -138,56 +125,6 @@ void GameScene::Parts::buildWorld() {
   o.magnet = makeTemplate("magnet", models::magnetPickup(), kPickupBody);
   o.rocket = makeTemplate("rocket", models::rocketPickup(), kPickupBody);
 }
-
-void GameScene::Parts::buildHud() {
-  GameObject hud = scene.create("gameMenu");
-  scene.addWidget<Canvas>("gameMenu", hud);
-  auto slot = [&](const char* name, float x) {
-    GameObject obj = scene.create(name);
-    obj.setParent(hud);
-    scene.addWidget<Widget>(name, obj).rect = {{x, 0.86f}, {0.12f, 0.07f}};
-    return obj;
-  };
-  auto image = [&](const char* name, GameObject slotObj, float x) -> Image& {
-    Image& img = scene.addWidget<Image>(name, slotObj);
-    img.rect = {{x, 0.87f}, {0.08f, 0.045f}};
-    return img;
-  };
-  auto slider = [&](const char* name, GameObject slotObj, float x) -> Slider& {
-    Slider& s = scene.addWidget<Slider>(name, slotObj);
-    s.rect = {{x, 0.835f}, {0.11f, 0.012f}};
-    return s;
-  };
-  gameMenu.power1 = slot("power1", 0.12f);
-  gameMenu.power2 = slot("power2", 0.26f);
-  gameMenu.power3 = slot("power3", 0.40f);
-  gameMenu.p1Image = &image("p1Image", gameMenu.power1, 0.12f);
-  gameMenu.p2Image = &image("p2Image", gameMenu.power2, 0.26f);
-  gameMenu.p1Slider = &slider("p1Slider", gameMenu.power1, 0.12f);
-  gameMenu.p2Slider = &slider("p2Slider", gameMenu.power2, 0.26f);
-}
-
-// ---- Stand-in until the screens' own widgets come: the two pairs of sound
-// ---- buttons on the main menu and pause canvases, for SoundManager to find
-// ---- by name.
-void GameScene::Parts::buildSoundButtons() {
-  const struct {
-    const char* canvas;
-    const char* sound;
-    const char* music;
-    float y;
-  } pairs[] = {{"mainMenu", "soundButton", "musicButton", 0.12f}, {"pauseMenu", "soundPauseButton", "musicPauseButton", 0.3f}};
-  for (const auto& p : pairs) {
-    GameObject canvas = scene.create(p.canvas);
-    scene.addWidget<Canvas>(p.canvas, canvas);
-    for (auto [name, x] : {std::pair{p.sound, 0.4f}, std::pair{p.music, 0.6f}}) {
-      GameObject obj = scene.create(name);
-      obj.setParent(canvas);
-      scene.addWidget<Button>(name, obj).rect = {{x, p.y}, {0.12f, 0.07f}};
-    }
-  }
-}
-// ---- End of the stand-in.
 
 void GameScene::Parts::buildSounds() {
   SoundManager& s = soundManager;
@@ -235,7 +172,6 @@ void GameScene::Parts::wire() {
   score.gameMenu = &gameMenu;
   score.tutorial = &tutorial;
 
-  car.mainCam = o.camera;
   car.gameManager = &gm;
   car.score = &score;
   car.soundManager = &soundManager;
@@ -254,31 +190,69 @@ void GameScene::Parts::wire() {
   powerUpManager.gameMenu = &gameMenu;
   powerUpManager.gameManager = &gm;
 
-  gameMenu.powerUpManager = &powerUpManager;
+  wireScreens();
+  buildSounds();
 
   adManager.gameObject = scene.create("AdManager");
   adManager.applicationId = settings.applicationId;
   adManager.bannerAdUnit = settings.bannerAdUnit;
 
-  // Start steps run in this order. The sound switches load before the menus,
-  // whose start step plays the music and must find a saved "off".
+  // Start steps run in this order. The HUD asks whether the tutorial runs,
+  // so the tutorial reads its flag first; the sound switches must be loaded
+  // before Main, the last, starts the music.
   scene.addComponent(gm);
   scene.addComponent(score);
   scene.addComponent(powerUpManager);
   scene.addComponent(soundManager);
   scene.addComponent(coinManager);
+  scene.addComponent(tutorial);
+  scene.addComponent(mainMenu);
+  scene.addComponent(shopMenu);
   scene.addComponent(gameMenu);
-  scene.addComponent(musicAtStart);
+  scene.addComponent(pauseMenu);
+  scene.addComponent(main);
   scene.addComponent(adManager);
   scene.addComponent(analytics);
 }
 
-GameScene::GameScene(Store& store, SceneConfig config, SceneServices services)
-    : parts_(std::make_unique<Parts>(store, config, services)) {
+void GameScene::Parts::wireScreens() {
+  buildScreenWidgets(scene, mainMenu, shopMenu, gameMenu, pauseMenu);
+
+  main.soundManager = &soundManager;
+  main.gameManager = &gameManager;
+  main.mainMenu = &mainMenu;
+  main.shopMenu = &shopMenu;
+  main.mainCamera = objects.camera;
+  main.gameMenu = &gameMenu;
+  main.pauseMenu = &pauseMenu;
+
+  mainMenu.shopMenu = &shopMenu;
+  mainMenu.main = &main;
+  mainMenu.analytics = &analytics;
+
+  pauseMenu.gameManager = &gameManager;
+  pauseMenu.gameMenu = &gameMenu;
+  pauseMenu.score = &score;
+  pauseMenu.main = &main;
+  pauseMenu.analytics = &analytics;
+
+  gameMenu.score = &score;
+  gameMenu.gameManager = &gameManager;
+  gameMenu.pauseMenu = &pauseMenu;
+  gameMenu.tutorial = &tutorial;
+  gameMenu.powerUpManager = &powerUpManager;
+  gameMenu.analytics = &analytics;
+
+  shopMenu.powerUpManager = &powerUpManager;
+  shopMenu.score = &score;
+  shopMenu.mainMenu = &mainMenu;
+
+  tutorial.gameMenu = &gameMenu;
+}
+
+GameScene::GameScene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config, SceneServices services)
+    : parts_(std::make_unique<Parts>(store, std::move(physics), config, services)) {
   parts_->buildWorld();
-  parts_->buildHud();
-  parts_->buildSoundButtons();
-  parts_->buildSounds();
   parts_->wire();
 }
 
@@ -294,15 +268,11 @@ PowerUpManager& GameScene::powerUpManager() { return parts_->powerUpManager; }
 GameMenu& GameScene::gameMenu() { return parts_->gameMenu; }
 MainMenu& GameScene::mainMenu() { return parts_->mainMenu; }
 PauseMenu& GameScene::pauseMenu() { return parts_->pauseMenu; }
+ShopMenu& GameScene::shopMenu() { return parts_->shopMenu; }
+Main& GameScene::main() { return parts_->main; }
+AnalyticsManager& GameScene::analytics() { return parts_->analytics; }
 Tutorial& GameScene::tutorial() { return parts_->tutorial; }
 SoundManager& GameScene::soundManager() { return parts_->soundManager; }
 AdManager& GameScene::adManager() { return parts_->adManager; }
-AnalyticsManager& GameScene::analytics() { return parts_->analytics; }
-
-void GameScene::placeCameraForRun() {
-  GameObject cam = parts_->objects.camera;
-  cam.setRotation(kCameraHomeRotation * eulerDegrees(24, 180, 0));
-  cam.setPosition({0, 10, -14});
-}
 
 }  // namespace hh

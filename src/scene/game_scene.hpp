@@ -14,10 +14,12 @@ class PowerUpManager;
 class GameMenu;
 class MainMenu;
 class PauseMenu;
+class ShopMenu;
+class Main;
+class AnalyticsManager;
 class Tutorial;
 class SoundManager;
 class AdManager;
-class AnalyticsManager;
 class Advertising;
 class Analytics;
 class AudioOutput;
@@ -43,10 +45,10 @@ struct SceneObjects {
 };
 
 // Builds the one scene of the game (objects, templates, models, widgets,
-// sounds) and wires the components together.
+// sounds) and wires the components together, over the backends it is given.
 class GameScene {
  public:
-  GameScene(Store& store, SceneConfig config, SceneServices services = {});
+  GameScene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config, SceneServices services = {});
   ~GameScene();
   GameScene(const GameScene&) = delete;
   GameScene& operator=(const GameScene&) = delete;
@@ -61,14 +63,12 @@ class GameScene {
   GameMenu& gameMenu();
   MainMenu& mainMenu();
   PauseMenu& pauseMenu();
+  ShopMenu& shopMenu();
+  Main& main();
+  AnalyticsManager& analytics();
   Tutorial& tutorial();
   SoundManager& soundManager();
   AdManager& adManager();
-  AnalyticsManager& analytics();
-
-  // Puts the camera where the start-of-run camera move ends, for runs that
-  // start without it.
-  void placeCameraForRun();
 
  private:
   struct Parts;

@@ -1,5 +1,4 @@
 #include "platform/data_dir.hpp"
-#include "platform/services/settings.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -45,21 +44,21 @@ TEST(DataDir, FollowsXdgDataHomeWhenAbsoluteElseHome) {
   }
 }
 
-TEST(DataDir, SettingsFollowXdgConfigHomeWhenAbsoluteElseHome) {
+TEST(DataDir, ConfigFollowsXdgConfigHomeWhenAbsoluteElseHome) {
   struct Case {
     const char* xdg;
     const char* expected;
   };
   const Case cases[] = {
-      {"/xdg/config", "/xdg/config/highway-hop/settings.toml"},
-      {nullptr, "/home/ann/.config/highway-hop/settings.toml"},
-      {"relative/config", "/home/ann/.config/highway-hop/settings.toml"},
+      {"/xdg/config", "/xdg/config/highway-hop"},
+      {nullptr, "/home/ann/.config/highway-hop"},
+      {"relative/config", "/home/ann/.config/highway-hop"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xdg ? std::string("XDG_CONFIG_HOME=\"") + c.xdg + "\"" : "XDG_CONFIG_HOME unset");
     ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
     ScopedEnv home("HOME", "/home/ann");
-    EXPECT_EQ(defaultSettingsFile(), std::filesystem::path(c.expected));
+    EXPECT_EQ(defaultConfigDir(), std::filesystem::path(c.expected));
   }
 }
 

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "audio/sound_manager.hpp"
-#include "support/game_fixture.hpp"
+#include "support/bullet_game_fixture.hpp"
 
 namespace hh {
 namespace {
 
-using test::GameFixture;
 
-class CrashSoundTest : public GameFixture {
+class CrashSoundTest : public test::BulletGameFixture {
  protected:
   void SetUp() override {
     build();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/headless/null_analytics.hpp"
+#include "platform/headless/null_physics.hpp"
 #include "platform/services/house_ads.hpp"
 #include "platform/services/queued_analytics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
@@ -20,7 +21,7 @@ class ServicesTest : public ::testing::Test {
  protected:
   GameScene& build(SceneServices services) {
     store = SqliteStore::open(dir.path() / "preferences.db", bootLog);
-    game = std::make_unique<GameScene>(*store, SceneConfig{}, std::move(services));
+    game = std::make_unique<GameScene>(*store, makeNullPhysics(), SceneConfig{}, std::move(services));
     game->scene().start();
     game->analytics().awaitDependencyCheck();
     return *game;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/mixer/linked.hpp"
 #include <memory>
 
 #include "platform/audio_output.hpp"

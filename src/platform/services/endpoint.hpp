@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/services/linked.hpp"
 #include <optional>
 #include <string>
 #include <string_view>

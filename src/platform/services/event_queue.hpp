@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/services/linked.hpp"
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/services/linked.hpp"
 #include <filesystem>
 #include <glm/vec4.hpp>
 #include <string>
