@@ -6,8 +6,7 @@
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 SANITIZE := build/sanitize
-# There is no main menu yet to start a run from, so `make run` starts one at once.
-ARGS ?= --autostart
+ARGS ?=
 
 # The long runs of `make test`, under the sanitizers: simulated minutes of the
 # autopilot, and frames of random input.
@@ -23,11 +22,11 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DHH_WERROR=ON >/dev/null
 	@cmake --build $(RELEASE) -j $(JOBS)
 
 build-sanitize: deps
-	@cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DHH_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DHH_SANITIZE=ON -DHH_WERROR=ON >/dev/null
 	@cmake --build $(SANITIZE) -j $(JOBS)
 
 run: build

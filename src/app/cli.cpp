@@ -7,6 +7,7 @@
 #include "app/render_bench.hpp"
 #include "app/sim.hpp"
 #include "app/soak.hpp"
+#include "app/sounds_command.hpp"
 
 namespace hh {
 
@@ -17,6 +18,7 @@ int runCommandLine(int argc, char** argv) {
   addSimCommand(app);
   addSoakCommand(app);
   addMonkeyCommand(app);
+  addSoundsCommand(app);
   CLI::App* bench = app.add_subcommand("bench", "Measure the game");
   bench->require_subcommand(1);
   addRenderBench(*bench);

@@ -21,9 +21,12 @@
 #include "platform/data_dir.hpp"
 #include "platform/data_dir_lock.hpp"
 #include "platform/printable.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/screen_widgets.hpp"
+#include "services/analytics_manager.hpp"
 
 namespace hh {
 
@@ -37,6 +40,7 @@ struct SimOptions {
   std::string dataDir;
   std::string trace;
   std::string saveLog;
+  std::string settings;
   std::vector<std::string> sets;
   bool autopilot = false;
 };
@@ -80,7 +84,7 @@ void act(GameScene& game, const InputAction& a) {
       scene.input().addTouch(a.touch);
       break;
     case InputAction::Kind::Click:
-      static_cast<Button*>(scene.findWidget(a.name))->click();
+      press(scene, a.name);  // a tap on a button that cannot be seen or used does nothing
       break;
     case InputAction::Kind::Call:
       if (a.name == "initGame") gm.initGame();
@@ -122,18 +126,14 @@ int runSim(const SimOptions& o) {
     std::cerr << "highway-hop sim: " << e.what() << "\n";
     return 2;
   }
-  GameScene game(*store, {o.seed, o.dt, false});
+  // No sound device, no banner service and no analytics upload: the scene's
+  // own stand-ins serve.
+  const bool namedSettings = !o.settings.empty();
+  SceneServices services{
+      readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog)
+          .settings};
+  GameScene game(*store, makeBulletPhysics(), {o.seed, o.dt, false}, services);
   Scene& scene = game.scene();
-  for (const auto& [frame, actions] : input) {
-    for (const InputAction& a : actions) {
-      if (a.kind != InputAction::Kind::Click) continue;
-      if (!dynamic_cast<Button*>(scene.findWidget(a.name))) {
-        std::cerr << "highway-hop sim: " << o.input << ": frame " << frame << ": unknown button \"" << a.name
-                  << "\"\n";
-        return 2;
-      }
-    }
-  }
 
   std::ofstream trace;
   if (!o.trace.empty()) {
@@ -153,20 +153,28 @@ int runSim(const SimOptions& o) {
   std::optional<Autopilot> autopilot;
   if (o.autopilot) autopilot.emplace(game);
   scene.start();
-  for (int f = 1; f <= o.frames; ++f) {
+  game.analytics().awaitDependencyCheck();
+  int ran = 0;
+  // Yes in the quit box ends the game, as it closes the window.
+  for (int f = 1; f <= o.frames && !scene.quitRequested(); ++f) {
+    ran = f;
     if (auto it = input.find(f); it != input.end())
       for (const InputAction& a : it->second) act(game, a);
     if (autopilot) autopilot->beforeFrame();
     scene.frame();
     const std::vector<Log::Line> lines = scene.log().take();
-    if (trace.is_open()) trace << traceFrame(game, lines).dump() << '\n';
+    const std::vector<std::string> reported = game.analytics().takeReported();
+    if (trace.is_open()) trace << traceFrame(game, lines, reported).dump() << '\n';
   }
 
-  std::string summary = fmt::format("sim: {} frames, score {}, {} rows spawned", o.frames,
+  std::string summary = fmt::format("sim: {} frames, score {}, {} rows spawned", ran,
                                     game.score().getCurrentScore(), game.gameManager().rowsSpawned());
   if (autopilot)
-    summary += fmt::format(", {} runs, {} crashes, best score {}", autopilot->runs(), autopilot->crashes(),
-                           autopilot->bestScore());
+    summary += fmt::format(
+        ", {} runs, {} crashes, best score {}, {} continues paid, {} offers run out, tutorial {}, {} upgrades bought",
+        autopilot->runs(), autopilot->crashes(), autopilot->bestScore(), autopilot->continuesPaid(),
+        autopilot->offersRunOut(), autopilot->tutorialFinished() ? "finished" : "not finished",
+        autopilot->upgradesBought());
   std::cout << summary << std::endl;
   if (trace.is_open() && !trace.flush()) {
     std::cerr << "highway-hop sim: writing the trace file " << o.trace << " failed\n";
@@ -186,6 +194,7 @@ void addSimCommand(CLI::App& app) {
   sim->add_option("--input", options->input, "JSON-lines input file")->check(CLI::ExistingFile);
   sim->add_option("--data-dir", options->dataDir, "Folder of the saved game (default: nothing is saved)");
   sim->add_option("--trace", options->trace, "Write one JSON line per frame to this file");
+  sim->add_option("--settings", options->settings, "Settings file (default: the user's settings.toml)");
   sim->add_option("--set", options->sets, "Save KEY=VALUE before starting (repeatable); the key table gives its type");
   sim->add_option("--save-log", options->saveLog,
                   "Write a JSON line to this file before and after each save to the data folder");

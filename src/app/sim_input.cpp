@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/printable.hpp"
+#include "scene/screen_widgets.hpp"
 
 namespace hh {
 
@@ -74,6 +75,7 @@ InputAction parseLine(const std::string& raw) {
   } else if (line.contains("click")) {
     a.kind = InputAction::Kind::Click;
     a.name = text(line, "click");
+    if (!isButtonName(a.name)) throw std::runtime_error(fmt::format("unknown button \"{}\"", printable(a.name)));
   } else {
     a.kind = InputAction::Kind::Call;
     a.name = text(line, "call");

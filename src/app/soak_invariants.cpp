@@ -11,20 +11,17 @@
 #include "economy/score.hpp"
 #include "powers/power_up_manager.hpp"
 #include "run/game_manager.hpp"
-#include "run/lanes.hpp"
+#include "run/road.hpp"
 #include "scene/game_scene.hpp"
 
 namespace hh {
 
 namespace {
 
-constexpr std::size_t kMostRows = 5;
 constexpr float kLaneSlack = 0.05f;
 // A hard push down sinks the car into the road for a frame or two, until the
 // physics step has pushed it back out; falling through shows far lower.
 constexpr float kRoadSlack = 0.25f;
-
-float carLaneX(int lane) { return static_cast<float>(lane) * kLaneWidth; }
 
 bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(glm::quat q) { return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); }

@@ -12,6 +12,7 @@
 #include "platform/data_dir.hpp"
 #include "platform/data_dir_lock.hpp"
 #include "platform/printable.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "scene/game_scene.hpp"
 
@@ -61,7 +62,7 @@ struct SoakRun::Parts {
         dataDir(dir.empty() ? scratch->path() : dir),
         lock(DataDirLock::take(dataDir)),
         store(SqliteStore::open(preferencesFile(dataDir), bootLog)),
-        game(std::make_unique<GameScene>(*store, SceneConfig{seed, 1.0f / 60.0f, false})) {}
+        game(std::make_unique<GameScene>(*store, makeBulletPhysics(), SceneConfig{seed, 1.0f / 60.0f, false})) {}
 };
 
 SoakRun::SoakRun(std::string command, std::uint64_t seed, const fs::path& dataDir)

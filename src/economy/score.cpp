@@ -42,7 +42,7 @@ int readTotal(Store& store, const char* key, int fallback, std::string& outOfRan
 void Score::start() {
   Store& store = scene_.store();
   currentCoin = 0;
-  gas = 100;
+  gas = FULLGAS;
   std::string outOfRange;
   totalCoin = readTotal(store, kTotalCoin, totalCoin, outOfRange);
   totalDiamonds = readTotal(store, kTotalDiamonds, totalDiamonds, outOfRange);
@@ -64,7 +64,7 @@ void Score::frame() {
       consumeGas();
     }
   } else {
-    gas = 100;
+    gas = FULLGAS;
   }
 }
 
@@ -95,16 +95,20 @@ void Score::resetCurrentScore() {
   getGasAt = GASAT;
   lastScore = 0;
   gasLength = GASINS;
-  gas = 100;
+  gas = FULLGAS;
 }
 
 void Score::setHighScore() { mainMenu->setHighScore(currentScore); }
 
 bool Score::shouldGiveGas() {
   if (currentScore < getGasAt) return false;
-  getGasAt += gasLength;
-  gasLength = std::min(gasLength + 100, MAXGASINS);
+  advanceGasMark(getGasAt, gasLength);
   return true;
+}
+
+void Score::advanceGasMark(int& mark, int& gap) {
+  mark += gap;
+  gap = std::min(gap + 100, MAXGASINS);
 }
 
 void Score::consumeGas() {

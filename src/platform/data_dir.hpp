@@ -8,6 +8,10 @@ namespace hh {
 // folder may not exist yet; the store makes it on first use.
 std::filesystem::path defaultDataDir();
 
+// The folder of the game's settings file: $XDG_CONFIG_HOME/highway-hop when
+// XDG_CONFIG_HOME is an absolute path, else ~/.config/highway-hop.
+std::filesystem::path defaultConfigDir();
+
 // The player's preferences inside a data folder.
 std::filesystem::path preferencesFile(const std::filesystem::path& dataDir);
 

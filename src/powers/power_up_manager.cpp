@@ -7,7 +7,7 @@
 
 #include "collectibles/coin_manager.hpp"
 #include "run/game_manager.hpp"
-#include "run/lanes.hpp"
+#include "run/road.hpp"
 #include "screens/game_menu.hpp"
 
 namespace hh {
@@ -110,8 +110,10 @@ void PowerUpManager::EnablePowerMagnet() {
 
 void PowerUpManager::EnablePowerRocket() {
   enableCarRocket();
-  gameMenu->showPower("Rocket", entryFor(rocketTime, rocketLevel));
+  gameMenu->showPower("Rocket", getRocketTime());
 }
+
+float PowerUpManager::getRocketTime() const { return entryFor(rocketTime, rocketLevel); }
 
 void PowerUpManager::disablePower(const std::string& name) {
   if (name == "Magnet") {
@@ -123,14 +125,14 @@ void PowerUpManager::disablePower(const std::string& name) {
   }
 }
 
-GameObject PowerUpManager::getMagnet(int car, int mno) {
-  const int h = coinManager->coinOrientation(car, mno);
-  return CreateMagnet(laneX(mno), h == 1 ? 7.0f : 0.0f, 150.0f);
+GameObject PowerUpManager::getMagnet(int carPattern, int lane) {
+  const int h = coinManager->coinOrientation(carPattern, lane);
+  return CreateMagnet(laneX(lane), h == 1 ? kRaisedHeight : 0.0f, kSpawnZ);
 }
 
-GameObject PowerUpManager::getRocket(int car, int rno) {
-  const int h = coinManager->coinOrientation(car, rno);
-  return CreateRocket(laneX(rno), h == 1 ? 7.0f : 0.0f, 150.0f);
+GameObject PowerUpManager::getRocket(int carPattern, int lane) {
+  const int h = coinManager->coinOrientation(carPattern, lane);
+  return CreateRocket(laneX(lane), h == 1 ? kRaisedHeight : 0.0f, kSpawnZ);
 }
 
 GameObject PowerUpManager::CreateMagnet(float x, float y, float z) {

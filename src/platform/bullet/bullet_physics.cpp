@@ -36,7 +36,7 @@ BulletPhysics::BulletPhysics()
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get())) {
-  world_->setGravity(btVector3(0, -20, 0));
+  world_->setGravity(btVector3(0, 0, 0));
   // Push overlapping bodies apart by position only, never by adding speed:
   // traffic sinks into the car a little before a substep sees it, and
   // recovering that as speed would fling the car ahead of the traffic or off
@@ -121,7 +121,7 @@ std::vector<Contact> BulletPhysics::step(float dt, Scene& scene) {
   if (!std::isfinite(dt) || dt <= 0.0f) return {};
   substepsDone_ = 0;
   for (const auto& entry : bodies_) entry.second->beginStep();
-  world_->stepSimulation(dt, kMaxSubsteps, kSubstep);
+  world_->stepSimulation(dt, kMaxSubsteps, kPhysicsSubstep);
   for (const auto& [id, body] : bodies_) {
     body->endStep();
     if (body->kind() == BodyKind::Dynamic && body->inWorld()) scene.setPoseFromPhysics(id, body->pose());

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/bullet/linked.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -18,12 +20,11 @@ namespace hh {
 
 class BulletBody;
 
-// The scene's rigid-body world on Bullet. It steps in fixed substeps, so that
-// a run plays the same at any frame rate, and reports each pair of bodies
-// that begins to touch once, until they part.
+// The scene's rigid-body world on Bullet. It steps in fixed substeps of
+// kPhysicsSubstep, and reports each pair of bodies that begins to touch
+// once, until they part. It has no gravity until the game sets one.
 class BulletPhysics final : public Physics {
  public:
-  static constexpr float kSubstep = 1.0f / 120.0f;
   // A long frame loses time beyond this rather than stalling the next one.
   static constexpr int kMaxSubsteps = 8;
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
 #include <memory>
 #include <unordered_map>
 #include <vector>

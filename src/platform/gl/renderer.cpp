@@ -75,6 +75,7 @@ std::string Renderer::glDescription() {
 
 void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   if (size.x <= 0 || size.y <= 0) return;
+  look_ = scene.look;
   glViewport(0, 0, size.x, size.y);
   glClearColor(look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b, 1.0f);
   glDepthMask(GL_TRUE);

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <string>
@@ -10,7 +12,6 @@
 #include "platform/gl/pose_blend.hpp"
 #include "platform/gl/program.hpp"
 #include "platform/gl/visibility.hpp"
-#include "platform/gl/world_look.hpp"
 #include "platform/scene.hpp"
 
 namespace hh::gl {
@@ -47,7 +48,6 @@ class Renderer {
   void drawShadows();
   void drawSky();
 
-  WorldLook look_;
   Program world_;
   Program sky_;
   Program shadow_;
@@ -58,6 +58,7 @@ class Renderer {
   PoseBlend poses_;
   OverlayPass overlay_;
   CameraView view_;
+  WorldLook look_;  // the scene's, as of this frame
   std::vector<Item> items_;
   std::vector<float> shadowData_;
 };

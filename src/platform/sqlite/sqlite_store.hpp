@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/sqlite/linked.hpp"
+
 #include <filesystem>
 #include <functional>
 #include <map>
