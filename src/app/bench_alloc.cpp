@@ -15,6 +15,7 @@
 
 #include "app/bench_commands.hpp"
 #include "app/bench_run.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "scene/game_scene.hpp"
 
@@ -149,11 +150,11 @@ void runAllocBench(const AllocOptions& o) {
   const RecordedRun run = recordRun(o.seed, o.frames);
   Log log;
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
-  GameScene game(*store, {o.seed});
+  GameScene game(*store, makeBulletPhysics(), {o.seed});
   Scene& scene = game.scene();
 
   // Before any run: the scene with no run going, as behind the main menu.
-  GameScene idle(*store, {o.seed});
+  GameScene idle(*store, makeBulletPhysics(), {o.seed});
   idle.scene().start();
   for (int f = 0; f < 60; ++f) idle.scene().frame();
   resetCounts();

@@ -5,6 +5,7 @@
 
 #include "app/autopilot.hpp"
 #include "economy/score.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
@@ -18,7 +19,7 @@ constexpr Key kKeys[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::Escape}
 RecordedRun recordRun(std::uint64_t seed, int frames) {
   Log log;
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
-  GameScene game(*store, {seed});
+  GameScene game(*store, makeBulletPhysics(), {seed});
   Scene& scene = game.scene();
   GameManager& gm = game.gameManager();
   Autopilot pilot(game);

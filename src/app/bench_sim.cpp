@@ -7,6 +7,7 @@
 #include "app/autopilot.hpp"
 #include "app/bench_commands.hpp"
 #include "app/bench_run.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "scene/game_scene.hpp"
 
@@ -25,7 +26,7 @@ double framesPerSecond(const SimBenchOptions& o) {
   const auto start = std::chrono::steady_clock::now();
   Log log;
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
-  GameScene game(*store, {o.seed});
+  GameScene game(*store, makeBulletPhysics(), {o.seed});
   Autopilot pilot(game);
   game.scene().start();
   for (int f = 0; f < o.frames; ++f) {

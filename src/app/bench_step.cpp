@@ -7,6 +7,7 @@
 #include "app/bench_commands.hpp"
 #include "app/bench_run.hpp"
 #include "economy/score.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
@@ -32,7 +33,7 @@ struct FrameSample {
 std::vector<FrameSample> replay(const RecordedRun& run) {
   Log log;
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
-  GameScene game(*store, {run.seed});
+  GameScene game(*store, makeBulletPhysics(), {run.seed});
   Scene& scene = game.scene();
   GameManager& gm = game.gameManager();
   scene.start();

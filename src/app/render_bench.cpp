@@ -19,7 +19,11 @@
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/window.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "collectibles/pickup_shapes.hpp"
+#include "run/camera_poses.hpp"
+#include "run/road.hpp"
 #include "scene/game_scene.hpp"
 
 namespace hh {
@@ -34,8 +38,7 @@ struct BenchOptions {
   std::string screenshot;
 };
 
-constexpr float kLanes[3] = {-4.5f, 0.0f, 4.5f};
-constexpr float kRaised = 7.0f;
+constexpr float kLanes[3] = {laneX(1), laneX(2), laneX(3)};
 
 // Clones of the game's own templates, where a crowded moment of a run puts
 // them: the crowd the renderer has to keep up with.
@@ -48,15 +51,13 @@ int buildFullestWorld(GameScene& game) {
     ++made;
   };
   const GameObject pickups[] = {o.gasCan, o.diamond, o.magnet, o.rocket, o.diamond};
-  const float arc[9][2] = {{0.0f, -1.0f}, {0.5f, -0.75f}, {0.7f, -0.5f}, {0.9f, -0.25f}, {1.0f, 0.0f},
-                           {0.9f, 0.25f}, {0.7f, 0.5f},   {0.5f, 0.75f}, {0.0f, 1.0f}};
   for (int row = 0; row < 5; ++row) {
-    const float z = 150.0f - 28.0f * static_cast<float>(row);
+    const float z = kSpawnZ - 28.0f * static_cast<float>(row);
     place(o.botCar, {kLanes[0], 0.0f, z});
     place(o.botCar, {kLanes[2], 0.0f, z});
     for (float x : kLanes)
-      for (const auto& p : arc) place(o.coin, {x, p[0] * kRaised, z + p[1] * 12.0f});
-    place(pickups[row], {kLanes[1], pickups[row] == o.gasCan ? 1.0f : 0.0f, z - 14.0f});
+      for (const ArcPoint& p : kCoinArc) place(o.coin, {x, p.height * kRaisedHeight, z + p.along * 12.0f});
+    place(pickups[row], {kLanes[1], pickups[row] == o.gasCan ? kLowFuelCanY : 0.0f, z - 14.0f});
   }
   // The car wears all it can.
   for (GameObject worn : {o.carMagnet, o.carRocket, o.frontFire}) worn.setActive(true);
@@ -81,10 +82,10 @@ double shareOver(const std::vector<double>& ms, double limit) {
 void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool last) {
   Log log(true);
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
-  GameScene game(*store, {1, 1.0f / 60.0f, false});
+  GameScene game(*store, makeBulletPhysics(), {1, 1.0f / 60.0f, false});
   Scene& scene = game.scene();
   scene.start();
-  game.placeCameraForRun();
+  placeCameraForRun(game.objects().camera);
   const int clones = buildFullestWorld(game);
 
   sdl::Window window({"Highway Hop bench", b.offscreen ? glm::ivec2{64, 64} : size, false, b.offscreen});

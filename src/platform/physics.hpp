@@ -10,6 +10,10 @@ namespace hh {
 
 class Scene;
 
+// Every backend steps its world in substeps this long, so that a run plays
+// the same at any frame rate.
+inline constexpr float kPhysicsSubstep = 1.0f / 120.0f;
+
 // Two objects whose bodies began to touch during a step.
 struct Contact {
   ObjectId a;

@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "platform/scene.hpp"
-#include "support/fake_store.hpp"
+#include "support/memory_store.hpp"
 
 namespace hh {
 namespace {
 
 struct Probe : Component {
-  explicit Probe(std::vector<std::string>& log) : log(log) {}
+  explicit Probe(std::vector<std::string>& lines) : log(lines) {}
   void frame() override { log.push_back("frame step"); }
   std::vector<std::string>& log;
 };
@@ -20,8 +20,8 @@ struct Probe : Component {
 class RoutineTest : public ::testing::Test {
  protected:
   RoutineTest() { scene.addComponent(probe); }
-  test::FakeStore store;
-  Scene scene{store, nullptr};
+  test::MemoryStore memory;
+  Scene scene{memory.store(), nullptr};
   std::vector<std::string> log;
   Probe probe{log};
 };
@@ -105,8 +105,8 @@ TEST_F(RoutineTest, RoutinesStartedByARoutineWaitForTheNextPass) {
 TEST(RoutineLifetime, NeverResumesAfterItsSceneIsGone) {
   auto alive = std::make_shared<int>(0);
   {
-    test::FakeStore store;
-    Scene scene{store, nullptr};
+    test::MemoryStore memory;
+    Scene scene{memory.store(), nullptr};
     scene.startRoutine([](Scene& s, std::shared_ptr<int> held) -> Routine {
       for (;;) {
         ++*held;

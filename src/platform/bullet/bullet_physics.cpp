@@ -68,7 +68,7 @@ BulletPhysics::BulletPhysics()
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<World>(*this)) {
-  world_->setGravity(btVector3(0, -20, 0));
+  world_->setGravity(btVector3(0, 0, 0));
   // Room for the fullest road, so that a run never grows them.
   for (auto* pairs : {&touching_, &now_, &begunPairs_}) pairs->reserve(kPairRoom);
   for (auto* contacts : {&sensorContacts_, &begun_}) contacts->reserve(kPairRoom);
@@ -241,7 +241,7 @@ void BulletPhysics::stepInto(float dt, Scene& scene, std::vector<Contact>& begun
   if (!std::isfinite(dt) || dt <= 0.0f) return;
   substepsDone_ = 0;
   for (const auto& entry : bodies_) entry.second->beginStep();
-  world_->stepSimulation(dt, kMaxSubsteps, kSubstep);
+  world_->stepSimulation(dt, kMaxSubsteps, kPhysicsSubstep);
   for (const auto& [id, body] : bodies_) {
     body->endStep();
     if (body->kind() == BodyKind::Dynamic && body->inWorld()) scene.setPoseFromPhysics(id, body->pose());

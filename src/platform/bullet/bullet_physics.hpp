@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/bullet/linked.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -18,15 +20,14 @@ namespace hh {
 class BulletBody;
 class BulletSensor;
 
-// The scene's rigid-body world on Bullet. It steps in fixed substeps, so that
-// a run plays the same at any frame rate, and reports each pair of bodies
-// that begins to touch once, until they part. Sensors stay out of Bullet's
+// The scene's rigid-body world on Bullet. It steps in fixed substeps of
+// kPhysicsSubstep, so that a run plays the same at any frame rate, and reports each pair of bodies
+// that begins to touch once, until they part; it has no gravity until the game sets one. Sensors stay out of Bullet's
 // world (see BulletSensor): on each substep, after the pairs Bullet found,
 // it reports the sensors that began touching a dynamic body, nearest along
 // z first.
 class BulletPhysics final : public Physics {
  public:
-  static constexpr float kSubstep = 1.0f / 120.0f;
   // A long frame loses time beyond this rather than stalling the next one.
   static constexpr int kMaxSubsteps = 8;
 

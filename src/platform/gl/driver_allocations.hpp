@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
 
 // Under the leak checker (the sanitizer builds): what SDL and the GL driver
 // allocate for themselves and keep until the process ends is not ours to

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
 #include <epoxy/gl.h>
 
 #include <utility>

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <memory>

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
 #include <filesystem>
 #include <string>
 #include <string_view>

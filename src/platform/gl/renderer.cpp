@@ -100,6 +100,7 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   drawCalls_ = 0;
   triangles_ = 0;
   frame_.begin(size);
+  look_ = scene.look;
   glViewport(0, 0, size.x, size.y);
   glClearColor(look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b, 1.0f);
   glDepthMask(GL_TRUE);

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <glm/mat4x4.hpp>
@@ -14,7 +16,6 @@
 #include "platform/gl/program.hpp"
 #include "platform/gl/sky_layer.hpp"
 #include "platform/gl/visibility.hpp"
-#include "platform/gl/world_look.hpp"
 #include "platform/scene.hpp"
 
 namespace hh::gl {
@@ -80,7 +81,6 @@ class Renderer {
   void drawBatches(const WorldProgram& world, bool glossy);
   void drawShadows();
 
-  WorldLook look_;
   FrameTarget frame_;
   WorldProgram plain_;
   WorldProgram glossy_;
@@ -94,6 +94,7 @@ class Renderer {
   PoseBlend poses_;
   OverlayPass overlay_;
   CameraView view_;
+  WorldLook look_;  // the scene's, as of this frame
   std::vector<Item> items_;
   std::vector<Batch> batches_;
   std::size_t batchesUsed_ = 0;

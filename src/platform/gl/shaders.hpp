@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
 
 // The renderer's shader sources, without their version line (see
 // Program): world objects lit by the sun and the sky, the sky itself, the

@@ -6,7 +6,7 @@
 #include "platform/gl/camera.hpp"
 #include "platform/gl/gl_object.hpp"
 #include "platform/gl/program.hpp"
-#include "platform/gl/world_look.hpp"
+#include "platform/world_look.hpp"
 
 namespace hh::gl {
 

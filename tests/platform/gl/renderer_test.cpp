@@ -12,7 +12,8 @@
 #include "platform/gl/offscreen.hpp"
 #include "platform/sdl/window.hpp"
 #include "scene/model_shapes.hpp"
-#include "support/fake_store.hpp"
+#include "scene/world_look.hpp"
+#include "support/memory_store.hpp"
 #include "support/temp_dir.hpp"
 
 namespace hh {
@@ -55,6 +56,7 @@ class RendererTest : public ::testing::Test {
     camera = scene.create("camera");
     scene.camera = camera;
     scene.fieldOfView = 60.0f;
+    scene.look = gameWorldLook();
   }
 
   GameObject place(std::shared_ptr<const Model> model, glm::vec3 at) {
@@ -76,8 +78,8 @@ class RendererTest : public ::testing::Test {
   inline static std::unique_ptr<sdl::Window> window_;
   inline static std::string why_;
   std::unique_ptr<gl::Renderer> renderer_;
-  test::FakeStore store;
-  Scene scene{store, nullptr};
+  test::MemoryStore memory;
+  Scene scene{memory.store(), nullptr};
   GameObject camera;
 };
 
