@@ -102,7 +102,8 @@ std::optional<Breach> SoakInvariants::afterFrame() {
   // The rocket's lift-off moves the car without holding the manoeuvre lock.
   // A manoeuvre that took its last step in this frame has put the car where
   // it ends, which the next frame's steps may still correct.
-  const bool manoeuvring = !gm.manoeuvreDone() || game_.scene().routineCount(GameManager::kManoeuvres) > 0;
+  const bool manoeuvring = !gm.manoeuvreDone() || game_.scene().routineCount(GameManager::kLaneChanges) > 0 ||
+                           game_.scene().routineCount(GameManager::kManoeuvres) > 0;
   const bool steady = !manoeuvring && !wasManoeuvring_;
   wasManoeuvring_ = manoeuvring;
   if (gm.gameStarted() && !gm.collided() && steady) {

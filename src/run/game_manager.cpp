@@ -112,6 +112,7 @@ void GameManager::placeCarAtReset() {
 // A manoeuvre left running would go on moving the car from where the reset
 // put it, towards a lane the car no longer counts as its own.
 void GameManager::endManoeuvres() {
+  scene_.stopRoutines(kLaneChanges);
   scene_.stopRoutines(kManoeuvres);
   scene_.stopRoutines(kUpright);
   carAnimationDone = true;

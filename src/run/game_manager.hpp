@@ -71,7 +71,9 @@ class GameManager : public Component {
   void initGame();
   void resetGame();
   // The groups of the car's routines, which a new or reset run ends: the
-  // manoeuvres that move it, and the turns that keep it upright.
+  // lane changes and the other manoeuvres that move it, and the turns that
+  // keep it upright.
+  static constexpr std::string_view kLaneChanges = "car lane changes";
   static constexpr std::string_view kManoeuvres = "car manoeuvres";
   static constexpr std::string_view kUpright = "car upright";
   // Lets the run go on (clears the paused flag).

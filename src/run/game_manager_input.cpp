@@ -39,12 +39,12 @@ void GameManager::readInput() {
   if (swipeLeft && carLaneState >= 0) {
     --carLaneState;
     carAnimationDone = false;
-    scene_.startRoutine(ShiltCar(kLaneChangeTime), kManoeuvres);
+    scene_.startRoutine(ShiltCar(kLaneChangeTime), kLaneChanges);
   }
   if (swipeRight && carLaneState <= 0) {
     ++carLaneState;
     carAnimationDone = false;
-    scene_.startRoutine(ShiltCar(kLaneChangeTime), kManoeuvres);
+    scene_.startRoutine(ShiltCar(kLaneChangeTime), kLaneChanges);
   }
   if (jump && jumpState == 0 && !isRocketEnabled) {
     jumpState = 1;
@@ -109,12 +109,17 @@ Routine GameManager::ShiltCar(float duration) {
 Routine GameManager::Jump(float jy, float duration) {
   const glm::vec3 from = carObj.position();
   const glm::vec3 to = from + glm::vec3{0, jy, 0};
+  // A jump begun with a lane change steps after it in every frame; keeping
+  // its own start x would pull the car back into the lane it left, so it
+  // takes the lane change's x instead.
+  const bool beside = scene_.routineCount(kLaneChanges) > 0;
+  const auto pose = [&](glm::vec3 p) { return beside ? glm::vec3{carStadyPosition.x, p.y, p.z} : p; };
   soundManager->playJumpSound();
   for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) {
-    carObj.setPosition(slerpVector(from, to, elapsed / duration));
+    carObj.setPosition(pose(slerpVector(from, to, elapsed / duration)));
     co_await scene_.nextFrame();
   }
-  carObj.setPosition(to);
+  carObj.setPosition(pose(to));
   carAnimationDone = true;
   // Gravity brings the car down; the impulse makes the fall snappier.
   carBody().applyImpulse({0, -kJumpClose, 0});

@@ -145,6 +145,32 @@ TEST_F(InputTest, JumpRisesSevenThenFallsAndLands) {
   EXPECT_NEAR(car().y, y0, 0.1);
 }
 
+TEST_F(InputTest, LaneChangeAndJumpInOneFrameEndInTheNewLaneRaised) {
+  struct Case {
+    Key key;
+    float laneX;
+    Key back;
+  };
+  for (const Case c : {Case{Key::Left, -4.5f, Key::Right}, Case{Key::Right, 4.5f, Key::Left}}) {
+    SCOPED_TRACE(c.laneX);
+    SetUp();
+    const float y0 = car().y;
+    scene().input().pressKey(c.key);
+    scene().input().pressKey(Key::Up);
+    frames(1);
+    for (int f = 0; f < 30 && !gm().manoeuvreDone(); ++f) frames(1);
+    EXPECT_NEAR(car().x, c.laneX, 1e-4);
+    EXPECT_NEAR(car().y, y0 + 7, 1e-4);
+    EXPECT_EQ(gm().steadyPosition().x, c.laneX);
+    frames(90);
+    EXPECT_NEAR(car().x, c.laneX, 1e-3);  // landed where it is counted
+    // The next lane change starts from the lane the car is in.
+    press(c.back);
+    settle();
+    EXPECT_NEAR(car().x, 0.0f, 1e-3);
+  }
+}
+
 TEST_F(InputTest, PushDownOnTheRoadStillActs) {
   press(Key::Down);
   EXPECT_TRUE(logged("Pulling Down"));
