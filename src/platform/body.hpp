@@ -18,6 +18,11 @@ struct BodyShape {
   glm::vec3 halfExtents{0.5f};
   glm::vec3 center{0.0f};
   float mass = 0.0f;  // dynamic bodies only
+  // How much forces and contacts may move a dynamic body along, and turn it
+  // about, each world axis: 1 freely, 0 not at all. Where the game alone
+  // moves or turns a body, a bump must not.
+  glm::vec3 linearFactor{1.0f};
+  glm::vec3 angularFactor{1.0f};
 };
 
 // A live rigid body.

@@ -24,7 +24,13 @@ inline constexpr float kUprightTime = 0.05f;
 // bottom centre.
 inline constexpr glm::vec3 kCarHalfExtents{1.1f, 0.75f, 2.1f};
 inline constexpr glm::vec3 kCarBoxCenter{0.0f, 0.75f, 0.0f};
-inline constexpr BodyShape kCarBody{BodyKind::Dynamic, kCarHalfExtents, kCarBoxCenter, kCarMass};
+// Only the manoeuvres move the car sideways or along the road, and physics
+// turns it not at all: it only rises and falls. So a hard landing cannot
+// leave it sliding off its lane line, nor a tilt righted about its wheels
+// shift it sideways, and a crash stops it where it hit, upright.
+inline constexpr glm::vec3 kCarMoves{0.0f, 1.0f, 0.0f};
+inline constexpr glm::vec3 kCarTurns{0.0f};
+inline constexpr BodyShape kCarBody{BodyKind::Dynamic, kCarHalfExtents, kCarBoxCenter, kCarMass, kCarMoves, kCarTurns};
 inline constexpr BodyShape kTrafficBody{BodyKind::Kinematic, kCarHalfExtents, kCarBoxCenter, 0.0f};
 
 }  // namespace hh

@@ -143,6 +143,10 @@ class GameManager : public Component {
   enum class Direction { Left = 0, Right = 1, Up = 2 };
   void gesture(Direction direction, bool& flag);
   Routine ShiltCar(float duration);
+  // A jump or a rocket lift begun with, or during, a lane change steps after
+  // it in every frame; keeping its own start x would pull the car back
+  // towards the lane it left, so from then on it takes the lane change's x.
+  glm::vec3 besideLaneChange(glm::vec3 pose, bool& beside) const;
   Routine Jump(float jy, float duration);
   Routine RocketJump(float jy, float duration);
   Routine CarReset(float duration);

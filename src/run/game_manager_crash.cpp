@@ -39,6 +39,9 @@ void GameManager::GameEnd() {
 }
 
 void GameManager::ContinueGame() {
+  // A lane change or jump cut short by the crash would go on moving the car
+  // away from the centre lane it now counts as its own.
+  endManoeuvres();
   isGamePaused = false;
   isMagnetEnabled = false;
   // The car goes back to the centre lane keeping its velocity; the road is

@@ -106,20 +106,21 @@ Routine GameManager::ShiltCar(float duration) {
   carAnimationDone = true;
 }
 
+glm::vec3 GameManager::besideLaneChange(glm::vec3 pose, bool& beside) const {
+  beside = beside || scene_.routineCount(kLaneChanges) > 0;
+  return beside ? glm::vec3{carStadyPosition.x, pose.y, pose.z} : pose;
+}
+
 Routine GameManager::Jump(float jy, float duration) {
   const glm::vec3 from = carObj.position();
   const glm::vec3 to = from + glm::vec3{0, jy, 0};
-  // A jump begun with a lane change steps after it in every frame; keeping
-  // its own start x would pull the car back into the lane it left, so it
-  // takes the lane change's x instead.
-  const bool beside = scene_.routineCount(kLaneChanges) > 0;
-  const auto pose = [&](glm::vec3 p) { return beside ? glm::vec3{carStadyPosition.x, p.y, p.z} : p; };
+  bool beside = false;
   soundManager->playJumpSound();
   for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) {
-    carObj.setPosition(pose(slerpVector(from, to, elapsed / duration)));
+    carObj.setPosition(besideLaneChange(slerpVector(from, to, elapsed / duration), beside));
     co_await scene_.nextFrame();
   }
-  carObj.setPosition(pose(to));
+  carObj.setPosition(besideLaneChange(to, beside));
   carAnimationDone = true;
   // Gravity brings the car down; the impulse makes the fall snappier.
   carBody().applyImpulse({0, -kJumpClose, 0});
@@ -128,11 +129,12 @@ Routine GameManager::Jump(float jy, float duration) {
 Routine GameManager::RocketJump(float jy, float duration) {
   const glm::vec3 from = carObj.position();
   const glm::vec3 to{from.x, jy, from.z};  // jy is a height here, not a rise
+  bool beside = false;
   for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) {
-    carObj.setPosition(slerpVector(from, to, elapsed / duration));
+    carObj.setPosition(besideLaneChange(slerpVector(from, to, elapsed / duration), beside));
     co_await scene_.nextFrame();
   }
-  carObj.setPosition(to);
+  carObj.setPosition(besideLaneChange(to, beside));
   carAnimationDone = true;
 }
 

@@ -177,6 +177,31 @@ TEST_F(InputTest, PushDownOnTheRoadStillActs) {
   EXPECT_LT(gm().carObj.body().velocity().y, -30);
 }
 
+TEST_F(InputTest, AHardLandingLeavesTheCarOnItsLaneLine) {
+  struct Case {
+    Key lane;  // the key that takes the car to its lane, Up for the centre
+    float laneX;
+  };
+  for (const Case c : {Case{Key::Left, -4.5f}, Case{Key::Up, 0.0f}, Case{Key::Right, 4.5f}}) {
+    // Slammed down on the way up and on the way down, after the rise.
+    for (const int pushAfter : {13, 17}) {
+      SCOPED_TRACE(testing::Message() << "lane x " << c.laneX << ", push after " << pushAfter << " frames");
+      SetUp();
+      if (c.lane != Key::Up) {
+        press(c.lane);
+        settle();
+      }
+      press(Key::Up);
+      frames(pushAfter);
+      press(Key::Down);
+      frames(60);
+      EXPECT_NEAR(car().x, c.laneX, 1e-3);
+      EXPECT_NEAR(gm().carObj.body().velocity().x, 0.0f, 1e-3);
+      EXPECT_NEAR(car().z, gm().resetPosition().z, 1e-3);
+    }
+  }
+}
+
 TEST_F(InputTest, CarIsTurnedBackUpright) {
   // Each frame starts another short turn from wherever the car then is, so
   // the turns overlap and the car comes round within half a second.
@@ -203,6 +228,19 @@ TEST_F(InputTest, RocketFliesAtSevenIgnoringUpAndDown) {
   EXPECT_EQ(gm().mainCamera.position().y, 10);
   frames(90);
   EXPECT_LT(car().y, 1);
+}
+
+TEST_F(InputTest, ARocketTakenDuringALaneChangeLiftsTheCarIntoTheNewLane) {
+  press(Key::Right);
+  frames(3);
+  gm().enableRocket();
+  // Halted, the run no longer holds the car at its lane: only the lift and
+  // the lane change place it.
+  gm().unpauseGame();
+  settle();
+  EXPECT_EQ(gm().steadyPosition().x, 4.5f);
+  EXPECT_NEAR(car().x, 4.5f, 1e-4);
+  EXPECT_NEAR(car().y, 7.0f, 1e-4);
 }
 
 }  // namespace

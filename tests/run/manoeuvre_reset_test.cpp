@@ -9,9 +9,14 @@ namespace hh {
 namespace {
 
 struct Interruption {
+  enum class By {
+    NewRun,    // initGame
+    Home,      // resetGame, as the Home button does, then a new run
+    Continue,  // a crash, then a paid continue
+  };
   const char* name;
   Key manoeuvre;
-  bool throughHome;  // resetGame first, as the Home button does, then a new run
+  By by;
 };
 
 void PrintTo(const Interruption& i, std::ostream* os) { *os << i.name; }
@@ -26,13 +31,24 @@ TEST_P(ManoeuvreReset, LeavesTheCarInItsLaneForTheNextLaneChange) {
   scene().input().pressKey(in.manoeuvre);
   frames(4);
   ASSERT_FALSE(gm().manoeuvreDone()) << "the manoeuvre is still under way";
-  if (in.throughHome) gm().resetGame();
-  gm().initGame();
+  switch (in.by) {
+    case Interruption::By::NewRun: gm().initGame(); break;
+    case Interruption::By::Home:
+      gm().resetGame();
+      gm().initGame();
+      break;
+    case Interruption::By::Continue:
+      gm().gameCollided();
+      frames(1);
+      gm().ContinueGame();
+      break;
+  }
   const float roadY = gm().resetPosition().y;
   frames(30);
   EXPECT_EQ(gm().laneState(), 0);
   EXPECT_TRUE(gm().manoeuvreDone());
   EXPECT_NEAR(gm().carObj.position().x, 0.0f, 0.05f);
+  EXPECT_NEAR(gm().carObj.position().y, roadY, 0.05f);
 
   scene().input().pressKey(Key::Right);
   for (int f = 0; f < 30; ++f) {
@@ -44,11 +60,13 @@ TEST_P(ManoeuvreReset, LeavesTheCarInItsLaneForTheNextLaneChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ManoeuvreReset,
-                         testing::Values(Interruption{"NewRunDuringLeftChange", Key::Left, false},
-                                         Interruption{"NewRunDuringRightChange", Key::Right, false},
-                                         Interruption{"NewRunDuringJump", Key::Up, false},
-                                         Interruption{"HomeDuringLeftChange", Key::Left, true},
-                                         Interruption{"HomeDuringJump", Key::Up, true}),
+                         testing::Values(Interruption{"NewRunDuringLeftChange", Key::Left, Interruption::By::NewRun},
+                                         Interruption{"NewRunDuringRightChange", Key::Right, Interruption::By::NewRun},
+                                         Interruption{"NewRunDuringJump", Key::Up, Interruption::By::NewRun},
+                                         Interruption{"HomeDuringLeftChange", Key::Left, Interruption::By::Home},
+                                         Interruption{"HomeDuringJump", Key::Up, Interruption::By::Home},
+                                         Interruption{"ContinueDuringLeftChange", Key::Left, Interruption::By::Continue},
+                                         Interruption{"ContinueDuringJump", Key::Up, Interruption::By::Continue}),
                          [](const auto& interruption) { return std::string(interruption.param.name); });
 
 }  // namespace

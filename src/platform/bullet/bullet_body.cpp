@@ -35,6 +35,13 @@ const BodyShape& checkedShape(ObjectId id, const BodyShape& shape) {
   if (shape.kind == BodyKind::Dynamic && !positive(shape.mass))
     throw std::invalid_argument("the dynamic body of " + describe(id) +
                                 " needs a positive mass, got " + std::to_string(shape.mass));
+  for (const auto& [what, f] : {std::pair{"linear", shape.linearFactor}, std::pair{"angular", shape.angularFactor}}) {
+    const auto fraction = [](float x) { return x >= 0.0f && x <= 1.0f; };
+    if (!fraction(f.x) || !fraction(f.y) || !fraction(f.z))
+      throw std::invalid_argument(std::string("the ") + what + " factor of " + describe(id) +
+                                  " needs each axis within 0..1, got (" + std::to_string(f.x) + ", " +
+                                  std::to_string(f.y) + ", " + std::to_string(f.z) + ")");
+  }
   return shape;
 }
 
@@ -96,11 +103,15 @@ BulletBody::BulletBody(btDiscreteDynamicsWorld& world, ObjectId id, const BodySh
 
   switch (kind_) {
     case BodyKind::Dynamic:
+      body_->setLinearFactor(toBullet(shape.linearFactor));
+      body_->setAngularFactor(toBullet(shape.angularFactor));
       // Never asleep: gravity switches and impulses must always act.
       body_->setActivationState(DISABLE_DEACTIVATION);
       // A hard push down moves the car further in one substep than the road
-      // is thick; sweeping its core keeps it from tunnelling through.
-      body_->setCcdMotionThreshold(0.5f * thinnest);
+      // is thick; sweeping its core keeps it from tunnelling through. Swept
+      // from a slow fall on, it never sinks into the road by more than the
+      // sliver its core leaves.
+      body_->setCcdMotionThreshold(0.1f * thinnest);
       body_->setCcdSweptSphereRadius(0.9f * thinnest);
       break;
     case BodyKind::Static:

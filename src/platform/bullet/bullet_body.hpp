@@ -11,8 +11,8 @@
 
 namespace hh {
 
-// Throws std::invalid_argument for a box without volume or a dynamic body
-// without a positive mass.
+// Throws std::invalid_argument for a box without volume, a dynamic body
+// without a positive mass or a linear or angular factor outside 0..1.
 const BodyShape& checkedShape(ObjectId id, const BodyShape& shape);
 // The collider of a shape, with the margin every body of ours gets.
 std::unique_ptr<btBoxShape> boxOf(const BodyShape& shape);
@@ -22,8 +22,7 @@ std::unique_ptr<btBoxShape> boxOf(const BodyShape& shape);
 // the world when destroyed.
 class BulletBody final : public Body {
  public:
-  // Throws std::invalid_argument for a box without volume or a dynamic body
-  // without a positive mass.
+  // Throws std::invalid_argument as checkedShape does.
   BulletBody(btDiscreteDynamicsWorld& world, ObjectId id, const BodyShape& shape,
              const Transform& pose);
   ~BulletBody() override;

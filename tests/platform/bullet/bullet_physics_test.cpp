@@ -154,6 +154,21 @@ TEST_F(BulletPhysicsTest, AHardPushDownLandsOnTheThinRoadInsteadOfThroughIt) {
   EXPECT_NEAR(car.position().y, 0.0f, 0.05f);
 }
 
+TEST_F(BulletPhysicsTest, AFallAtAnySpeedSinksBarelyIntoTheRoad) {
+  for (const float speed : {10.0f, 25.0f, 40.0f, 60.0f}) {
+    SCOPED_TRACE(speed);
+    // From a few heights, so that some falls end between two substeps.
+    for (float height = 3.0f; height < 3.5f; height += 0.1f) {
+      GameObject car = spawn("car", carBox(BodyKind::Dynamic, 2.0f), {0, height, 0});
+      car.body().setVelocity({0, -speed, 0});
+      float lowest = height;
+      run(40, [&] { lowest = std::min(lowest, car.position().y); });
+      EXPECT_GT(lowest, -0.06f);
+      scene.destroy(car);
+    }
+  }
+}
+
 TEST_F(BulletPhysicsTest, TrafficDrivenIntoTheCarIsMetOnceAndPushesIt) {
   GameObject car = settledCar();
   GameObject traffic = spawn("traffic", carBox(BodyKind::Kinematic), {0, 0, 6});
@@ -161,6 +176,24 @@ TEST_F(BulletPhysicsTest, TrafficDrivenIntoTheCarIsMetOnceAndPushesIt) {
 
   EXPECT_THAT(met, testing::ElementsAre(traffic));
   EXPECT_LT(car.position().z, -3.0f);
+}
+
+TEST_F(BulletPhysicsTest, ACarFreeOnlyUpAndDownKeepsItsPlaceWhenItLandsHardOrIsHit) {
+  BodyShape shape = carBox(BodyKind::Dynamic, 2.0f);
+  shape.linearFactor = {0, 1, 0};
+  // Tilted, so that the landing comes on one corner.
+  GameObject car = spawn("car", shape, {1.0f, 4.0f, 0.5f}, glm::angleAxis(0.3f, glm::normalize(glm::vec3{1, 0, 1})));
+  const auto centre = [&] { return car.position() + car.rotation() * shape.center; };
+  const glm::vec3 start = centre();
+  car.body().applyImpulse({3, -400, 3});
+  run(60);
+  EXPECT_LT(car.position().y, 0.5f);  // it came down
+  GameObject traffic = spawn("traffic", carBox(BodyKind::Kinematic), {1.0f, 0, 6});
+  run(30, driveAlongZ(traffic, -10.0f));
+
+  for (glm::vec3 at = centre(); const float axis : {at.x - start.x, at.z - start.z}) EXPECT_NEAR(axis, 0.0f, 1e-4f);
+  EXPECT_EQ(car.body().velocity().x, 0.0f);
+  EXPECT_EQ(car.body().velocity().z, 0.0f);
 }
 
 TEST_F(BulletPhysicsTest, ACoinPassingThroughTheCarIsMetEachTimeButPushesNothing) {
@@ -247,6 +280,7 @@ TEST_F(BulletPhysicsTest, ABodyThatCannotBeIsRefusedByName) {
   const Case cases[] = {
       {carBox(BodyKind::Dynamic, 0.0f), "needs a positive mass, got 0"},
       {{BodyKind::Static, {1.0f, -0.1f, 1.0f}}, "needs positive half extents"},
+      {{BodyKind::Dynamic, {1.0f, 1.0f, 1.0f}, {}, 1.0f, {0.0f, 1.5f, 0.0f}}, "needs each axis within 0..1"},
   };
   for (const Case& c : cases) {
     GameObject o = scene.create("broken");
