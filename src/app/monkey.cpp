@@ -1,12 +1,15 @@
 #include "app/monkey.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/monkey_player.hpp"
 #include "app/option_values.hpp"
@@ -16,6 +19,10 @@ namespace hh {
 
 namespace {
 
+// A fresh save starts this rich, so that taps in the shop buy levels, up to
+// the top of some of them.
+constexpr int kRichSave = 300000;
+
 struct MonkeyOptions {
   std::int64_t frames = 0;
   std::uint64_t seed = 1;
@@ -24,11 +31,19 @@ struct MonkeyOptions {
 
 int runMonkey(const MonkeyOptions& o) {
   try {
-    SoakRun run("monkey", o.seed, o.dataDir);
+    SoakRun run("monkey", o.seed, o.dataDir, {{"totalCoin", kRichSave}});
     MonkeyPlayer monkey(run.game(), o.seed);
     return run.run(
         o.frames, [&] { monkey.beforeFrame(); },
-        [&] { return fmt::format("{} random actions on {} buttons", monkey.actions(), monkey.buttons().size()); });
+        [&] {
+          std::vector<std::string> idle;
+          for (std::size_t b = 0; b < monkey.buttons().size(); ++b)
+            if (monkey.tapsActed(b) == 0) idle.push_back(monkey.buttons()[b]);
+          return fmt::format("{} random actions, {} taps of which {} acted, on {} of {} buttons (never acted: {})",
+                             monkey.actions(), monkey.taps(), monkey.tapsActed(),
+                             monkey.buttons().size() - idle.size(), monkey.buttons().size(),
+                             idle.empty() ? "none" : fmt::format("{}", fmt::join(idle, ", ")));
+        });
   } catch (const std::runtime_error& e) {
     std::cerr << "highway-hop monkey: " << e.what() << "\n";
     return 1;

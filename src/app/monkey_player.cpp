@@ -6,6 +6,8 @@
 #include "platform/widgets.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/screen_widgets.hpp"
+#include "tutorial/tutorial.hpp"
 
 namespace hh {
 
@@ -18,13 +20,20 @@ constexpr std::array kPhases{TouchPhase::Began, TouchPhase::Moved, TouchPhase::S
 constexpr double kTouchChance = 0.08;
 constexpr double kKeyChance = 0.05;
 constexpr double kClickChance = 0.01;
-constexpr double kCallChance = 0.004;
+// Rare enough that a run often lasts long enough to reach its crash, its
+// continue offer and its pause screen.
+constexpr double kCallChance = 0.0005;
+// While a tutorial arrow shows.
+constexpr double kArrowChance = 0.05;
+// Half the taps go to a button that can be pressed.
+constexpr double kUsableTapChance = 0.5;
 
 }  // namespace
 
 MonkeyPlayer::MonkeyPlayer(GameScene& game, std::uint64_t seed) : game_(game), random_(seed) {
   for (const auto& widget : game.scene().widgets())
     if (dynamic_cast<const Button*>(widget.get())) buttons_.push_back(widget->name());
+  acted_.assign(buttons_.size(), 0);
 }
 
 bool MonkeyPlayer::chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
@@ -39,6 +48,33 @@ float MonkeyPlayer::coordinate() {
   }
 }
 
+void MonkeyPlayer::tap() {
+  Scene& scene = game_.scene();
+  std::vector<std::size_t> usable;
+  for (std::size_t b = 0; b < buttons_.size(); ++b)
+    if (auto* button = dynamic_cast<Button*>(scene.findWidget(buttons_[b])); button && hh::usable(scene, *button))
+      usable.push_back(b);
+  const std::size_t b =
+      !usable.empty() && chance(kUsableTapChance) ? usable[random_() % usable.size()] : random_() % buttons_.size();
+  ++taps_;
+  if (press(scene, buttons_[b])) {
+    ++tapsActed_;
+    ++acted_[b];
+  }
+}
+
+void MonkeyPlayer::followArrows() {
+  Scene& scene = game_.scene();
+  for (const auto& [arrow, key] :
+       {std::pair{"leftArrow", Key::Left}, std::pair{"rightArrow", Key::Right}, std::pair{"upArrow", Key::Up}}) {
+    const Widget* shownArrow = scene.findWidget(arrow);
+    if (shownArrow && shown(scene, *shownArrow) && chance(kArrowChance)) {
+      scene.input().pressKey(key);
+      ++actions_;
+    }
+  }
+}
+
 void MonkeyPlayer::beforeFrame() {
   Scene& scene = game_.scene();
   GameManager& gm = game_.gameManager();
@@ -49,7 +85,12 @@ void MonkeyPlayer::beforeFrame() {
       ++actions_;
     }
   }
-  if (chance(kKeyChance)) {
+  // Random keys would answer the tutorial's steps before their rows come and
+  // steer into them, so no run would ever get past it: while it runs, the
+  // keys only follow its arrows.
+  if (game_.tutorial().isTutorial()) {
+    followArrows();
+  } else if (chance(kKeyChance)) {
     const int keys = 1 + static_cast<int>(random_() % kKeys.size());
     for (int k = 0; k < keys; ++k) {
       scene.input().pressKey(kKeys[random_() % kKeys.size()]);
@@ -57,7 +98,7 @@ void MonkeyPlayer::beforeFrame() {
     }
   }
   if (!buttons_.empty() && chance(kClickChance)) {
-    if (auto* button = dynamic_cast<Button*>(scene.findWidget(buttons_[random_() % buttons_.size()]))) button->click();
+    tap();
     ++actions_;
   }
   if (chance(kCallChance)) {

@@ -13,15 +13,16 @@
 #include "run/game_manager.hpp"
 #include "run/road.hpp"
 #include "scene/game_scene.hpp"
+#include "screens/game_menu.hpp"
 
 namespace hh {
 
 namespace {
 
 constexpr float kLaneSlack = 0.05f;
-// A hard push down sinks the car into the road for a frame or two, until the
-// physics step has pushed it back out; falling through shows far lower.
-constexpr float kRoadSlack = 0.25f;
+// A fast fall may end a sliver inside the road, until the next physics step
+// has pushed the car back out; falling through shows far lower.
+constexpr float kRoadSlack = 0.1f;
 
 bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(glm::quat q) { return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); }
@@ -58,7 +59,51 @@ std::string rowsFault(const GameManager& gm) {
 }  // namespace
 
 SoakInvariants::SoakInvariants(GameScene& game, Store& store)
-    : game_(game), store_(store), startCoins_(game.score().getTotalCoin()) {}
+    : game_(game),
+      store_(store),
+      startCoins_(game.score().getTotalCoin()),
+      last_(prices()),
+      lastDiamonds_(game.score().getTotalDiamonds()) {
+  for (const GameObject& d : game.gameManager().diamonds) diamondsOnRoad_.push_back(d.id());
+}
+
+SoakInvariants::Prices SoakInvariants::prices() const {
+  PowerUpManager& p = game_.powerUpManager();
+  return {{p.getGasLevel(), p.getMagnetLevel(), p.getRocketLevel()},
+          {p.getGasPrice(), p.getMagnetPrice(), p.getRocketPrice()},
+          game_.gameMenu().continuePrice()};
+}
+
+// Spending is read off the game as a player would see it: a level that went
+// up cost what the shop asked for it, and a continue price that doubled was
+// paid at the old price.
+std::optional<Breach> SoakInvariants::ledger() {
+  Score& score = game_.score();
+  const Prices now = prices();
+  for (std::size_t t = 0; t < now.levels.size(); ++t) {
+    const int bought = now.levels[t] - last_.levels[t];
+    if (bought <= 0) continue;
+    spent_ += static_cast<long long>(bought) * last_.price[t];
+    levelsBought_ += bought;
+  }
+  const int paid = last_.continuePrice > 0 && now.continuePrice == 2 * last_.continuePrice ? last_.continuePrice : 0;
+  if (paid > 0) ++continuesPaid_;
+
+  int taken = 0;  // diamonds gone from the road since the last frame, collected or passed
+  for (const ObjectId id : diamondsOnRoad_) taken += game_.scene().object(id).missing() ? 1 : 0;
+  const int collected = score.getTotalDiamonds() - lastDiamonds_ + paid;
+  const bool holds = collected >= 0 && collected <= taken;
+  std::optional<Breach> broken =
+      check("the saved totals equal to what was earned and spent", holds,
+            holds ? std::string()
+                  : fmt::format("diamond total {} after {}: {} paid for a continue, {} diamonds left the road",
+                                score.getTotalDiamonds(), lastDiamonds_, paid, taken));
+  last_ = now;
+  lastDiamonds_ = score.getTotalDiamonds();
+  diamondsOnRoad_.clear();
+  for (const GameObject& d : game_.gameManager().diamonds) diamondsOnRoad_.push_back(d.id());
+  return broken;
+}
 
 std::optional<Breach> SoakInvariants::check(const char* invariant, bool holds, const std::string& detail) {
   ++checks_;
@@ -115,16 +160,17 @@ std::optional<Breach> SoakInvariants::afterFrame() {
          [&] { return fmt::format("car y {}, road at {}", car.y, gm.resetPosition().y); });
   }
 
+  if (std::optional<Breach> diamonds = ledger(); !broken) broken = diamonds;
   // Coins earned are read off the run's own count, which starts again at 0
   // with each run.
   const int runCoins = score.getCurrentCoin();
   earned_ += runCoins >= lastRunCoins_ ? runCoins - lastRunCoins_ : runCoins;
   lastRunCoins_ = runCoins;
-  const long long ledger = std::min<long long>(startCoins_ + earned_ - spent_, INT32_MAX);
+  const long long owed = std::min<long long>(startCoins_ + earned_ - spent_, INT32_MAX);
   rule("the saved totals equal to what was earned and spent",
-       store_.getInt("totalCoin", 0) == score.getTotalCoin() && score.getTotalCoin() == ledger, [&] {
+       store_.getInt("totalCoin", 0) == score.getTotalCoin() && score.getTotalCoin() == owed, [&] {
          return fmt::format("saved coin total {}, the game's {}, earned and spent {}", store_.getInt("totalCoin", 0),
-                            score.getTotalCoin(), ledger);
+                            score.getTotalCoin(), owed);
        });
   rule("the saved totals equal to what was earned and spent",
        store_.getInt("totalDiamonds", 0) == score.getTotalDiamonds(), [&] {

@@ -1,7 +1,11 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/object_id.hpp"
 
 namespace hh {
 
@@ -32,14 +36,23 @@ class SoakInvariants {
 
   // The first rule broken by the frame just run, if any.
   std::optional<Breach> afterFrame();
-  // Coins a purchase took from the total, for checkers that buy.
-  void spent(int coins) { spent_ += coins; }
 
   std::int64_t checks() const { return checks_; }
   std::int64_t coinsEarned() const { return earned_; }
+  // Levels bought in the shop and continues paid, as seen from frame to frame.
+  std::int64_t levelsBought() const { return levelsBought_; }
+  std::int64_t continuesPaid() const { return continuesPaid_; }
 
  private:
+  // What the shop and the continue offer would charge next.
+  struct Prices {
+    std::array<int, 3> levels{};
+    std::array<int, 3> price{};
+    int continuePrice = 0;
+  };
+  Prices prices() const;
   std::optional<Breach> check(const char* invariant, bool holds, const std::string& detail = {});
+  std::optional<Breach> ledger();
 
   GameScene& game_;
   Store& store_;
@@ -47,6 +60,11 @@ class SoakInvariants {
   long long earned_ = 0;
   long long spent_ = 0;
   int lastRunCoins_ = 0;
+  Prices last_;
+  int lastDiamonds_ = 0;
+  std::vector<ObjectId> diamondsOnRoad_;
+  std::int64_t levelsBought_ = 0;
+  std::int64_t continuesPaid_ = 0;
   bool wasManoeuvring_ = false;
   std::int64_t checks_ = 0;
 };

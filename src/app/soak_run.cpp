@@ -56,17 +56,21 @@ struct SoakRun::Parts {
   std::unique_ptr<SqliteStore> store;
   std::unique_ptr<GameScene> game;
 
-  Parts(std::string name, std::uint64_t seed, const fs::path& dir)
+  Parts(std::string name, std::uint64_t seed, const fs::path& dir, const std::vector<std::pair<std::string, int>>& saved)
       : command(std::move(name)),
         scratch(dir.empty() ? std::make_optional<ScratchFolder>() : std::nullopt),
         dataDir(dir.empty() ? scratch->path() : dir),
         lock(DataDirLock::take(dataDir)),
-        store(SqliteStore::open(preferencesFile(dataDir), bootLog)),
-        game(std::make_unique<GameScene>(*store, makeBulletPhysics(), SceneConfig{seed, 1.0f / 60.0f, false})) {}
+        store(SqliteStore::open(preferencesFile(dataDir), bootLog)) {
+    if (scratch)
+      for (const auto& [key, value] : saved) store->setInt(key, value);
+    game = std::make_unique<GameScene>(*store, makeBulletPhysics(), SceneConfig{seed, 1.0f / 60.0f, false});
+  }
 };
 
-SoakRun::SoakRun(std::string command, std::uint64_t seed, const fs::path& dataDir)
-    : parts_(std::make_unique<Parts>(std::move(command), seed, dataDir)) {}
+SoakRun::SoakRun(std::string command, std::uint64_t seed, const fs::path& dataDir,
+                 const std::vector<std::pair<std::string, int>>& saved)
+    : parts_(std::make_unique<Parts>(std::move(command), seed, dataDir, saved)) {}
 
 SoakRun::~SoakRun() = default;
 
@@ -92,9 +96,10 @@ int SoakRun::run(std::int64_t frames, const std::function<void()>& beforeFrame,
   memory.push_back(residentBytes());
   const auto mib = [](std::int64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); };
   std::cout << fmt::format(
-                   "{}: {} frames, {} invariant checks, all held; {}, {} coins earned; memory {:.1f} MiB at the start, "
-                   "{:.1f} MiB at most, {:.1f} MiB at the end ({} samples)",
-                   parts_->command, frames, invariants.checks(), what(), invariants.coinsEarned(), mib(memory.front()),
+                   "{}: {} frames, {} invariant checks, all held; {}, {} coins earned, {} levels bought, {} continues "
+                   "paid; memory {:.1f} MiB at the start, {:.1f} MiB at most, {:.1f} MiB at the end ({} samples)",
+                   parts_->command, frames, invariants.checks(), what(), invariants.coinsEarned(),
+                   invariants.levelsBought(), invariants.continuesPaid(), mib(memory.front()),
                    mib(*std::max_element(memory.begin(), memory.end())), mib(memory.back()), memory.size())
             << std::endl;
   return 0;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace hh {
 
@@ -14,9 +16,11 @@ class GameScene;
 // memory sampled, failing loudly on the first broken rule.
 class SoakRun {
  public:
-  // With an empty data folder, a fresh one is made and removed at the end.
-  // Throws std::runtime_error when the folder is in use by another copy.
-  SoakRun(std::string command, std::uint64_t seed, const std::filesystem::path& dataDir);
+  // With an empty data folder, a fresh one is made, given the `saved`
+  // integers before the game starts, and removed at the end. Throws
+  // std::runtime_error when the folder is in use by another copy.
+  SoakRun(std::string command, std::uint64_t seed, const std::filesystem::path& dataDir,
+          const std::vector<std::pair<std::string, int>>& saved = {});
   ~SoakRun();
   SoakRun(const SoakRun&) = delete;
   SoakRun& operator=(const SoakRun&) = delete;

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
+#include "scene/screen_widgets.hpp"
 #include "support/game_fixture.hpp"
 
 namespace hh {
@@ -50,6 +52,51 @@ TEST_F(SoakInvariantsTest, NamesTheRuleEachBrokenStateBreaks) {
     const std::optional<Breach> breach = invariants.afterFrame();
     ASSERT_TRUE(breach.has_value());
     EXPECT_EQ(breach->invariant, c.invariant) << breach->detail;
+    close();
+  }
+}
+
+// What a purchase or a continue takes is read off the game; any other change
+// of a total is a breach.
+TEST_F(SoakInvariantsTest, ChargesOnlyWhatTheShopAndTheContinueOfferAsk) {
+  struct Case {
+    const char* what;
+    std::function<void(GameScene&)> act;
+    bool breaks;
+  };
+  const auto buyGas = [](GameScene& g) {
+    ASSERT_TRUE(press(g.scene(), "shopButton"));
+    ASSERT_TRUE(press(g.scene(), "gasUpgrade"));
+  };
+  const Case cases[] = {
+      {"a level bought in the shop", buyGas, false},
+      {"a continue paid", [](GameScene& g) { ASSERT_TRUE(press(g.scene(), "continueButton")); }, false},
+      {"coins taken with no level bought", [](GameScene& g) { g.score().consumeCoin(500); }, true},
+      {"a level given for nothing", [](GameScene& g) { g.powerUpManager().increaseGasLevel(); }, true},
+      {"diamonds taken with no continue", [](GameScene& g) { g.score().consumeDiamond(1); }, true},
+      {"a diamond with none off the road", [](GameScene& g) { g.score().AddDiamond(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store().setInt("totalCoin", 1000);
+    store().setInt("totalDiamonds", 5);
+    GameScene& game = build();
+    if (std::string(c.what) != "a level bought in the shop") {
+      gm().initGame();
+      frames(5);
+      gm().gameCollided();  // the continue offer opens
+    }
+    SoakInvariants invariants(game, store());
+    ASSERT_EQ(invariants.afterFrame(), std::nullopt);
+    c.act(game);
+    const std::optional<Breach> breach = invariants.afterFrame();
+    if (c.breaks) {
+      ASSERT_TRUE(breach.has_value());
+      EXPECT_EQ(breach->invariant, "the saved totals equal to what was earned and spent");
+    } else {
+      EXPECT_EQ(breach, std::nullopt) << breach->detail;
+      EXPECT_EQ(invariants.levelsBought() + invariants.continuesPaid(), 1);
+    }
     close();
   }
 }
