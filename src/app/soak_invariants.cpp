@@ -39,6 +39,19 @@ std::string listFault(const char* name, const std::vector<GameObject>& list) {
   return {};
 }
 
+std::vector<ObjectId> diamondIds(const GameManager& gm) {
+  std::vector<ObjectId> ids;
+  for (const GameObject& d : gm.diamonds) ids.push_back(d.id());
+  return ids;
+}
+
+std::vector<ObjectId> coinIds(const GameManager& gm) {
+  std::vector<ObjectId> ids;
+  for (const GameManager::CoinRow& row : gm.coins)
+    for (const GameObject& c : row) ids.push_back(c.id());
+  return ids;
+}
+
 std::string rowsFault(const GameManager& gm) {
   for (std::size_t i = 0; i < gm.bots.size(); ++i) {
     const GameManager::BotRow& row = gm.bots[i];
@@ -61,10 +74,18 @@ std::string rowsFault(const GameManager& gm) {
 SoakInvariants::SoakInvariants(GameScene& game, Store& store)
     : game_(game),
       store_(store),
-      startCoins_(game.score().getTotalCoin()),
+      owed_(game.score().getTotalCoin()),
       last_(prices()),
       lastDiamonds_(game.score().getTotalDiamonds()) {
-  for (const GameObject& d : game.gameManager().diamonds) diamondsOnRoad_.push_back(d.id());
+  gone(diamondsOnRoad_, diamondIds(game.gameManager()));
+  gone(coinsOnRoad_, coinIds(game.gameManager()));
+}
+
+int SoakInvariants::gone(std::vector<ObjectId>& ids, const std::vector<ObjectId>& now) const {
+  int count = 0;
+  for (const ObjectId id : ids) count += game_.scene().object(id).missing() ? 1 : 0;
+  ids = now;
+  return count;
 }
 
 SoakInvariants::Prices SoakInvariants::prices() const {
@@ -80,6 +101,7 @@ SoakInvariants::Prices SoakInvariants::prices() const {
 std::optional<Breach> SoakInvariants::ledger() {
   Score& score = game_.score();
   const Prices now = prices();
+  spent_ = 0;
   for (std::size_t t = 0; t < now.levels.size(); ++t) {
     const int bought = now.levels[t] - last_.levels[t];
     if (bought <= 0) continue;
@@ -89,8 +111,8 @@ std::optional<Breach> SoakInvariants::ledger() {
   const int paid = last_.continuePrice > 0 && now.continuePrice == 2 * last_.continuePrice ? last_.continuePrice : 0;
   if (paid > 0) ++continuesPaid_;
 
-  int taken = 0;  // diamonds gone from the road since the last frame, collected or passed
-  for (const ObjectId id : diamondsOnRoad_) taken += game_.scene().object(id).missing() ? 1 : 0;
+  // Diamonds gone from the road since the last frame, collected or passed.
+  const int taken = gone(diamondsOnRoad_, diamondIds(game_.gameManager()));
   const int collected = score.getTotalDiamonds() - lastDiamonds_ + paid;
   const bool holds = collected >= 0 && collected <= taken;
   std::optional<Breach> broken =
@@ -100,8 +122,32 @@ std::optional<Breach> SoakInvariants::ledger() {
                                 score.getTotalDiamonds(), lastDiamonds_, paid, taken));
   last_ = now;
   lastDiamonds_ = score.getTotalDiamonds();
-  diamondsOnRoad_.clear();
-  for (const GameObject& d : game_.gameManager().diamonds) diamondsOnRoad_.push_back(d.id());
+  return broken;
+}
+
+// Coins earned are read off the run's own count, which starts again at 0
+// with each run. A coin taken in the frame in which a new run starts counts
+// in the total but no more in the run, so then the total may run ahead of
+// the count by as many coins as left the road. A count at 0 may just have
+// started again.
+std::optional<Breach> SoakInvariants::coinLedger() {
+  Score& score = game_.score();
+  const int runCoins = score.getCurrentCoin();
+  const bool runStarted = runCoins < lastRunCoins_ || runCoins == 0;
+  const int counted = runCoins < lastRunCoins_ ? runCoins : runCoins - lastRunCoins_;
+  lastRunCoins_ = runCoins;
+  const int taken = gone(coinsOnRoad_, coinIds(game_.gameManager()));
+  owed_ = std::min<long long>(owed_ + counted - spent_, INT32_MAX);
+  const long long ahead = score.getTotalCoin() - owed_;
+  const bool holds = store_.getInt("totalCoin", 0) == score.getTotalCoin() && ahead >= 0 &&
+                     ahead <= (runStarted ? taken : 0);
+  earned_ += counted + (holds ? ahead : 0);
+  std::optional<Breach> broken =
+      check("the saved totals equal to what was earned and spent", holds,
+            holds ? std::string()
+                  : fmt::format("saved coin total {}, the game's {}, earned and spent {}", store_.getInt("totalCoin", 0),
+                                score.getTotalCoin(), owed_));
+  if (holds) owed_ = score.getTotalCoin();
   return broken;
 }
 
@@ -161,17 +207,7 @@ std::optional<Breach> SoakInvariants::afterFrame() {
   }
 
   if (std::optional<Breach> diamonds = ledger(); !broken) broken = diamonds;
-  // Coins earned are read off the run's own count, which starts again at 0
-  // with each run.
-  const int runCoins = score.getCurrentCoin();
-  earned_ += runCoins >= lastRunCoins_ ? runCoins - lastRunCoins_ : runCoins;
-  lastRunCoins_ = runCoins;
-  const long long owed = std::min<long long>(startCoins_ + earned_ - spent_, INT32_MAX);
-  rule("the saved totals equal to what was earned and spent",
-       store_.getInt("totalCoin", 0) == score.getTotalCoin() && score.getTotalCoin() == owed, [&] {
-         return fmt::format("saved coin total {}, the game's {}, earned and spent {}", store_.getInt("totalCoin", 0),
-                            score.getTotalCoin(), owed);
-       });
+  if (std::optional<Breach> coins = coinLedger(); !broken) broken = coins;
   rule("the saved totals equal to what was earned and spent",
        store_.getInt("totalDiamonds", 0) == score.getTotalDiamonds(), [&] {
          return fmt::format("saved diamond total {}, the game's {}", store_.getInt("totalDiamonds", 0),

@@ -53,13 +53,17 @@ class SoakInvariants {
   Prices prices() const;
   std::optional<Breach> check(const char* invariant, bool holds, const std::string& detail = {});
   std::optional<Breach> ledger();
+  std::optional<Breach> coinLedger();
+  // How many of `ids` are gone now; each list is then taken afresh.
+  int gone(std::vector<ObjectId>& ids, const std::vector<ObjectId>& now) const;
 
   GameScene& game_;
   Store& store_;
-  long long startCoins_ = 0;
+  long long owed_ = 0;  // the coin total that what was earned and spent leaves
   long long earned_ = 0;
-  long long spent_ = 0;
+  long long spent_ = 0;  // in the frame just run
   int lastRunCoins_ = 0;
+  std::vector<ObjectId> coinsOnRoad_;
   Prices last_;
   int lastDiamonds_ = 0;
   std::vector<ObjectId> diamondsOnRoad_;

@@ -56,11 +56,13 @@ TEST_F(SoakInvariantsTest, NamesTheRuleEachBrokenStateBreaks) {
   }
 }
 
-// What a purchase or a continue takes is read off the game; any other change
-// of a total is a breach.
+// What a purchase or a continue takes is read off the game, and what a run
+// earns off its own count; any other change of a total is a breach.
 TEST_F(SoakInvariantsTest, ChargesOnlyWhatTheShopAndTheContinueOfferAsk) {
+  enum class At { Home, Run, Offer };
   struct Case {
     const char* what;
+    At at;
     std::function<void(GameScene&)> act;
     bool breaks;
   };
@@ -68,24 +70,34 @@ TEST_F(SoakInvariantsTest, ChargesOnlyWhatTheShopAndTheContinueOfferAsk) {
     ASSERT_TRUE(press(g.scene(), "shopButton"));
     ASSERT_TRUE(press(g.scene(), "gasUpgrade"));
   };
+  const auto coinAsANewRunStarts = [](bool offTheRoad) {
+    return [offTheRoad](GameScene& g) {
+      if (offTheRoad) g.gameManager().deleteCoinRow();
+      g.score().AddCoin();
+      g.score().resetCurrentCoin();
+    };
+  };
   const Case cases[] = {
-      {"a level bought in the shop", buyGas, false},
-      {"a continue paid", [](GameScene& g) { ASSERT_TRUE(press(g.scene(), "continueButton")); }, false},
-      {"coins taken with no level bought", [](GameScene& g) { g.score().consumeCoin(500); }, true},
-      {"a level given for nothing", [](GameScene& g) { g.powerUpManager().increaseGasLevel(); }, true},
-      {"diamonds taken with no continue", [](GameScene& g) { g.score().consumeDiamond(1); }, true},
-      {"a diamond with none off the road", [](GameScene& g) { g.score().AddDiamond(); }, true},
+      {"a level bought in the shop", At::Home, buyGas, false},
+      {"a continue paid", At::Offer, [](GameScene& g) { ASSERT_TRUE(press(g.scene(), "continueButton")); }, false},
+      {"a coin taken as a new run starts", At::Run, coinAsANewRunStarts(true), false},
+      {"a coin with none off the road as a new run starts", At::Run, coinAsANewRunStarts(false), true},
+      {"coins taken with no level bought", At::Offer, [](GameScene& g) { g.score().consumeCoin(500); }, true},
+      {"a level given for nothing", At::Offer, [](GameScene& g) { g.powerUpManager().increaseGasLevel(); }, true},
+      {"diamonds taken with no continue", At::Offer, [](GameScene& g) { g.score().consumeDiamond(1); }, true},
+      {"a diamond with none off the road", At::Offer, [](GameScene& g) { g.score().AddDiamond(); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     store().setInt("totalCoin", 1000);
     store().setInt("totalDiamonds", 5);
     GameScene& game = build();
-    if (std::string(c.what) != "a level bought in the shop") {
+    if (c.at != At::Home) {
       gm().initGame();
       frames(5);
-      gm().gameCollided();  // the continue offer opens
+      ASSERT_FALSE(gm().coins.empty());
     }
+    if (c.at == At::Offer) gm().gameCollided();
     SoakInvariants invariants(game, store());
     ASSERT_EQ(invariants.afterFrame(), std::nullopt);
     c.act(game);
@@ -95,7 +107,6 @@ TEST_F(SoakInvariantsTest, ChargesOnlyWhatTheShopAndTheContinueOfferAsk) {
       EXPECT_EQ(breach->invariant, "the saved totals equal to what was earned and spent");
     } else {
       EXPECT_EQ(breach, std::nullopt) << breach->detail;
-      EXPECT_EQ(invariants.levelsBought() + invariants.continuesPaid(), 1);
     }
     close();
   }
