@@ -108,9 +108,9 @@ BulletBody::BulletBody(btDiscreteDynamicsWorld& world, ObjectId id, const BodySh
       // Never asleep: gravity switches and impulses must always act.
       body_->setActivationState(DISABLE_DEACTIVATION);
       // A hard push down moves the car further in one substep than the road
-      // is thick; sweeping its core keeps it from tunnelling through. Swept
-      // from a slow fall on, it never sinks into the road by more than the
-      // sliver its core leaves.
+      // is thick; sweeping its core keeps it from tunnelling through. The
+      // sweep starts at a slow fall, so that no landing sinks the car into
+      // the road deeper than the sliver below its core.
       body_->setCcdMotionThreshold(0.1f * thinnest);
       body_->setCcdSweptSphereRadius(0.9f * thinnest);
       break;
