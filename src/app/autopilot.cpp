@@ -174,8 +174,8 @@ void Autopilot::drive() {
     return;
   }
   const autopilot::GameView view{game_.scene(), gm, game_.score(), game_.powerUpManager(), game_.gameMenu()};
-  const autopilot::RoadAhead road = autopilot::readRoad(view, kHorizon + kLookBeyond);
-  const autopilot::Plan plan = autopilot::plan(road, autopilot::readCar(view), kHorizon);
+  const autopilot::RoadAhead& road = roadReader_.read(view, kHorizon + kLookBeyond);
+  const autopilot::Plan plan = planner_.plan(road, autopilot::readCar(view), kHorizon);
   planned_ = now;
   idleFrames_ = std::min(plan.idleFrames, kMostIdleFrames) - 1;
   Input& input = game_.scene().input();

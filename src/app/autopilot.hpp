@@ -2,6 +2,8 @@
 #include <array>
 #include <string_view>
 
+#include "autopilot/planner.hpp"
+
 namespace hh {
 
 class GameScene;
@@ -75,6 +77,8 @@ class Autopilot {
   // the road looked like when it was made.
   int idleFrames_ = 0;
   Sight planned_{};
+  autopilot::RoadReader roadReader_;
+  autopilot::Planner planner_;
 };
 
 }  // namespace hh
