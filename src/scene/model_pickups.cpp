@@ -22,8 +22,8 @@ constexpr glm::vec3 kCapYellow{1.0f, 0.82f, 0.15f};
 Model buildCoin() {
   Mesh mesh;
   // Face on to the camera at rest, turning about the vertical.
-  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.55f, 0.14f, 18, kGoldRim, kGold);
-  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.36f, 0.2f, 14, kGold, kGoldLight);
+  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.55f, 0.14f, 12, kGoldRim, kGold);
+  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.36f, 0.2f, 10, kGold, kGoldLight);
   Model model;
   ModelPart& part = addPart(model, std::move(mesh));
   part.motion = spinAndHover(200.0f, 0.08f, 0.9f);
