@@ -6,9 +6,9 @@
 namespace hh::autopilot {
 
 namespace {
-// A plan near traffic judges some hundreds of states; the table is kept at
-// most half full so that probes stay short.
-constexpr std::size_t kFirstSlots = 4096;
+// Room for the most states a plan judges, with the table kept at most half
+// full so that probes stay short.
+constexpr std::size_t kFirstSlots = 8192;
 }  // namespace
 
 JudgedStates::JudgedStates() : slots_(kFirstSlots) {}

@@ -14,12 +14,14 @@ struct Judged {
 
 // The states of one plan, by key, in open addressing. Kept from plan to
 // plan: forgetting them all is a new stamp, and the slots grow only when a
-// plan judges more states than any before it, so a plan allocates nothing.
+// plan judges more states than any before it (they start with room for the
+// most a plan may judge), so a plan allocates nothing.
 class JudgedStates {
  public:
   JudgedStates();
 
   void forget();
+  std::size_t size() const { return used_; }
   const Judged* find(std::uint64_t key) const;
   // The key must not be there yet.
   void add(std::uint64_t key, Judged judged);

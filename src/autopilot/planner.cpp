@@ -45,6 +45,11 @@ constexpr float kPushedFall = -30.0f;
 constexpr int kOwnLaneReach = 12;
 constexpr int kNextLaneReach = 24;
 
+// A plan judges some hundreds of states near traffic, a thousand or two
+// where it is thick; this many at most keeps the slowest plan under a
+// millisecond or so.
+constexpr std::size_t kMostStates = 4096;
+
 // What ways cost, so that doing nothing wins a tie and a jump is no whim.
 constexpr double kJumpCost = 4.0;
 constexpr double kLaneChangeCost = 1.5;
@@ -252,7 +257,9 @@ class Search {
     const std::uint64_t key = keyOf(s);
     if (const Judged* known = memo_.find(key)) return known->value;
     Judged best{-std::numeric_limits<double>::infinity(), Move::None};
-    if (s.t > horizon_) {
+    // Past the horizon, or once the plan has judged as many states as it
+    // may, a state is judged by where it leaves the car.
+    if (s.t > horizon_ || memo_.size() >= kMostStates) {
       best.value = ending(s);
     } else {
       for (Move m : {Move::None, Move::Left, Move::Right, Move::Jump, Move::Down}) {
