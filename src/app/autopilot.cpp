@@ -46,10 +46,17 @@ void Autopilot::beforeFrame() {
 
 bool Autopilot::seen(std::string_view widget) const {
   Scene& scene = game_.scene();
-  const Widget* w = scene.findWidget(widget);
-  if (!w) return false;
-  if (auto* b = dynamic_cast<const Button*>(w)) return usable(scene, *b);
-  return shown(scene, *w);
+  const KnownWidget& known = look(widget);
+  if (known.button) return usable(scene, *known.button);
+  return known.widget && shown(scene, *known.widget);
+}
+
+const Autopilot::KnownWidget& Autopilot::look(std::string_view name) const {
+  for (const KnownWidget& k : known_)
+    if (k.name == name) return k;
+  const Widget* w = game_.scene().findWidget(name);
+  known_.push_back({name, w, dynamic_cast<const Button*>(w)});
+  return known_.back();
 }
 
 bool Autopilot::press(std::string_view button) { return hh::press(game_.scene(), button); }
