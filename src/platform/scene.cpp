@@ -92,6 +92,15 @@ Transform Scene::worldPose(const Data& d) const {
   return p ? compose(worldPose(*p), d.local) : d.local;
 }
 
+const Transform& Scene::poseAtFrameStart(Data& d) {
+  if (d.previousFrame != frameCount_) {
+    Data* p = find(d.parent);
+    d.previous = p ? compose(poseAtFrameStart(*p), d.local) : d.local;
+    d.previousFrame = frameCount_;
+  }
+  return d.previous;
+}
+
 void Scene::setWorldPose(ObjectId id, Data& d, const Transform& world) {
   const Data* p = find(d.parent);
   d.local = p ? relativeTo(worldPose(*p), world) : world;
@@ -142,7 +151,7 @@ void Scene::frame() {
   ++frameCount_;
   time_ += frameTime_;
   for (Slot& s : slots_)
-    if (s.data) s.data->previous = worldPose(*s.data);
+    if (s.data) poseAtFrameStart(*s.data);
 
   // Names first: a handler may destroy an object that a later contact of this
   // step touched, and that contact still happened.

@@ -156,6 +156,7 @@ class Scene {
     std::optional<BodyShape> bodyShape;
     std::shared_ptr<const Model> model;
     Transform previous;
+    std::int64_t previousFrame = 0;  // the frame whose start `previous` holds
   };
   struct Slot {
     std::uint32_t generation = 1;
@@ -166,6 +167,9 @@ class Scene {
   const Data* find(ObjectId id) const;
   ObjectId allocate(std::unique_ptr<Data> data);
   Transform worldPose(const Data& d) const;
+  // The pose as the current frame began, a parent's worked out once for all
+  // its children.
+  const Transform& poseAtFrameStart(Data& d);
   void setWorldPose(ObjectId id, Data& d, const Transform& world);
   void notifyMoved(ObjectId id);
 
