@@ -39,6 +39,8 @@ constexpr float kDecal = 0.015f;  // paint lies just above the asphalt
 constexpr float kShoulderEdge = 8.6f;
 
 // The kerb's blocks of a stretch, each into the mesh `into` gives for its z.
+// A block's bottom lies under the road, and its ends against the blocks
+// beside it: only the stretch's two ends show.
 template <typename MeshAt>
 void kerbs(const Stretch& s, MeshAt into) {
   const float block = (s.front - s.back) / static_cast<float>(s.kerbBlocks);
@@ -46,8 +48,10 @@ void kerbs(const Stretch& s, MeshAt into) {
   for (float side : {-1.0f, 1.0f})
     for (int i = 0; i < s.kerbBlocks; ++i) {
       const float z = s.back + block * (static_cast<float>(i) + 0.5f);
+      const unsigned faces = shapes::kLeftFace | shapes::kRightFace | shapes::kTopFace |
+                             (i == 0 ? shapes::kBackFace : 0u) | (i + 1 == s.kerbBlocks ? shapes::kFrontFace : 0u);
       shapes::box(into(z), {side * 8.9f, 0.06f - in, z}, {0.6f - 2 * in, 0.36f, block - 2 * in},
-                  i % 2 ? kKerbWhite : kKerbRed);
+                  i % 2 ? kKerbWhite : kKerbRed, faces);
     }
 }
 
