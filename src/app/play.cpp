@@ -7,10 +7,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/autopilot.hpp"
 #include "app/away_pause.hpp"
 #include "app/crash_restart.hpp"
+#include "app/ui_preview.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/game_loop.hpp"
@@ -33,6 +35,8 @@ struct PlayOptions {
   bool autopilot = false;
   std::string screenshot;
   int frames = 0;
+  std::vector<float> safeArea;
+  std::string preview;
 };
 
 // The log keeps its lines until taken; the window shows the errors among
@@ -51,10 +55,13 @@ void runPlay(const PlayOptions& o) {
 
   sdl::Window window({"Highway Hop", {o.width, o.height}, o.fullscreen, false});
   gl::Renderer renderer;
+  scene.screen.size = window.drawableSize();
+  if (o.safeArea.size() == 4) scene.screen.insets = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
 
   std::optional<Autopilot> autopilot;
   if (o.autopilot) autopilot.emplace(game);
   scene.start();
+  if (!o.preview.empty()) previewScreen(game, o.preview);
   if (o.autostart || o.autopilot) game.placeCameraForRun();
   if (o.autostart) game.gameManager().initGame();
 
@@ -96,6 +103,13 @@ void addPlayCommand(CLI::App& app) {
       play->add_option("--frames", options->frames, "Quit after this many frames")->check(CLI::PositiveNumber);
   play->add_option("--screenshot", options->screenshot, "Write the last frame to this PNG file (with --frames)")
       ->needs(frames);
+  play->add_option("--safe-area", options->safeArea,
+                   "Edges the device keeps for itself, in pixels: left,top,right,bottom")
+      ->delimiter(',')
+      ->expected(4)
+      ->check(CLI::NonNegativeNumber);
+  play->add_option("--ui-preview", options->preview, "Show one screen with sample widgets and texts")
+      ->check(CLI::IsMember(previewScreens()));
   play->callback([options] {
     try {
       runPlay(*options);

@@ -119,6 +119,12 @@ Widget* Scene::findWidget(std::string_view name) const {
   return nullptr;
 }
 
+const Canvas* Scene::canvasOn(ObjectId object) const {
+  for (const Canvas* c : canvases_)
+    if (c->object() == object) return c;
+  return nullptr;
+}
+
 AudioSource& Scene::addAudioSource(std::string clip, bool loop) {
   audio_.push_back(std::make_unique<AudioSource>(std::move(clip), loop));
   return *audio_.back();
@@ -150,6 +156,9 @@ void Scene::frame() {
       }
     }
   }
+  touchRouter_.route(*this);
+  for (Animator* a : animators_)
+    if (GameObject{this, a->object()}.activeInHierarchy()) a->playbackTime += frameTime_;
   for (Component* c : components_) c->frame();
   routines_.resumeFrame(time_, frameCount_);
   routines_.resumeEndOfFrame();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "platform/routine.hpp"
 #include "platform/store.hpp"
 #include "platform/transform.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/touch_router.hpp"
 #include "platform/widgets.hpp"
 
 namespace hh {
@@ -32,10 +35,14 @@ struct SceneConfig {
 // sounds, and the runtime services they reach (time, random draws, log,
 // preferences, input, physics).
 //
-// A frame runs: the physics step and its contacts, every component's frame
-// step in the order the components were added, the routines waiting for the
-// next frame (or a time now come), then those waiting for the end of the
-// frame. Start steps run once, in the same order, before the first frame.
+// A frame runs: the physics step and its contacts, the user interface's
+// turn at the input (a touch that begins on a usable button is that
+// button's, and is taken out before the game sees it; a release inside runs
+// the button's handlers; the tutorial arrows' clips advance), every
+// component's frame step in the order the components were added, the
+// routines waiting for the next frame (or a time now come), then those
+// waiting for the end of the frame. Start steps run once, in the same order,
+// before the first frame.
 class Scene {
  public:
   Scene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config = {});
@@ -68,6 +75,8 @@ class Scene {
   // The camera the renderer draws from, and its vertical field of view.
   GameObject camera;
   float fieldOfView = 60.0f;
+  // The window the widgets are laid out in and tapped on.
+  ui::Screen screen;
 
   // Components, stepped in the order added.
   void addComponent(Component& component) { components_.push_back(&component); }
@@ -91,11 +100,16 @@ class Scene {
   W& addWidget(std::string name, GameObject object, Args&&... args) {
     auto w = std::make_unique<W>(std::move(name), object.id(), std::forward<Args>(args)...);
     W& ref = *w;
+    ref.scene_ = this;
+    if constexpr (std::is_base_of_v<Canvas, W>) canvases_.push_back(&ref);
+    if constexpr (std::is_base_of_v<Animator, W>) animators_.push_back(&ref);
     widgets_.push_back(std::move(w));
     return ref;
   }
   const std::vector<std::unique_ptr<Widget>>& widgets() const { return widgets_; }
   Widget* findWidget(std::string_view name) const;
+  // The canvas on an object, or null.
+  const Canvas* canvasOn(ObjectId object) const;
   AudioSource& addAudioSource(std::string clip, bool loop = false);
   const std::vector<std::unique_ptr<AudioSource>>& audioSources() const { return audio_; }
 
@@ -157,6 +171,9 @@ class Scene {
   std::vector<Component*> components_;
   std::unordered_map<ObjectId, std::function<void(GameObject)>> contactHandlers_;
   std::vector<std::unique_ptr<Widget>> widgets_;
+  std::vector<const Canvas*> canvases_;
+  std::vector<Animator*> animators_;
+  ui::TouchRouter touchRouter_;
   std::vector<std::unique_ptr<AudioSource>> audio_;
   // Last, so that routines are destroyed first: none resumes into a
   // half-destroyed scene.

@@ -13,6 +13,8 @@
 #include "screens/game_menu.hpp"
 #include "screens/main_menu.hpp"
 #include "screens/pause_menu.hpp"
+#include "screens/safe_area.hpp"
+#include "scene/screen_layout.hpp"
 #include "services/analytics_manager.hpp"
 #include "tutorial/tutorial.hpp"
 
@@ -44,7 +46,8 @@ struct GameScene::Parts {
         score(scene),
         coinManager(scene),
         powerUpManager(scene),
-        gameMenu(scene) {}
+        gameMenu(scene),
+        safeArea(scene) {}
 
   Scene scene;
   SceneObjects objects;
@@ -60,6 +63,7 @@ struct GameScene::Parts {
   Tutorial tutorial;
   SoundManager soundManager;
   AnalyticsManager analytics;
+  SafeArea safeArea;
 
   void buildWorld();
   void buildHud();
@@ -195,12 +199,23 @@ void GameScene::Parts::wire() {
   scene.addComponent(powerUpManager);
   scene.addComponent(coinManager);
   scene.addComponent(gameMenu);
+  scene.addComponent(safeArea);
 }
 
 GameScene::GameScene(Store& store, SceneConfig config) : parts_(std::make_unique<Parts>(store, config)) {
   parts_->buildWorld();
   parts_->buildHud();
   parts_->wire();
+  layOutScreens();
+}
+
+void GameScene::layOutScreens() {
+  Scene& scene = parts_->scene;
+  applyScreenLayout(scene);
+  std::vector<Canvas*>& panels = parts_->safeArea.panels;
+  panels.clear();
+  for (const auto& w : scene.widgets())
+    if (auto* c = dynamic_cast<Canvas*>(w.get())) panels.push_back(c);
 }
 
 GameScene::~GameScene() = default;

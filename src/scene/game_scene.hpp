@@ -51,6 +51,10 @@ class GameScene {
   // start without it.
   void placeCameraForRun();
 
+  // Gives every screen's widgets their place and look and keeps the screens
+  // inside the safe area; again after widgets are added.
+  void layOutScreens();
+
  private:
   struct Parts;
   std::unique_ptr<Parts> parts_;
