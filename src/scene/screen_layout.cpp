@@ -162,11 +162,13 @@ void hud(const Styler& s) {
 
 void pauseMenu(const Styler& s) {
   s.canvas("pauseMenu", rgb(0x0b1024, 0.55f), {"resumeButton", "playButton"});
-  s.picture("gameOverImage", {T, 0, -520, 460, 460});
+  // Wider than the picture, so that its heading has room.
+  s.picture("gameOverImage", {T, 0, -560, 860, 440});
   if (Widget* w = s.find("gameOverImage")) {
     w->style.caption = "GAME OVER";
-    w->style.captionSize = 110.0f;
-    w->style.textColor = rgb(0xffffff);
+    w->style.captionSize = 130.0f;
+    w->style.textColor = rgb(0xff5a5f);
+    w->style.textOutlineWidth = 9.0f;
   }
   s.label("pauseMenuScore", {C, 0, 60, 600, 150}, 96, Shape::Pill, "", "SCORE");
   if (Widget* w = s.find("pauseMenuScore")) w->style.captionSize = 44.0f;

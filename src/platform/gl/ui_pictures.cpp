@@ -87,7 +87,7 @@ bool drawPicture(UiBatch& batch, std::string_view name, glm::vec2 centre, float 
     p.layer(kGemFacet, 0xb8f6ff);
   } else if (is({"gas", "fuel", "gasCan"})) {
     p.layer(kCan, 0xf0474b, true);
-    p.layer(kCanMark, 0x9e1f2b);
+    p.layer(kCanMark, 0xffd166);
   } else if (is({"magnet"})) {
     p.layer(kMagnet, 0xf0474b, true);
     p.layer(kMagnetTips, 0xdfe6ee);

@@ -104,7 +104,7 @@ float picture(int kind, vec2 p) {
     float grip = sdRound(p - vec2(-0.18, 0.38), vec2(0.2, 0.08), 0.06);
     return max(min(body, spout), -grip);
   }
-  if (kind == 12) return min(sdSeg(p, vec2(-0.3, -0.55), vec2(0.3, 0.1), 0.06), sdSeg(p, vec2(-0.3, 0.1), vec2(0.3, -0.55), 0.06));
+  if (kind == 12) return length((p - vec2(0.0, -0.2)) * vec2(1.0, 0.75)) - 0.24;
   if (kind == 13) {
     vec2 q = p - vec2(0.0, 0.05);
     float arc = max(abs(length(q) - 0.48) - 0.2, -q.y);
