@@ -163,7 +163,7 @@ void hud(const Styler& s) {
 void pauseMenu(const Styler& s) {
   s.canvas("pauseMenu", rgb(0x0b1024, 0.55f), {"resumeButton", "playButton"});
   // Wider than the picture, so that its heading has room.
-  s.picture("gameOverImage", {T, 0, -560, 860, 440});
+  s.picture("gameOverImage", {T, 0, -530, 860, 440});
   if (Widget* w = s.find("gameOverImage")) {
     w->style.caption = "GAME OVER";
     w->style.captionSize = 130.0f;
@@ -200,7 +200,7 @@ void shopMenu(const Styler& s) {
     s.label(rows[i][0], {T, -330, y, 340, 120}, 68, Shape::Pill, rows[i][3], titles[i]);
     if (Widget* w = s.find(rows[i][0])) w->style.captionSize = 44.0f;
     s.label(rows[i][1], {T, 50, y, 330, 120}, 64, Shape::Pill, "coin");
-    s.button(rows[i][2], {T, 365, y, 250, 130}, kGo, Shape::Pill, "", 60);
+    s.button(rows[i][2], {T, 365, y, 250, 140}, kGo, Shape::Pill, "", 60);
   }
   s.panel("message", {B, 0, 360, 920, 150}, "", kRed);
   s.label("msgtext", {B, 0, 360, 860, 110}, 52, Shape::None, "", "", Font::Body);
