@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui_preview.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/window.hpp"
@@ -28,6 +29,7 @@ struct BenchOptions {
   int height = 1920;
   int samples = 4;  // as the game's window asks for
   std::string screenshot;
+  std::string preview;
 };
 
 constexpr float kLanes[3] = {-4.5f, 0.0f, 4.5f};
@@ -73,10 +75,12 @@ void runRenderBench(const BenchOptions& b) {
   scene.start();
   game.placeCameraForRun();
   const int clones = buildFullestWorld(game);
+  if (!b.preview.empty()) previewScreen(game, b.preview);
 
   sdl::Window window({"Highway Hop bench", {64, 64}, false, true});
   gl::Renderer renderer;
   gl::OffscreenTarget target({b.width, b.height}, b.samples);
+  scene.screen.size = glm::vec2{target.size()};
 
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(b.frames));
@@ -111,6 +115,8 @@ void addRenderBench(CLI::App& bench) {
       ->capture_default_str()
       ->check(CLI::Range(1, 16));
   render->add_option("--screenshot", options->screenshot, "Write the last frame to this PNG file");
+  render->add_option("--ui-preview", options->preview, "Draw one screen with sample widgets over the world")
+      ->check(CLI::IsMember(previewScreens()));
   render->callback([options] {
     try {
       runRenderBench(*options);

@@ -32,20 +32,11 @@ ui::Box shifted(ui::Box b, glm::vec2 by) { return {b.min + by, b.max + by}; }
 
 OverlayPass::OverlayPass()
     : atlas_(GlyphAtlas::fromAssets()),
+      texture_(atlas_),
       program_("ui", shaders::kUiVertex, shaders::kUiFragment),
-      texture_(Texture::make()),
       array_(VertexArray::make()),
       vertices_(Buffer::make()),
       indices_(Buffer::make()) {
-  glBindTexture(GL_TEXTURE_2D, texture_.get());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.size().x, atlas_.size().y, 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas_.pixels().data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
   glBindVertexArray(array_.get());
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.get());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.get());
@@ -131,8 +122,8 @@ void OverlayPass::text(const std::string& source, bool rich, ui::Box area, const
   const float steps = 255.0f / 128.0f * static_cast<float>(GlyphAtlas::kSpread) * k;
   const float outline = std::min(look.outlineWidth, 0.85f * static_cast<float>(GlyphAtlas::kSpread) * k);
   for (const Run::Place& g : r.glyphs)
-    batch_.glyph({pen + g.box.min * k, pen + g.box.max * k}, g.uvMin, g.uvMax, look.color, look.outline, steps,
-                 outline);
+    batch_.glyph({pen + g.box.min * k, pen + g.box.max * k}, texture_.glyphUv(g.uvMin), texture_.glyphUv(g.uvMax),
+                 look.color, look.outline, steps, outline);
 }
 
 void OverlayPass::backing(const Style& style, ui::Box box, float scale, bool pressed) {
@@ -271,7 +262,7 @@ void OverlayPass::draw(const Scene& scene, glm::ivec2 size) {
   glUniform2f(program_.uniform("uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
   glUniform1i(program_.uniform("uAtlas"), 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_.get());
+  glBindTexture(GL_TEXTURE_2D, texture_.texture());
   glBindVertexArray(array_.get());
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.get());
   const auto bytes = static_cast<GLsizeiptr>(batch_.vertices().size() * sizeof(UiVertex));

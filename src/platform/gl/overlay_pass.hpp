@@ -7,20 +7,11 @@
 #include "platform/gl/gl_object.hpp"
 #include "platform/gl/glyph_atlas.hpp"
 #include "platform/gl/program.hpp"
+#include "platform/gl/ui_atlas.hpp"
 #include "platform/gl/ui_batch.hpp"
 #include "platform/scene.hpp"
 
 namespace hh::gl {
-
-struct TextureKind {
-  static GLuint create() {
-    GLuint n = 0;
-    glGenTextures(1, &n);
-    return n;
-  }
-  static void destroy(GLuint n) { glDeleteTextures(1, &n); }
-};
-using Texture = Object<TextureKind>;
 
 // The flat pass drawn over the world: every shown widget of the scene (the
 // menus, the HUD, the banner), laid out on the scene's screen, in one draw
@@ -62,8 +53,8 @@ class OverlayPass {
   const Run& run(const std::string& source, bool rich, Font font);
 
   GlyphAtlas atlas_;
+  UiAtlas texture_;
   Program program_;
-  Texture texture_;
   VertexArray array_;
   Buffer vertices_;
   Buffer indices_;

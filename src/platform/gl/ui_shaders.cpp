@@ -30,6 +30,11 @@ void main() {
 // quad) and scaled to pixels by the quad's half size, carried in vUv.x.
 // params: (kind, glyph: pixels per atlas step / box: corner radius,
 // outline or rim width in pixels, extra softness in pixels).
+// A glyph's or a picture's distance comes from the atlas; a box's is in
+// pixels already. Negative is inside.
+// params: (kind, atlas: pixels per step of the stored value / box: corner
+// radius, outline (pictures, glyphs) or rim (boxes) width in pixels, extra
+// softness in pixels).
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
@@ -37,6 +42,57 @@ in vec4 vColor;
 in vec4 vOutline;
 flat in vec4 vParams;
 uniform sampler2D uAtlas;
+out vec4 fragColor;
+
+float sdBox(vec2 p, vec2 b) {
+  vec2 d = abs(p) - b;
+  return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+
+void main() {
+  bool box = vParams.x > 0.5;
+  float d;
+  if (box) {
+    float r = min(vParams.y, min(vUv.x, vUv.y));
+    d = sdBox(vLocal, vUv - r) - r;
+  } else {
+    d = (128.0 / 255.0 - texture(uAtlas, vUv).r) * vParams.y;
+  }
+  float aa = max(fwidth(d), 0.0001) * 0.7 + vParams.w;
+  vec4 c;
+  if (box) {
+    float inside = smoothstep(aa, -aa, d);
+    float rim = vParams.z > 0.0 ? smoothstep(-vParams.z - 0.7, -vParams.z + 0.7, d) : 0.0;
+    c = mix(vColor, vOutline, rim);
+    c.a *= inside;
+  } else {
+    float body = smoothstep(aa, -aa, d);
+    float outer = vParams.z > 0.0 ? smoothstep(aa, -aa, d - vParams.z) : 0.0;
+    c = vec4(mix(vOutline.rgb, vColor.rgb, body), max(vColor.a * body, vOutline.a * outer));
+  }
+  if (c.a <= 0.001) discard;
+  fragColor = c;
+}
+)";
+
+// One picture's cell of the atlas: the quad fills the viewport, which is
+// the cell, and reaches past the picture's own square for its outline.
+const char* const kUiBakeVertex = R"(
+uniform float uReach;
+out vec2 vLocal;
+void main() {
+  vec2 p = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+  vLocal = p * uReach;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// The pictures as distances in their own units (-1 to 1 across), stored as
+// glyphs are: 128 at the edge, falling by 127 over uRange units outside.
+const char* const kUiBakeFragment = R"(
+in vec2 vLocal;
+uniform int uKind;
+uniform float uRange;
 out vec4 fragColor;
 
 float sdBox(vec2 p, vec2 b) {
@@ -168,25 +224,8 @@ float picture(int kind, vec2 p) {
 }
 
 void main() {
-  int kind = int(vParams.x + 0.5);
-  float d;
-  if (kind == 0) d = (128.0 / 255.0 - texture(uAtlas, vUv).r) * vParams.y;
-  else if (kind == 1) d = sdRound(vLocal, vUv, min(vParams.y, min(vUv.x, vUv.y)));
-  else d = picture(kind, vLocal) * vUv.x;
-  float aa = max(fwidth(d), 0.0001) * 0.7 + vParams.w;
-  vec4 c;
-  if (kind == 1) {
-    float inside = smoothstep(aa, -aa, d);
-    float rim = vParams.z > 0.0 ? smoothstep(-vParams.z - 0.7, -vParams.z + 0.7, d) : 0.0;
-    c = mix(vColor, vOutline, rim);
-    c.a *= inside;
-  } else {
-    float body = smoothstep(aa, -aa, d);
-    float outer = vParams.z > 0.0 ? smoothstep(aa, -aa, d - vParams.z) : 0.0;
-    c = vec4(mix(vOutline.rgb, vColor.rgb, body), max(vColor.a * body, vOutline.a * outer));
-  }
-  if (c.a <= 0.001) discard;
-  fragColor = c;
+  float d = picture(uKind, vLocal);
+  fragColor = vec4(clamp((128.0 - d * 127.0 / uRange) / 255.0, 0.0, 1.0));
 }
 )";
 

@@ -1,17 +1,21 @@
 #pragma once
 
-// The one shader of the user interface: every quad carries what it is (a
-// glyph of the atlas, a rounded box, or one of the pictures drawn here as a
-// signed distance), so that all the text and shapes of a frame go in one draw.
+// The shaders of the user interface. The pictures (icons and shapes) are
+// written here as signed distances and baked once into the atlas beside the
+// glyphs; then one small shader draws every quad of a frame, a glyph or
+// picture from the atlas or a rounded box, in one draw.
 namespace hh::gl::shaders {
 
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiBakeVertex;
+extern const char* const kUiBakeFragment;
 
-// What a quad is; the numbers the fragment shader switches on.
-enum UiKind : int {
-  kGlyph = 0,
-  kBox = 1,
+// What a quad is: taken from the atlas, or a rounded box.
+enum UiQuad : int { kAtlasQuad = 0, kBoxQuad = 1 };
+
+// The pictures the bake knows, by the number its shader switches on.
+enum Picture : int {
   kDisc = 2,
   kRing,
   kPause,
@@ -42,6 +46,7 @@ enum UiKind : int {
   kCarLights,
   kBurst,
   kTrophy,
+  kPictureEnd,
 };
 
 }  // namespace hh::gl::shaders
