@@ -65,7 +65,7 @@ struct Style {
   // A heading just above the box ("BEST", "COINS"); on a plain widget (a
   // panel), its title, inside at the top in the text's size.
   std::string caption;
-  float captionSize = 36.0f;
+  float captionSize = 40.0f;
   // A slider's filled part.
   glm::vec4 accent{1.0f};
 };

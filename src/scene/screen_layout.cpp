@@ -126,9 +126,9 @@ void mainMenu(const Styler& s) {
   s.button("soundButton", {BL, 130, 310, 150, 150}, kPanel, Shape::Circle, "soundon");
   s.button("musicButton", {BL, 310, 310, 150, 150}, kPanel, Shape::Circle, "musicon");
   s.button("quit", {BR, -130, 310, 150, 150}, kRed, Shape::Circle, "quit");
-  s.panel("quitbox", {C, 0, 60, 860, 470}, "Leave the road?");
-  s.button("yes", {C, -200, -60, 320, 140}, kRed, Shape::Pill, "yes", 64);
-  s.button("no", {C, 200, -60, 320, 140}, kGreen, Shape::Pill, "no", 64);
+  s.panel("quitbox", {C, 0, 40, 860, 400}, "Leave the road?");
+  s.button("yes", {C, -200, -40, 320, 140}, kRed, Shape::Pill, "yes", 64);
+  s.button("no", {C, 200, -40, 320, 140}, kGreen, Shape::Pill, "no", 64);
 }
 
 void hud(const Styler& s) {
@@ -155,7 +155,7 @@ void hud(const Styler& s) {
   s.label("diamondValue", {C, 0, 240, 380, 110}, 76, Shape::Pill, "diamond");
   s.button("continueButton", {C, 0, 40, 580, 170}, kGo, Shape::Pill, "play", 80);
   s.slider("continueSlider", {C, 0, -110, 640, 40}, kGo);
-  s.label("totalDiamonds", {C, 0, -235, 300, 80}, 52, Shape::None, "diamond", "YOUR DIAMONDS", Font::Body);
+  s.label("totalDiamonds", {C, 0, -235, 300, 80}, 58, Shape::None, "diamond", "YOUR DIAMONDS", Font::Body);
   s.label("nodiamond", {C, 0, -400, 820, 120}, 50, Shape::Pill, "", "", Font::Body);
   if (Widget* w = s.find("nodiamond")) w->style.fill = kRed;
 }
