@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/gl/driver_allocations.hpp"
 #include "platform/gl/program.hpp"
 #include "platform/gl/ui_shaders.hpp"
 
@@ -38,7 +39,9 @@ UiAtlas::UiAtlas(const GlyphAtlas& glyphs) : texture_(Texture::make()) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-  // The pictures are drawn into their cells once, by the GL.
+  // The pictures are drawn into their cells once, by the GL. This may be
+  // the GL's first drawing, when the driver sets up what it keeps to the end.
+  const DriverAllocations notOurs;
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   const Framebuffer target = Framebuffer::make();
