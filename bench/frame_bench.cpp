@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/autopilot.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/log.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "run/game_manager.hpp"
@@ -14,7 +15,7 @@ namespace {
 void BM_GameFrame(benchmark::State& state) {
   Log log;
   auto store = SqliteStore::inMemory(log);
-  GameScene game(*store, {1});
+  GameScene game(*store, makeBulletPhysics(), {1});
   Autopilot pilot(game);
   game.scene().start();
   for (auto _ : state) {
@@ -31,7 +32,7 @@ void BM_BuildScene(benchmark::State& state) {
   Log log;
   auto store = SqliteStore::inMemory(log);
   for (auto _ : state) {
-    GameScene game(*store, {1});
+    GameScene game(*store, makeBulletPhysics(), {1});
     game.scene().start();
     benchmark::DoNotOptimize(game.scene().objectCount());
   }

@@ -1,18 +1,20 @@
 #include "app/autopilot.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
+#include <utility>
 
-#include "app/autopilot_planner.hpp"
-#include "app/autopilot_road.hpp"
+#include "autopilot/planner.hpp"
+#include "autopilot/road_ahead.hpp"
 #include "economy/score.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/screen_widgets.hpp"
 
 namespace hh {
 
 namespace {
-// Frames a crash stays on screen before the next run starts.
-constexpr int kCrashPause = 60;
 // Frames the planner looks ahead, and the frames beyond them it reads the
 // road for, to see what the last moves run into.
 constexpr int kHorizon = 60;
@@ -27,39 +29,134 @@ void Autopilot::beforeFrame() {
   GameManager& gm = game_.gameManager();
   // A crashed run keeps its score on show until the next one starts.
   bestScore_ = bestScore();
-  if (gm.collided()) {
-    if (!wasCrashed_) ++crashes_;
-    wasCrashed_ = true;
-    inRun_ = false;
-    if (++crashedFrames_ < kCrashPause) return;
+  if (gm.collided() && !wasCrashed_) ++crashes_;
+  wasCrashed_ = gm.collided();
+  if (seen("yourock")) tutorialFinished_ = true;
+
+  if (seen("shopMenu"))
+    inShop();
+  else if (seen("mainMenu") && seen("startButton"))
+    atHome();
+  else if (seen("pauseMenu"))
+    atPauseScreen();
+  else if (seen("gameMenu"))
+    inRun();
+  // Otherwise the intro plays: nothing to do but watch.
+}
+
+bool Autopilot::seen(std::string_view widget) const {
+  Scene& scene = game_.scene();
+  const Widget* w = scene.findWidget(widget);
+  if (!w) return false;
+  if (auto* b = dynamic_cast<const Button*>(w)) return b->usable();
+  return w->shown();
+}
+
+bool Autopilot::press(std::string_view button) { return hh::press(game_.scene(), button); }
+
+void Autopilot::atHome() {
+  if (!shopVisited_) {
+    shopVisited_ = press("shopButton");
+    return;
   }
-  if (!gm.gameStarted() || gm.collided()) {
-    gm.initGame();
-    crashedFrames_ = 0;
-    wasCrashed_ = false;
+  if (press("startButton")) {
+    shopVisited_ = false;
+    ++runs_;
   }
-  countRun();
+}
+
+void Autopilot::inShop() {
+  if (boughtThisVisit_) {
+    press("CloseButton");
+    boughtThisVisit_ = false;
+    return;
+  }
+  // The cheapest next level the coins cover; a full track reads "MAX".
+  const int coins = number("shopTotalCoin");
+  std::string_view cheapest;
+  int best = 0;
+  for (auto [button, price] : {std::pair{"gasUpgrade", "gasValue"}, std::pair{"magnetUpgrade", "magnetValue"},
+                               std::pair{"rocketUpgrade", "rocketValue"}}) {
+    const int p = number(price);
+    if (p >= 0 && p <= coins && (cheapest.empty() || p < best)) {
+      cheapest = button;
+      best = p;
+    }
+  }
+  if (!cheapest.empty() && press(cheapest)) ++upgradesBought_;
+  boughtThisVisit_ = true;
+}
+
+int Autopilot::number(std::string_view label) const {
+  const auto* l = dynamic_cast<const Label*>(game_.scene().findWidget(label));
+  if (!l) return -1;
+  int value = -1;
+  const std::string& text = l->text;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() ? value : -1;
+}
+
+void Autopilot::atPauseScreen() {
+  if (seen("resumeButton")) {
+    press("resumeButton");
+    return;
+  }
+  if (!seen("playButton")) return;
+  // The game-over screen: an offer still open when it came has run out.
+  if (offerSeen_) ++offersRunOut_;
+  offerSeen_ = false;
+  if (runs_ % 10 == 0) {
+    press("homeButton");
+    return;
+  }
+  if (press("playButton")) ++runs_;
+}
+
+void Autopilot::inRun() {
+  if (seen("continueBox")) {
+    offerSeen_ = true;
+    // Pays while the diamonds cover the price, else lets the offer run out.
+    if (number("totalDiamonds") >= number("diamondValue") && press("continueButton")) {
+      ++continuesPaid_;
+      offerSeen_ = false;
+    }
+    return;
+  }
+  // The pause button stays hidden while the tutorial runs.
+  if (!seen("pauseButton")) {
+    followArrows();
+    return;
+  }
   drive();
 }
 
-// Counts every run that goes on, whoever started it.
-void Autopilot::countRun() {
-  const int score = game_.score().getCurrentScore();
-  if (!inRun_ || score < lastScore_) ++runs_;
-  inRun_ = true;
-  lastScore_ = score;
+// The shown arrow is the key to press, once the world stands still for it: a
+// jump made as soon as the arrow shows would land before the row comes.
+void Autopilot::followArrows() {
+  const GameManager& gm = game_.gameManager();
+  if (!gm.tutorialWaiting() || !gm.manoeuvreDone()) return;
+  Input& input = game_.scene().input();
+  if (seen("leftArrow")) input.pressKey(Key::Left);
+  if (seen("rightArrow")) input.pressKey(Key::Right);
+  if (seen("upArrow")) input.pressKey(Key::Up);
 }
 
 Autopilot::Sight Autopilot::sight() const {
   GameManager& gm = game_.gameManager();
   int coins = 0;
   for (const GameManager::CoinRow& row : gm.coins) coins += static_cast<int>(row.size());
-  return {static_cast<int>(gm.bots.size()),       gm.rowsSpawned(),
-          static_cast<int>(gm.gasCanArray.size()), coins,
-          static_cast<int>(gm.diamonds.size()),    static_cast<int>(gm.magnets.size()),
-          static_cast<int>(gm.rockets.size()),     gm.isRocketEnabled ? 1 : 0,
-          gm.isMagnetEnabled ? 1 : 0,              gm.laneState(),
-          gm.jumping(),                            gm.collided() ? 1 : 0};
+  return {.rows = static_cast<int>(gm.bots.size()),
+          .rowsSpawned = gm.rowsSpawned(),
+          .fuelCans = static_cast<int>(gm.gasCanArray.size()),
+          .coins = coins,
+          .diamonds = static_cast<int>(gm.diamonds.size()),
+          .magnets = static_cast<int>(gm.magnets.size()),
+          .rockets = static_cast<int>(gm.rockets.size()),
+          .rocketOn = gm.isRocketEnabled,
+          .magnetOn = gm.isMagnetEnabled,
+          .lane = gm.laneState(),
+          .jumping = gm.jumping(),
+          .crashed = gm.collided()};
 }
 
 void Autopilot::drive() {
@@ -76,8 +173,9 @@ void Autopilot::drive() {
     --idleFrames_;
     return;
   }
-  const autopilot::RoadAhead road = autopilot::readRoad(game_, kHorizon + kLookBeyond);
-  const autopilot::Plan plan = autopilot::plan(road, autopilot::readCar(game_), kHorizon);
+  const autopilot::GameView view{game_.scene(), gm, game_.score(), game_.powerUpManager(), game_.gameMenu()};
+  const autopilot::RoadAhead road = autopilot::readRoad(view, kHorizon + kLookBeyond);
+  const autopilot::Plan plan = autopilot::plan(road, autopilot::readCar(view), kHorizon);
   planned_ = now;
   idleFrames_ = std::min(plan.idleFrames, kMostIdleFrames) - 1;
   Input& input = game_.scene().input();

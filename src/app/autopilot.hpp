@@ -1,14 +1,18 @@
 #pragma once
 #include <array>
+#include <string_view>
 
 namespace hh {
 
 class GameScene;
 
-// A player made of code, for long unattended runs. Before each frame it reads
-// the road ahead and presses keys, as a person would; it never moves the car
-// or the world itself. It starts a new run when none is going, and again a
-// little while after a crash.
+// A player made of code, for long unattended runs. Before each frame it looks
+// at the screens (which widgets are shown, what the labels say) and the road
+// ahead, and taps buttons or presses keys as a person would; it never moves
+// the car or the world itself. It presses Start, follows the tutorial's
+// arrows, pays for a continue while its diamonds cover the price, starts the
+// next run from the game-over screen (every tenth through home and Start),
+// and on the home screen visits the shop to buy the cheapest upgrade it can.
 class Autopilot {
  public:
   explicit Autopilot(GameScene& game) : game_(game) {}
@@ -20,23 +24,53 @@ class Autopilot {
   int crashes() const { return crashes_; }
   // The highest score any run reached, the one going on included.
   int bestScore() const;
+  int continuesPaid() const { return continuesPaid_; }
+  int offersRunOut() const { return offersRunOut_; }
+  bool tutorialFinished() const { return tutorialFinished_; }
+  int upgradesBought() const { return upgradesBought_; }
 
  private:
   // What, besides the steady flow of the road, tells that the road has
   // changed since the last plan.
-  using Sight = std::array<int, 12>;
+  struct Sight {
+    int rows = 0;
+    int rowsSpawned = 0;
+    int fuelCans = 0;
+    int coins = 0;
+    int diamonds = 0;
+    int magnets = 0;
+    int rockets = 0;
+    bool rocketOn = false;
+    bool magnetOn = false;
+    int lane = 0;
+    int jumping = 0;
+    bool crashed = false;
+    friend bool operator==(const Sight&, const Sight&) = default;
+  };
   Sight sight() const;
-  void countRun();
+  bool seen(std::string_view widget) const;
+  bool press(std::string_view button);
+  // A label's whole number, or -1 when it shows none (as "MAX").
+  int number(std::string_view label) const;
+  void atHome();
+  void inShop();
+  void atPauseScreen();
+  void inRun();
+  void followArrows();
   void drive();
 
   GameScene& game_;
   int runs_ = 0;
   int crashes_ = 0;
   int bestScore_ = 0;
-  int crashedFrames_ = 0;
+  int continuesPaid_ = 0;
+  int offersRunOut_ = 0;
+  int upgradesBought_ = 0;
+  bool tutorialFinished_ = false;
   bool wasCrashed_ = false;
-  bool inRun_ = false;
-  int lastScore_ = 0;
+  bool offerSeen_ = false;
+  bool shopVisited_ = false;
+  bool boughtThisVisit_ = false;
   // The last plan's quiet stretch: frames still to idle through, and what
   // the road looked like when it was made.
   int idleFrames_ = 0;

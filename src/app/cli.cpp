@@ -2,9 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/bench_commands.hpp"
+#include "app/monkey.hpp"
 #include "app/play.hpp"
 #include "app/render_bench.hpp"
 #include "app/sim.hpp"
+#include "app/soak.hpp"
+#include "app/sounds_command.hpp"
 
 namespace hh {
 
@@ -13,15 +17,24 @@ int runCommandLine(int argc, char** argv) {
   app.require_subcommand(1);
   addPlayCommand(app);
   addSimCommand(app);
+  addSoakCommand(app);
+  addMonkeyCommand(app);
+  addSoundsCommand(app);
   CLI::App* bench = app.add_subcommand("bench", "Measure the game");
   bench->require_subcommand(1);
   addRenderBench(*bench);
+  addStepBench(*bench);
+  addAllocBench(*bench);
+  addSimBench(*bench);
+  addStartBench(*bench);
   try {
     app.parse(argc, argv);
   } catch (const CLI::RuntimeError& done) {
     return done.get_exit_code();
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // Help is a parse "error" too, and succeeds; every bad value exits 2,
+    // as the sim's own checks do.
+    return app.exit(e) == 0 ? 0 : 2;
   }
   return 0;
 }

@@ -1,6 +1,10 @@
 #include "app/play.hpp"
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
+#include <chrono>
+#include <future>
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -10,16 +14,23 @@
 #include <vector>
 
 #include "app/autopilot.hpp"
-#include "app/away_pause.hpp"
-#include "app/crash_restart.hpp"
-#include "app/ui_preview.hpp"
+#include "app/option_values.hpp"
+#include "audio/clip_maker.hpp"
+#include "scene/screen_preview.hpp"
 #include "platform/data_dir.hpp"
+#include "platform/data_dir_lock.hpp"
 #include "platform/gl/renderer.hpp"
+#include "platform/mixer/mixer_output.hpp"
+#include "platform/services/house_ads.hpp"
+#include "platform/services/queued_analytics.hpp"
 #include "platform/sdl/game_loop.hpp"
 #include "platform/sdl/window.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "run/camera_poses.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/screen_widgets.hpp"
 
 namespace hh {
 
@@ -28,6 +39,7 @@ namespace {
 struct PlayOptions {
   std::uint64_t seed = 1;
   std::string dataDir;
+  std::string settings;
   int width = 540;
   int height = 960;
   bool fullscreen = false;
@@ -37,7 +49,12 @@ struct PlayOptions {
   int frames = 0;
   std::vector<float> safeArea;
   std::string preview;
+  bool tellFirstFrame = false;
+  std::string antiAliasing = "auto";
 };
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 // The log keeps its lines until taken; the window shows the errors among
 // them and lets the rest go.
@@ -47,14 +64,42 @@ void reportLog(Log& log) {
 }
 
 void runPlay(const PlayOptions& o) {
+  const Clock::time_point began = Clock::now();
   Log bootLog(true);
   const std::filesystem::path dir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
-  std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(dir), bootLog);
-  GameScene game(*store, {o.seed, 1.0f / 60.0f, false});
-  Scene& scene = game.scene();
+  // Throws DataDirInUse, refusing the launch, when another copy holds the folder.
+  const DataDirLock lock = DataDirLock::take(dir);
+  const bool namedSettings = !o.settings.empty();
+  const SettingsFile settings =
+      readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog);
+  const Settings& set = settings.settings;
+  HouseAds ads({set.bannerText, set.bannerTextColor, set.bannerBackgroundColor});
+  QueuedAnalytics analytics(dir / "analytics.db", set.uploadEndpoint, settings.valid, HH_GAME_VERSION);
+  std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
+  // The scene is built while the window and its GL context come up, which
+  // take far longer; nothing of it is touched here until it is done.
+  struct Built {
+    std::unique_ptr<SqliteStore> store;
+    std::unique_ptr<GameScene> game;
+    double ms = 0;
+  };
+  std::future<Built> building = std::async(std::launch::async, [&] {
+    Built b;
+    b.store = SqliteStore::open(preferencesFile(dir), bootLog);
+    b.game = std::make_unique<GameScene>(*b.store, makeBulletPhysics(), SceneConfig{o.seed, 1.0f / 60.0f, false},
+                                         SceneServices{set, &ads, &analytics, audio.get()});
+    b.ms = msSince(began);
+    return b;
+  });
 
   sdl::Window window({"Highway Hop", {o.width, o.height}, o.fullscreen, false});
-  gl::Renderer renderer;
+  const double windowMs = msSince(began);
+  gl::Renderer renderer({*gl::antiAliasingNamed(o.antiAliasing), defaultCacheDir()});
+  const double rendererMs = msSince(began) - windowMs;
+  const Built built = building.get();
+  GameScene& game = *built.game;
+  Scene& scene = game.scene();
+  const ClipMaker clips(*audio);
   scene.screen.size = window.drawableSize();
   if (o.safeArea.size() == 4) scene.screen.insets = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
 
@@ -62,24 +107,31 @@ void runPlay(const PlayOptions& o) {
   if (o.autopilot) autopilot.emplace(game);
   scene.start();
   if (!o.preview.empty()) previewScreen(game, o.preview);
-  if (o.autostart || o.autopilot) game.placeCameraForRun();
-  if (o.autostart) game.gameManager().initGame();
+  // The autopilot presses Start itself, after its visit to the shop.
+  if (o.autostart && !autopilot) press(scene, "startButton");
 
   sdl::LoopOptions loop;
   loop.frames = o.frames;
   loop.screenshot = o.screenshot;
-  CrashRestart restart(game.gameManager());
   loop.beforeFrame = [&] {
     reportLog(scene.log());
-    if (autopilot)
-      autopilot->beforeFrame();
-    else
-      restart.beforeFrame(scene.input());
+    if (autopilot) autopilot->beforeFrame();
   };
-  AwayPause away(game.gameManager());
-  loop.onFocusLost = [&] { away.left(); };
-  loop.onFocusGained = [&] { away.returned(); };
+  // Leaving the window during a run presses the HUD's pause button; there
+  // is nothing to press when no run can be paused. Sound rests while the
+  // window is away.
+  loop.onFocusLost = [&] {
+    press(scene, "pauseButton");
+    audio->pause();
+  };
+  loop.onFocusGained = [&] { audio->resume(); };
   sdl::runGameLoop(window, scene, renderer, loop);
+  // With one frame, the loop returns as soon as it is on screen.
+  if (o.tellFirstFrame)
+    std::cout << fmt::format("scene built at {:.0f} ms, window and GL {:.0f} ms, renderer {:.0f} ms, first frame at "
+                             "{:.0f} ms",
+                             built.ms, windowMs, rendererMs, msSince(began))
+              << std::endl;
   reportLog(scene.log());
 }
 
@@ -88,8 +140,9 @@ void runPlay(const PlayOptions& o) {
 void addPlayCommand(CLI::App& app) {
   auto options = std::make_shared<PlayOptions>();
   CLI::App* play = app.add_subcommand("play", "Play in a window");
-  play->add_option("--seed", options->seed, "Seed of the game's random draws")->capture_default_str();
+  play->add_option("--seed", options->seed, "Seed of the game's random draws")->capture_default_str()->check(seedValue());
   play->add_option("--data-dir", options->dataDir, "Folder of the saved preferences (default: the user's data folder)");
+  play->add_option("--settings", options->settings, "Settings file (default: the user's settings.toml)");
   play->add_option("--width", options->width, "Window width in points")
       ->capture_default_str()
       ->check(CLI::Range(64, 16384));
@@ -97,7 +150,7 @@ void addPlayCommand(CLI::App& app) {
       ->capture_default_str()
       ->check(CLI::Range(64, 16384));
   play->add_flag("--fullscreen", options->fullscreen, "Start in fullscreen (F11 switches)");
-  play->add_flag("--autostart", options->autostart, "Start a run at once, without the menu");
+  play->add_flag("--autostart", options->autostart, "Press Start at once");
   play->add_flag("--autopilot", options->autopilot, "Let the autopilot drive");
   CLI::Option* frames =
       play->add_option("--frames", options->frames, "Quit after this many frames")->check(CLI::PositiveNumber);
@@ -110,6 +163,13 @@ void addPlayCommand(CLI::App& app) {
       ->check(CLI::NonNegativeNumber);
   play->add_option("--ui-preview", options->preview, "Show one screen with sample widgets and texts")
       ->check(CLI::IsMember(previewScreens()));
+  play->add_option("--anti-aliasing", options->antiAliasing,
+                   "Edge smoothing: auto (by driver), off, fxaa, msaa2 or msaa4")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"auto", "off", "fxaa", "msaa2", "msaa4"}));
+  // For bench start.
+  play->add_flag("--tell-first-frame", options->tellFirstFrame, "Print where the time to the first frame went")
+      ->group("");
   play->callback([options] {
     try {
       runPlay(*options);

@@ -2,21 +2,29 @@
 
 #include <epoxy/gl.h>
 
+#include <SDL.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/ui_preview.hpp"
+#include "scene/screen_preview.hpp"
+#include "app/bench_run.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/window.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "collectibles/pickup_shapes.hpp"
+#include "run/camera_poses.hpp"
+#include "run/road.hpp"
 #include "scene/game_scene.hpp"
 
 namespace hh {
@@ -25,15 +33,14 @@ namespace {
 
 struct BenchOptions {
   int frames = 600;
-  int width = 1080;
-  int height = 1920;
-  int samples = 4;  // as the game's window asks for
+  std::vector<std::string> sizes{"1080x1920", "540x960"};
+  std::string antiAliasing = "auto";
+  bool offscreen = false;
   std::string screenshot;
   std::string preview;
 };
 
-constexpr float kLanes[3] = {-4.5f, 0.0f, 4.5f};
-constexpr float kRaised = 7.0f;
+constexpr float kLanes[3] = {laneX(1), laneX(2), laneX(3)};
 
 // Clones of the game's own templates, where a crowded moment of a run puts
 // them: the crowd the renderer has to keep up with.
@@ -46,41 +53,52 @@ int buildFullestWorld(GameScene& game) {
     ++made;
   };
   const GameObject pickups[] = {o.gasCan, o.diamond, o.magnet, o.rocket, o.diamond};
-  const float arc[9][2] = {{0.0f, -1.0f}, {0.5f, -0.75f}, {0.7f, -0.5f}, {0.9f, -0.25f}, {1.0f, 0.0f},
-                           {0.9f, 0.25f}, {0.7f, 0.5f},   {0.5f, 0.75f}, {0.0f, 1.0f}};
   for (int row = 0; row < 5; ++row) {
-    const float z = 150.0f - 28.0f * static_cast<float>(row);
+    const float z = kSpawnZ - 28.0f * static_cast<float>(row);
     place(o.botCar, {kLanes[0], 0.0f, z});
     place(o.botCar, {kLanes[2], 0.0f, z});
     for (float x : kLanes)
-      for (const auto& p : arc) place(o.coin, {x, p[0] * kRaised, z + p[1] * 12.0f});
-    place(pickups[row], {kLanes[1], pickups[row] == o.gasCan ? 1.0f : 0.0f, z - 14.0f});
+      for (const ArcPoint& p : kCoinArc) place(o.coin, {x, p.height * kRaisedHeight, z + p.along * 12.0f});
+    place(pickups[row], {kLanes[1], pickups[row] == o.gasCan ? kLowFuelCanY : 0.0f, z - 14.0f});
   }
   // The car wears all it can.
   for (GameObject worn : {o.carMagnet, o.carRocket, o.frontFire}) worn.setActive(true);
   return made;
 }
 
-double percentile(std::vector<double> ms, double p) {
-  std::sort(ms.begin(), ms.end());
-  const auto at = static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1) + 0.5);
-  return ms[at];
+glm::ivec2 parseSize(const std::string& text) {
+  glm::ivec2 size{0};
+  if (std::sscanf(text.c_str(), "%dx%d", &size.x, &size.y) != 2 || size.x < 16 || size.y < 16 || size.x > 8192 ||
+      size.y > 8192)
+    throw std::runtime_error("a size is WIDTHxHEIGHT, each 16 to 8192, not \"" + text + "\"");
+  return size;
 }
 
-void runRenderBench(const BenchOptions& b) {
+double shareOver(const std::vector<double>& ms, double limit) {
+  return 100.0 * static_cast<double>(std::count_if(ms.begin(), ms.end(), [&](double m) { return m > limit; })) /
+         static_cast<double>(ms.size());
+}
+
+// Draws the frames into a window of the size, as the game does, and swaps;
+// or, offscreen, into a picture of that size.
+void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool last) {
   Log log(true);
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
-  GameScene game(*store, {1, 1.0f / 60.0f, false});
+  GameScene game(*store, makeBulletPhysics(), {1, 1.0f / 60.0f, false});
   Scene& scene = game.scene();
   scene.start();
-  game.placeCameraForRun();
+  placeCameraForRun(game.objects().camera);
   const int clones = buildFullestWorld(game);
   if (!b.preview.empty()) previewScreen(game, b.preview);
 
-  sdl::Window window({"Highway Hop bench", {64, 64}, false, true});
-  gl::Renderer renderer;
-  gl::OffscreenTarget target({b.width, b.height}, b.samples);
-  scene.screen.size = glm::vec2{target.size()};
+  sdl::Window window({"Highway Hop bench", b.offscreen ? glm::ivec2{64, 64} : size, false, b.offscreen});
+  // Swap as soon as drawn: the bench times the drawing, not the display.
+  SDL_GL_SetSwapInterval(0);
+  gl::Renderer renderer({aa, {}});
+  std::optional<gl::OffscreenTarget> picture;
+  if (b.offscreen) picture.emplace(size);
+  const glm::ivec2 drawn = b.offscreen ? size : window.drawableSize();
+  scene.screen.size = glm::vec2{drawn};
 
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(b.frames));
@@ -90,31 +108,47 @@ void runRenderBench(const BenchOptions& b) {
     scene.frame();
     scene.log().take();
     const auto start = std::chrono::steady_clock::now();
-    target.bind();
-    renderer.draw(scene, 1.0f, target.size());
+    if (picture) picture->bind(); else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer.draw(scene, 1.0f, drawn);
+    if (!picture) window.present();
     glFinish();  // the time the picture takes, not the time to queue it
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  std::printf("bench render: %d x %d, %d samples, %d frames, %d clones; frame time median %.2f ms, p99 %.2f ms\n",
-              b.width, b.height, b.samples, b.frames, clones, percentile(ms, 0.5), percentile(ms, 0.99));
-  std::printf("GL: %s\n", gl::Renderer::glDescription().c_str());
-  if (!b.screenshot.empty()) gl::writePng(b.screenshot, target.read());
+  std::printf("bench render: %d x %d %s, %s, %d frames, %d clones, %d draw calls, %ld triangles: median %.2f ms, p90 %.2f ms, "
+              "p99 %.2f ms, %.1f%% over 16.7 ms, %.1f%% over 8.3 ms\n",
+              drawn.x, drawn.y, picture ? "offscreen" : "window", gl::nameOf(renderer.antiAliasing()).c_str(),
+              b.frames, clones, renderer.lastDrawCalls(), renderer.lastTriangles(), percentile(ms, 0.5), percentile(ms, 0.9),
+              percentile(ms, 0.99), shareOver(ms, 1000.0 / 60.0), shareOver(ms, 1000.0 / 120.0));
+  if (last) std::printf("bench render: GL %s\n", gl::Renderer::glDescription().c_str());
+  if (last && !b.screenshot.empty()) {
+    gl::OffscreenTarget shot(drawn);
+    renderer.draw(scene, 1.0f, drawn);
+    gl::writePng(b.screenshot, shot.read());
+  }
+}
+
+void runRenderBench(const BenchOptions& b) {
+  const std::optional<gl::AntiAliasing> aa = gl::antiAliasingNamed(b.antiAliasing);
+  if (!aa) throw std::runtime_error("--anti-aliasing is auto, off, fxaa, msaa2 or msaa4, not \"" + b.antiAliasing + "\"");
+  std::vector<glm::ivec2> sizes;
+  for (const std::string& s : b.sizes) sizes.push_back(parseSize(s));
+  for (std::size_t i = 0; i < sizes.size(); ++i) benchSize(b, *aa, sizes[i], i + 1 == sizes.size());
 }
 
 }  // namespace
 
 void addRenderBench(CLI::App& bench) {
   auto options = std::make_shared<BenchOptions>();
-  CLI::App* render = bench.add_subcommand("render", "Time the drawing of the fullest world, offscreen");
-  render->add_option("--frames", options->frames, "Frames to draw")
+  CLI::App* render = bench.add_subcommand("render", "Time the drawing of the fullest world, in a window");
+  render->add_option("--frames", options->frames, "Frames to draw at each size")
       ->capture_default_str()
       ->check(CLI::Range(1, 1000000));
-  render->add_option("--width", options->width, "Picture width")->capture_default_str()->check(CLI::Range(16, 8192));
-  render->add_option("--height", options->height, "Picture height")->capture_default_str()->check(CLI::Range(16, 8192));
-  render->add_option("--samples", options->samples, "Samples a pixel (1: no smoothing)")
+  render->add_option("--size", options->sizes, "Picture sizes, WIDTHxHEIGHT (repeatable)")->capture_default_str();
+  render->add_option("--anti-aliasing", options->antiAliasing, "Edge smoothing: auto (by driver), off, fxaa, msaa2 or msaa4")
       ->capture_default_str()
-      ->check(CLI::Range(1, 16));
-  render->add_option("--screenshot", options->screenshot, "Write the last frame to this PNG file");
+      ->check(CLI::IsMember({"auto", "off", "fxaa", "msaa2", "msaa4"}));
+  render->add_flag("--offscreen", options->offscreen, "Draw into a picture of our own instead of a window");
+  render->add_option("--screenshot", options->screenshot, "Write a frame of the last size to this PNG file");
   render->add_option("--ui-preview", options->preview, "Draw one screen with sample widgets over the world")
       ->check(CLI::IsMember(previewScreens()));
   render->callback([options] {

@@ -3,21 +3,30 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
-#include <charconv>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "app/autopilot.hpp"
+#include "app/option_values.hpp"
+#include "app/save_log.hpp"
+#include "app/saved_setting.hpp"
 #include "app/sim_input.hpp"
 #include "app/trace.hpp"
 #include "economy/score.hpp"
 #include "platform/data_dir.hpp"
+#include "platform/data_dir_lock.hpp"
+#include "platform/printable.hpp"
+#include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/screen_widgets.hpp"
+#include "services/analytics_manager.hpp"
 
 namespace hh {
 
@@ -30,32 +39,38 @@ struct SimOptions {
   std::string input;
   std::string dataDir;
   std::string trace;
+  std::string saveLog;
+  std::string settings;
   std::vector<std::string> sets;
   bool autopilot = false;
 };
 
-// A saved value given on the command line as KEY=VALUE.
-struct Setting {
-  std::string key;
-  std::optional<int> number;
-  std::string text;
-};
-
-Setting parseSetting(const std::string& raw) {
-  const auto eq = raw.find('=');
-  if (eq == std::string::npos || eq == 0)
-    throw std::runtime_error(fmt::format("--set \"{}\": expected KEY=VALUE", raw));
-  Setting s{raw.substr(0, eq), std::nullopt, raw.substr(eq + 1)};
-  int value = 0;
-  const char* first = s.text.data();
-  const char* last = first + s.text.size();
-  auto [end, ec] = std::from_chars(first, last, value);
-  if (!s.text.empty() && ec == std::errc() && end == last) {
-    s.number = value;
-  } else if (ec == std::errc::result_out_of_range) {
-    throw std::runtime_error(fmt::format("--set \"{}\": the whole number is too large", raw));
+// The files a trace must never be written over: the input it is made from
+// and every file of the saved game, whether in the data folder given or in
+// the player's own.
+void checkTraceTarget(const SimOptions& o) {
+  if (o.trace.empty()) return;
+  std::vector<std::filesystem::path> kept;
+  for (const std::filesystem::path& dir : {std::filesystem::path(o.dataDir), defaultDataDir()}) {
+    if (dir.empty()) continue;
+    const std::filesystem::path store = preferencesFile(dir);
+    for (const char* part : {"", "-wal", "-shm", "-journal"}) kept.push_back(store.string() + part);
+    kept.push_back(lockFile(dir));
   }
-  return s;
+  if (!o.input.empty()) kept.push_back(o.input);
+  if (!o.saveLog.empty()) kept.push_back(o.saveLog);
+  const auto sameFile = [](const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) return true;
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(a), error) ==
+           std::filesystem::weakly_canonical(std::filesystem::absolute(b), error);
+  };
+  for (const std::filesystem::path& file : kept) {
+    if (sameFile(o.trace, file)) {
+      throw std::invalid_argument(fmt::format("--trace {} would write over {}; choose another file",
+                                              printable(o.trace), printable(file.string())));
+    }
+  }
 }
 
 void act(GameScene& game, const InputAction& a) {
@@ -69,7 +84,7 @@ void act(GameScene& game, const InputAction& a) {
       scene.input().addTouch(a.touch);
       break;
     case InputAction::Kind::Click:
-      static_cast<Button*>(scene.findWidget(a.name))->click();
+      press(scene, a.name);  // a tap on a button that cannot be seen or used does nothing
       break;
     case InputAction::Kind::Call:
       if (a.name == "initGame") gm.initGame();
@@ -81,32 +96,44 @@ void act(GameScene& game, const InputAction& a) {
 }
 
 int runSim(const SimOptions& o) {
+  // Every option is checked before anything is touched.
   std::map<int, std::vector<InputAction>> input;
-  std::vector<Setting> settings;
+  std::vector<SavedSetting> settings;
   try {
     if (!o.input.empty()) input = byFrame(readInputFile(o.input));
-    for (const std::string& raw : o.sets) settings.push_back(parseSetting(raw));
-  } catch (const std::runtime_error& e) {
+    for (const std::string& raw : o.sets) settings.push_back(parseSavedSetting(raw));
+    checkTraceTarget(o);
+  } catch (const std::exception& e) {
     std::cerr << "highway-hop sim: " << e.what() << "\n";
     return 2;
   }
 
+  std::optional<DataDirLock> lock;
+  try {
+    if (!o.dataDir.empty()) lock = DataDirLock::take(o.dataDir);
+  } catch (const DataDirInUse& e) {
+    std::cerr << "highway-hop sim: " << e.what() << "\n";
+    return 1;
+  }
   Log bootLog(true);
   std::unique_ptr<SqliteStore> store = o.dataDir.empty()
                                            ? SqliteStore::inMemory(bootLog)
                                            : SqliteStore::open(preferencesFile(o.dataDir), bootLog);
-  GameScene game(*store, {o.seed, o.dt, false});
-  Scene& scene = game.scene();
-  for (const auto& [frame, actions] : input) {
-    for (const InputAction& a : actions) {
-      if (a.kind != InputAction::Kind::Click) continue;
-      if (!dynamic_cast<Button*>(scene.findWidget(a.name))) {
-        std::cerr << "highway-hop sim: " << o.input << ": frame " << frame << ": unknown button \"" << a.name
-                  << "\"\n";
-        return 2;
-      }
-    }
+  std::optional<SaveLog> saveLog;
+  try {
+    if (!o.saveLog.empty()) saveLog.emplace(o.saveLog, *store);
+  } catch (const std::runtime_error& e) {
+    std::cerr << "highway-hop sim: " << e.what() << "\n";
+    return 2;
   }
+  // No sound device, no banner service and no analytics upload: the scene's
+  // own stand-ins serve.
+  const bool namedSettings = !o.settings.empty();
+  SceneServices services{
+      readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog)
+          .settings};
+  GameScene game(*store, makeBulletPhysics(), {o.seed, o.dt, false}, services);
+  Scene& scene = game.scene();
 
   std::ofstream trace;
   if (!o.trace.empty()) {
@@ -116,7 +143,7 @@ int runSim(const SimOptions& o) {
       return 2;
     }
   }
-  for (const Setting& s : settings) {
+  for (const SavedSetting& s : settings) {
     if (s.number)
       store->setInt(s.key, *s.number);
     else
@@ -126,20 +153,28 @@ int runSim(const SimOptions& o) {
   std::optional<Autopilot> autopilot;
   if (o.autopilot) autopilot.emplace(game);
   scene.start();
-  for (int f = 1; f <= o.frames; ++f) {
+  game.analytics().awaitDependencyCheck();
+  int ran = 0;
+  // Yes in the quit box ends the game, as it closes the window.
+  for (int f = 1; f <= o.frames && !scene.quitRequested(); ++f) {
+    ran = f;
     if (auto it = input.find(f); it != input.end())
       for (const InputAction& a : it->second) act(game, a);
     if (autopilot) autopilot->beforeFrame();
     scene.frame();
     const std::vector<Log::Line> lines = scene.log().take();
-    if (trace.is_open()) trace << traceFrame(game, lines).dump() << '\n';
+    const std::vector<std::string> reported = game.analytics().takeReported();
+    if (trace.is_open()) trace << traceFrame(game, lines, reported).dump() << '\n';
   }
 
-  std::string summary = fmt::format("sim: {} frames, score {}, {} rows spawned", o.frames,
+  std::string summary = fmt::format("sim: {} frames, score {}, {} rows spawned", ran,
                                     game.score().getCurrentScore(), game.gameManager().rowsSpawned());
   if (autopilot)
-    summary += fmt::format(", {} runs, {} crashes, best score {}", autopilot->runs(), autopilot->crashes(),
-                           autopilot->bestScore());
+    summary += fmt::format(
+        ", {} runs, {} crashes, best score {}, {} continues paid, {} offers run out, tutorial {}, {} upgrades bought",
+        autopilot->runs(), autopilot->crashes(), autopilot->bestScore(), autopilot->continuesPaid(),
+        autopilot->offersRunOut(), autopilot->tutorialFinished() ? "finished" : "not finished",
+        autopilot->upgradesBought());
   std::cout << summary << std::endl;
   if (trace.is_open() && !trace.flush()) {
     std::cerr << "highway-hop sim: writing the trace file " << o.trace << " failed\n";
@@ -153,13 +188,16 @@ int runSim(const SimOptions& o) {
 void addSimCommand(CLI::App& app) {
   auto options = std::make_shared<SimOptions>();
   CLI::App* sim = app.add_subcommand("sim", "Run the game headless for a number of frames");
-  sim->add_option("--seed", options->seed, "Seed of the random generator")->required();
+  sim->add_option("--seed", options->seed, "Seed of the random generator")->required()->check(seedValue());
   sim->add_option("--frames", options->frames, "Frames to run")->required()->check(CLI::NonNegativeNumber);
-  sim->add_option("--dt", options->dt, "Frame time in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+  sim->add_option("--dt", options->dt, "Frame time in seconds (default 1/60)")->check(frameTimeValue());
   sim->add_option("--input", options->input, "JSON-lines input file")->check(CLI::ExistingFile);
   sim->add_option("--data-dir", options->dataDir, "Folder of the saved game (default: nothing is saved)");
   sim->add_option("--trace", options->trace, "Write one JSON line per frame to this file");
-  sim->add_option("--set", options->sets, "Save KEY=VALUE before starting (repeatable)");
+  sim->add_option("--settings", options->settings, "Settings file (default: the user's settings.toml)");
+  sim->add_option("--set", options->sets, "Save KEY=VALUE before starting (repeatable); the key table gives its type");
+  sim->add_option("--save-log", options->saveLog,
+                  "Write a JSON line to this file before and after each save to the data folder");
   sim->add_flag("--autopilot", options->autopilot, "Let a player made of code drive");
   sim->callback([options] { throw CLI::RuntimeError(runSim(*options)); });
 }

@@ -4,9 +4,13 @@
 
 #include <array>
 #include <fstream>
+#include <istream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
+
+#include "platform/printable.hpp"
+#include "scene/screen_widgets.hpp"
 
 namespace hh {
 
@@ -57,19 +61,21 @@ InputAction parseLine(const std::string& raw) {
   if (line.contains("key")) {
     const std::string k = text(line, "key");
     auto it = kKeys.find(k);
-    if (it == kKeys.end()) throw std::runtime_error(fmt::format("unknown key \"{}\" (one of {})", k, choices(kKeys)));
+    if (it == kKeys.end())
+      throw std::runtime_error(fmt::format("unknown key \"{}\" (one of {})", printable(k), choices(kKeys)));
     a.kind = InputAction::Kind::Key;
     a.key = it->second;
   } else if (line.contains("touch")) {
     const std::string p = text(line, "touch");
     auto it = kPhases.find(p);
     if (it == kPhases.end())
-      throw std::runtime_error(fmt::format("unknown touch phase \"{}\" (one of {})", p, choices(kPhases)));
+      throw std::runtime_error(fmt::format("unknown touch phase \"{}\" (one of {})", printable(p), choices(kPhases)));
     a.kind = InputAction::Kind::Touch;
     a.touch = {it->second, {coordinate(line, "x"), coordinate(line, "y")}};
   } else if (line.contains("click")) {
     a.kind = InputAction::Kind::Click;
     a.name = text(line, "click");
+    if (!isButtonName(a.name)) throw std::runtime_error(fmt::format("unknown button \"{}\"", printable(a.name)));
   } else {
     a.kind = InputAction::Kind::Call;
     a.name = text(line, "call");
@@ -77,16 +83,14 @@ InputAction parseLine(const std::string& raw) {
     for (const char* c : kCalls) known = known || a.name == c;
     if (!known)
       throw std::runtime_error(
-          fmt::format("unknown call \"{}\" (one of initGame, resetGame, pauseGame, unpauseGame)", a.name));
+          fmt::format("unknown call \"{}\" (one of initGame, resetGame, pauseGame, unpauseGame)", printable(a.name)));
   }
   return a;
 }
 
 }  // namespace
 
-std::vector<InputAction> readInputFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(fmt::format("cannot read input file {}", file.string()));
+std::vector<InputAction> readInput(std::istream& in, std::string_view name) {
   std::vector<InputAction> actions;
   std::string raw;
   for (int number = 1; std::getline(in, raw); ++number) {
@@ -94,10 +98,17 @@ std::vector<InputAction> readInputFile(const std::filesystem::path& file) {
     try {
       actions.push_back(parseLine(raw));
     } catch (const std::runtime_error& e) {
-      throw std::runtime_error(fmt::format("{}: line {}: {}", file.string(), number, e.what()));
+      throw std::runtime_error(fmt::format("{}: line {}: {}", printable(name), number, e.what()));
     }
   }
+  if (in.bad()) throw std::runtime_error(fmt::format("{}: could not be read to the end", printable(name)));
   return actions;
+}
+
+std::vector<InputAction> readInputFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error(fmt::format("cannot read input file {}", printable(file.string())));
+  return readInput(in, file.string());
 }
 
 std::map<int, std::vector<InputAction>> byFrame(const std::vector<InputAction>& actions) {

@@ -1,8 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input.hpp"
@@ -20,8 +22,11 @@ struct InputAction {
 };
 
 // Reads a JSON-lines input file. Throws std::runtime_error naming the line and
-// what is wrong with it; nothing is returned unless every line is good.
+// what is wrong with it, unprintable bytes escaped; nothing is returned unless
+// every line is good.
 std::vector<InputAction> readInputFile(const std::filesystem::path& file);
+// The same, from a stream; `name` stands for it in messages.
+std::vector<InputAction> readInput(std::istream& in, std::string_view name);
 
 // The actions grouped by frame, in file order within a frame.
 std::map<int, std::vector<InputAction>> byFrame(const std::vector<InputAction>& actions);

@@ -4,11 +4,15 @@
 
 #include <string>
 
+#include "audio/sound_manager.hpp"
 #include "economy/score.hpp"
 #include "powers/power_up_manager.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/screen_widgets.hpp"
 #include "screens/game_menu.hpp"
+#include "screens/main.hpp"
+#include "tutorial/tutorial.hpp"
 
 namespace hh {
 
@@ -20,9 +24,55 @@ double num(float f) { return std::stod(fmt::format("{}", f)); }
 
 nlohmann::ordered_json vec(glm::vec3 v) { return {num(v.x), num(v.y), num(v.z)}; }
 
+// A label's text as the player reads it: rich-text tags left out.
+std::string plainText(const Label& label) {
+  if (!label.rich) return label.text;
+  std::string out;
+  bool inTag = false;
+  for (char c : label.text) {
+    if (c == '<') inTag = true;
+    if (!inTag) out += c;
+    if (c == '>') inTag = false;
+  }
+  return out;
+}
+
+nlohmann::ordered_json field(GameScene& game, const ScreenField& f) {
+  Scene& scene = game.scene();
+  const Widget* w = scene.findWidget(f.widget);
+  if (!w) return nullptr;
+  switch (f.kind) {
+    case ScreenField::Kind::Text: return plainText(static_cast<const Label&>(*w));
+    case ScreenField::Kind::Value: return num(static_cast<const Slider&>(*w).value);
+    case ScreenField::Kind::Shown:
+      if (auto* b = dynamic_cast<const Button*>(w)) return b->usable();
+      return w->shown();
+    case ScreenField::Kind::Arrow: {
+      const Animator* animator = game.gameMenu().arrowAnimator(static_cast<const Image*>(w));
+      const int clipno = animator && animator->parameters.contains("clipno") ? animator->parameters.at("clipno") : 0;
+      return {{"shown", w->shown()}, {"clipno", clipno}};
+    }
+  }
+  return nullptr;
+}
+
+nlohmann::ordered_json screens(GameScene& game) {
+  Scene& scene = game.scene();
+  nlohmann::ordered_json ui;
+  for (const ScreenFields& screen : screenFields()) {
+    nlohmann::ordered_json s;
+    const Widget* canvas = scene.findWidget(screen.canvas);
+    s["shown"] = canvas && canvas->shown();
+    for (const ScreenField& f : screen.fields) s[std::string(f.field)] = field(game, f);
+    ui[std::string(screen.component)] = s;
+  }
+  return ui;
+}
+
 }  // namespace
 
-nlohmann::ordered_json traceFrame(GameScene& game, const std::vector<Log::Line>& lines) {
+nlohmann::ordered_json traceFrame(GameScene& game, const std::vector<Log::Line>& lines,
+                                  const std::vector<std::string>& reported) {
   Scene& scene = game.scene();
   GameManager& gm = game.gameManager();
   Score& score = game.score();
@@ -46,6 +96,8 @@ nlohmann::ordered_json traceFrame(GameScene& game, const std::vector<Log::Line>&
   t["jumpState"] = gm.jumping();
   t["car"] = vec(gm.carObj.position());
   t["camera"] = vec(gm.mainCamera.position());
+  const glm::quat r = gm.mainCamera.rotation();
+  t["cameraRot"] = {num(r.x), num(r.y), num(r.z), num(r.w)};
 
   auto rows = nlohmann::ordered_json::array();
   auto rowCars = nlohmann::ordered_json::array();
@@ -80,6 +132,29 @@ nlohmann::ordered_json traceFrame(GameScene& game, const std::vector<Log::Line>&
   t["gasLevel"] = powers.getGasLevel();
   t["magnetLevel"] = powers.getMagnetLevel();
   t["rocketLevel"] = powers.getRocketLevel();
+
+  GameMenu& hud = game.gameMenu();
+  t["continueValue"] = num(hud.offerTimer());
+  t["diamond"] = hud.continuePrice();
+  const Main& main = game.main();
+  t["isRotateDone"] = main.rotateDone();
+  t["isTranslateDone"] = main.translateDone();
+  t["isGame"] = main.gameArmed();
+  const Tutorial& tutorial = game.tutorial();
+  t["tutorialEnabled"] = tutorial.isTutorial();
+  t["tutorialState"] = tutorial.state();
+  t["checkBot"] = tutorial.checkBot;
+  t["tutorialBotCount"] = tutorial.botCount();
+  t["ui"] = screens(game);
+  t["analytics"] = reported;
+  SoundManager& sounds = game.soundManager();
+  t["sounds"] = sounds.takeStarted();
+  t["ui"]["SoundManager"] = {{"isSound", sounds.soundSwitch()},
+                             {"isMusic", sounds.musicSwitch()},
+                             {"soundButton", sounds.soundButton->picture.name},
+                             {"musicButton", sounds.musicButton->picture.name},
+                             {"soundPauseButton", sounds.soundPauseButton->picture.name},
+                             {"musicPauseButton", sounds.musicPauseButton->picture.name}};
 
   auto log = nlohmann::ordered_json::array();
   for (const Log::Line& line : lines) log.push_back(line.error ? "error: " + line.text : line.text);

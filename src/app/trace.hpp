@@ -9,8 +9,10 @@ namespace hh {
 
 class GameScene;
 
-// One frame of the sim's trace: the run's state after the frame's steps and
-// routines, with the log lines written during it.
-nlohmann::ordered_json traceFrame(GameScene& game, const std::vector<Log::Line>& lines);
+// One frame of the sim's trace: the run's state and the screens after the
+// frame's steps and routines, with the log lines written and the analytics
+// items reported during it.
+nlohmann::ordered_json traceFrame(GameScene& game, const std::vector<Log::Line>& lines,
+                                  const std::vector<std::string>& reported);
 
 }  // namespace hh

@@ -4,34 +4,10 @@
 #include <fmt/format.h>
 #include <string>
 
-#include "run/lanes.hpp"
+#include "collectibles/pickup_shapes.hpp"
+#include "run/road.hpp"
 
 namespace hh {
-
-namespace {
-
-constexpr float kRowZ = 150.0f;
-constexpr float kRaisedY = 7.0f;
-
-// The arc of a coin run: each coin's share of the row's height and its place
-// along the road in units of the run's half length, near to far.
-struct ArcPoint {
-  float height;
-  float along;
-};
-constexpr std::array<ArcPoint, 9> kArc{{
-    {0.0f, -1.0f},
-    {0.5f, -0.75f},
-    {0.7f, -0.5f},
-    {0.9f, -0.25f},
-    {1.0f, 0.0f},
-    {0.9f, 0.25f},
-    {0.7f, 0.5f},
-    {0.5f, 0.75f},
-    {0.0f, 1.0f},
-}};
-
-}  // namespace
 
 void CoinManager::start() {
   coinTag = 0;
@@ -42,35 +18,35 @@ void CoinManager::start() {
   curve = {{{0}, {2, 3, 6}, {1, 3, 5}, {1, 2, 4}, {3}, {2}, {1}, {0}}};
 }
 
-int CoinManager::coinOrientation(int car, int coin) {
+int CoinManager::coinOrientation(int carPattern, int lane) {
   // Drawn first on every call, so that the game's run of random numbers does
   // not depend on which rule answers.
   const int r = scene_.random().range(0, 2);
-  if (car == 0) return r;
-  if (car == 7) return 1;
+  if (carPattern == 0) return r;
+  if (carPattern == 7) return 1;
   // Traffic patterns only run 0 to 7; nothing passes another one.
-  if (car < 0 || car > 7) return 1;
-  const std::vector<int>& free = curve[static_cast<std::size_t>(car)];
-  if (std::find(free.begin(), free.end(), coin) != free.end()) return r;
+  if (carPattern < 0 || carPattern > 7) return 1;
+  const std::vector<int>& free = curve[static_cast<std::size_t>(carPattern)];
+  if (std::find(free.begin(), free.end(), lane) != free.end()) return r;
   return 1;
 }
 
-GameObject CoinManager::getDiamond(int car, int dno) {
-  const int h = coinOrientation(car, dno);
-  return CreateDiamond(laneX(dno), h == 1 ? kRaisedY : 0.0f, kRowZ);
+GameObject CoinManager::getDiamond(int carPattern, int lane) {
+  const int h = coinOrientation(carPattern, lane);
+  return CreateDiamond(laneX(lane), h == 1 ? kRaisedHeight : 0.0f, kSpawnZ);
 }
 
-std::vector<GameObject> CoinManager::getCoins(int car, int coin, float speed) {
+std::vector<GameObject> CoinManager::getCoins(int carPattern, int coinPattern, float speed) {
   std::vector<GameObject> row;
-  const int h = coinOrientation(car, coin);
-  const float a = h == 1 ? kRaisedY : 0.0f;
-  if (coin == 0) {
+  const int h = coinOrientation(carPattern, coinPattern);
+  const float a = h == 1 ? kRaisedHeight : 0.0f;
+  if (coinPattern == 0) {
     // An empty row still takes its place in the list of rows.
     row.push_back(scene_.create());
     return row;
   }
-  for (int lane : lanesOf(coin))
-    for (const ArcPoint& p : kArc) row.push_back(CreateCoin(laneX(lane), p.height * a, kRowZ + p.along * speed));
+  for (int lane : lanesOf(coinPattern))
+    for (const ArcPoint& p : kCoinArc) row.push_back(CreateCoin(laneX(lane), p.height * a, kSpawnZ + p.along * speed));
   return row;
 }
 

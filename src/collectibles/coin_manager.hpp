@@ -17,13 +17,14 @@ class CoinManager : public Component {
   GameObject diamondObj;
 
   void start() override;
-  // 0 (low) or 1 (raised) for a pickup in lane pattern or lane coin beside
-  // traffic pattern car. Always makes one random draw.
-  int coinOrientation(int car, int coin);
+  // 0 (low) or 1 (raised) for a pickup in a lane number (or, for a coin row,
+  // a lane pattern) beside a row of traffic pattern. Always makes one random
+  // draw.
+  int coinOrientation(int carPattern, int lane);
   // A coin row: nine coins per lane of the coin pattern, near to far, or one
   // placeholder for pattern 0.
-  std::vector<GameObject> getCoins(int car, int coin, float speed);
-  GameObject getDiamond(int car, int dno);
+  std::vector<GameObject> getCoins(int carPattern, int coinPattern, float speed);
+  GameObject getDiamond(int carPattern, int lane);
   void resetCoinTag() { coinTag = 0; }
   int nextCoinNumber() const { return coinTag; }
 

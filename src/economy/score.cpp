@@ -1,6 +1,9 @@
 #include "economy/score.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <fmt/format.h>
+#include <string>
 
 #include "powers/power_up_manager.hpp"
 #include "run/game_manager.hpp"
@@ -17,20 +20,39 @@ constexpr const char* kAppVersion = "appVersion";
 constexpr const char* kDataVersion = "V2";
 // Diamonds given once to every player, on the first start of this data version.
 constexpr int kWelcomeDiamonds = 10;
+
+// A total that would pass the largest saved whole number stays there, so that
+// no number of coins can wrap it round to a debt.
+int addToTotal(int total, long long amount) {
+  const long long sum = total + amount;
+  return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
+}
+
+// A negative total can only come from a damaged or edited file; it reads as
+// none, and the file learns it, so that memory and file agree again.
+int readTotal(Store& store, const char* key, int fallback, std::string& outOfRange) {
+  const int saved = store.getInt(key, fallback);
+  if (saved >= 0) return saved;
+  outOfRange += fmt::format("{}{} {} as 0", outOfRange.empty() ? "" : ", ", key, saved);
+  store.setInt(key, 0);
+  return 0;
+}
 }  // namespace
 
 void Score::start() {
   Store& store = scene_.store();
   currentCoin = 0;
-  gas = 100;
-  totalCoin = store.getInt(kTotalCoin, totalCoin);
-  totalDiamonds = store.getInt(kTotalDiamonds, totalDiamonds);
+  gas = FULLGAS;
+  std::string outOfRange;
+  totalCoin = readTotal(store, kTotalCoin, totalCoin, outOfRange);
+  totalDiamonds = readTotal(store, kTotalDiamonds, totalDiamonds, outOfRange);
+  if (!outOfRange.empty()) scene_.log().info("Saved totals out of range, read as the nearest allowed: " + outOfRange);
   version = store.getString(kAppVersion, version);
   if (version != kDataVersion) {
     version = kDataVersion;
-    totalDiamonds += kWelcomeDiamonds;
-    store.setInt(kTotalDiamonds, totalDiamonds);
-    store.setString(kAppVersion, version);
+    totalDiamonds = addToTotal(totalDiamonds, kWelcomeDiamonds);
+    // One write: a game killed in between would give the gift again.
+    store.setAll({{kTotalDiamonds, totalDiamonds}, {kAppVersion, version}});
   }
   gameMenu->updateCoins(currentCoin);
 }
@@ -42,29 +64,29 @@ void Score::frame() {
       consumeGas();
     }
   } else {
-    gas = 100;
+    gas = FULLGAS;
   }
 }
 
 void Score::AddCoin() {
-  ++totalCoin;
+  totalCoin = addToTotal(totalCoin, 1);
   ++currentCoin;
   scene_.store().setInt(kTotalCoin, totalCoin);
   gameMenu->updateCoins(currentCoin);
 }
 
 void Score::AddDiamond() {
-  ++totalDiamonds;
+  totalDiamonds = addToTotal(totalDiamonds, 1);
   scene_.store().setInt(kTotalDiamonds, totalDiamonds);
 }
 
 void Score::consumeDiamond(int d) {
-  totalDiamonds -= d;
+  totalDiamonds = addToTotal(totalDiamonds, -static_cast<long long>(d));
   scene_.store().setInt(kTotalDiamonds, totalDiamonds);
 }
 
 void Score::consumeCoin(int price) {
-  totalCoin -= price;
+  totalCoin = addToTotal(totalCoin, -static_cast<long long>(price));
   scene_.store().setInt(kTotalCoin, totalCoin);
 }
 
@@ -73,16 +95,20 @@ void Score::resetCurrentScore() {
   getGasAt = GASAT;
   lastScore = 0;
   gasLength = GASINS;
-  gas = 100;
+  gas = FULLGAS;
 }
 
 void Score::setHighScore() { mainMenu->setHighScore(currentScore); }
 
 bool Score::shouldGiveGas() {
   if (currentScore < getGasAt) return false;
-  getGasAt += gasLength;
-  gasLength = std::min(gasLength + 100, MAXGASINS);
+  advanceGasMark(getGasAt, gasLength);
   return true;
+}
+
+void Score::advanceGasMark(int& mark, int& gap) {
+  mark += gap;
+  gap = std::min(gap + 100, MAXGASINS);
 }
 
 void Score::consumeGas() {

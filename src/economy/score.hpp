@@ -19,6 +19,8 @@ class Score : public Component {
   static constexpr int GASAT = 100;
   static constexpr int GASINS = 500;
   static constexpr int MAXGASINS = 4500;
+  // A full tank, as every run starts and every can refills it.
+  static constexpr int FULLGAS = 100;
 
   explicit Score(Scene& scene) : scene_(scene) {}
 
@@ -45,20 +47,23 @@ class Score : public Component {
   void resetCurrentCoin() { currentCoin = 0; }
   void resetCurrentScore();
   void setHighScore();
-  void refill() { gas = 100; }
+  void refill() { gas = FULLGAS; }
   int gasVal() const { return gas; }
   bool isGasEmpty() const { return gas < 1; }
   void resetGasAT() { getGasAt = 200; }
   bool shouldGiveGas();
   void consumeGas();
   int nextGasMark() const { return getGasAt; }
+  // Moves a fuel mark on past one can: each gap is 100 points longer than
+  // the last, up to MAXGASINS.
+  static void advanceGasMark(int& mark, int& gap);
   int gasInterval() const { return gasLength; }
 
  private:
   Scene& scene_;
   int currentScore = 0;
   int lastScore = 0;
-  int gas = 100;
+  int gas = FULLGAS;
   int getGasAt = GASAT;
   int gasLength = GASINS;
   int currentCoin = 0;

@@ -27,6 +27,24 @@ std::filesystem::path defaultDataDir() {
   return homeDir() / ".local" / "share" / "highway-hop";
 }
 
+std::filesystem::path defaultConfigDir() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+    std::filesystem::path dir(xdg);
+    if (dir.is_absolute()) return dir / "highway-hop";
+  }
+  return homeDir() / ".config" / "highway-hop";
+}
+
+std::filesystem::path defaultCacheDir() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) {
+    std::filesystem::path dir(xdg);
+    if (dir.is_absolute()) return dir / "highway-hop";
+  }
+  return homeDir() / ".cache" / "highway-hop";
+}
+
 std::filesystem::path preferencesFile(const std::filesystem::path& dataDir) { return dataDir / "preferences.db"; }
+
+std::filesystem::path lockFile(const std::filesystem::path& dataDir) { return dataDir / "preferences.db.lock"; }
 
 }  // namespace hh

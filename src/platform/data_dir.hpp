@@ -8,7 +8,19 @@ namespace hh {
 // folder may not exist yet; the store makes it on first use.
 std::filesystem::path defaultDataDir();
 
+// The folder of the game's settings file: $XDG_CONFIG_HOME/highway-hop when
+// XDG_CONFIG_HOME is an absolute path, else ~/.config/highway-hop.
+std::filesystem::path defaultConfigDir();
+
+// The folder of files the game can make again, kept to start faster:
+// $XDG_CACHE_HOME/highway-hop when XDG_CACHE_HOME is an absolute path, else
+// ~/.cache/highway-hop. It may not exist yet.
+std::filesystem::path defaultCacheDir();
+
 // The player's preferences inside a data folder.
 std::filesystem::path preferencesFile(const std::filesystem::path& dataDir);
+
+// The file whose lock holds a data folder for one copy of the game.
+std::filesystem::path lockFile(const std::filesystem::path& dataDir);
 
 }  // namespace hh

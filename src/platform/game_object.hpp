@@ -48,8 +48,10 @@ class GameObject {
   // Attaches to a parent (or detaches with a missing one), keeping the world pose.
   void setParent(GameObject parent) const;
 
-  // The physics body, or null when the object has none.
-  Body* body() const;
+  // The physics body. An object without one (or a missing object) answers
+  // with a body at rest that ignores every change, as its other fields do.
+  Body& body() const;
+  bool hasBody() const;
   void setBodyShape(const BodyShape& shape) const;
 
   const std::shared_ptr<const Model>& model() const;

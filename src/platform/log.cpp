@@ -8,17 +8,27 @@
 
 namespace hh {
 
+// Lines are written in the frame and taken between frames: the lines and
+// their texts stay allocated from one frame to the next and are written
+// over, so that a frame's log lines cost no allocation once the log has held
+// as many, as long.
 struct Log::Capture : spdlog::sinks::base_sink<std::mutex> {
   std::vector<Line> takeLines() {
     std::lock_guard lock(mutex_);
-    return std::exchange(lines, {});
+    std::vector<Line> taken(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(used));
+    used = 0;
+    return taken;
   }
 
  protected:
   std::vector<Line> lines;
+  std::size_t used = 0;
 
   void sink_it_(const spdlog::details::log_msg& msg) override {
-    lines.push_back({msg.level >= spdlog::level::err, std::string(msg.payload.data(), msg.payload.size())});
+    if (used == lines.size()) lines.emplace_back();
+    Line& line = lines[used++];
+    line.error = msg.level >= spdlog::level::err;
+    line.text.assign(msg.payload.data(), msg.payload.size());
   }
   void flush_() override {}
 };

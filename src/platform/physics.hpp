@@ -10,6 +10,10 @@ namespace hh {
 
 class Scene;
 
+// Every backend steps its world in substeps this long, so that a run plays
+// the same at any frame rate.
+inline constexpr float kPhysicsSubstep = 1.0f / 120.0f;
+
 // Two objects whose bodies began to touch during a step.
 struct Contact {
   ObjectId a;
@@ -33,6 +37,9 @@ class Physics {
 
   // Advances the world by dt and returns the pairs that began touching.
   virtual std::vector<Contact> step(float dt, Scene& scene) = 0;
+  // The same into `begun`, whose storage a backend may reuse from step to
+  // step, so that a steady frame allocates nothing.
+  virtual void stepInto(float dt, Scene& scene, std::vector<Contact>& begun) { begun = step(dt, scene); }
 };
 
 }  // namespace hh

@@ -1,24 +1,102 @@
 #include "platform/routine.hpp"
 
 #include <algorithm>
+#include <array>
+#include <new>
 
 namespace hh {
 
-void Routines::start(Routine routine) {
+namespace routine_frames {
+
+namespace {
+
+constexpr std::size_t kGrain = 64;
+// Under AddressSanitizer every frame goes back to the heap, so that a
+// routine resumed after its end is caught rather than kept alive.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kLargest = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kLargest = 0;
+#else
+constexpr std::size_t kLargest = 2048;
+#endif
+#else
+constexpr std::size_t kLargest = 2048;
+#endif
+
+// Frames given back, by size class, for the next routine of that size. Each
+// thread keeps its own (scenes never share routines across threads) and
+// frees them when it ends.
+class FreeLists {
+ public:
+  ~FreeLists() {
+    for (Free*& head : heads_)
+      while (head) ::operator delete(std::exchange(head, head->next));
+  }
+  // The list for frames of `size`, or null beyond the largest class.
+  struct Free {
+    Free* next;
+  };
+  Free** list(std::size_t size) {
+    if (size == 0 || size > kLargest) return nullptr;
+    return &heads_[(size + kGrain - 1) / kGrain - 1];
+  }
+  static std::size_t classSize(std::size_t size) { return (size + kGrain - 1) / kGrain * kGrain; }
+
+ private:
+  std::array<Free*, kLargest / kGrain> heads_{};
+};
+
+thread_local FreeLists lists;
+
+}  // namespace
+
+void* allocate(std::size_t size) {
+  FreeLists::Free** head = lists.list(size);
+  if (!head) return ::operator new(size);
+  if (*head) return std::exchange(*head, (*head)->next);
+  return ::operator new(FreeLists::classSize(size));
+}
+
+void release(void* frame, std::size_t size) noexcept {
+  FreeLists::Free** head = lists.list(size);
+  if (!head) return ::operator delete(frame);
+  *head = ::new (frame) FreeLists::Free{*head};
+}
+
+}  // namespace routine_frames
+
+void Routines::start(Routine routine, std::string_view group) {
   routine.resume();
-  if (!routine.done()) running_.push_back(std::move(routine));
+  if (!routine.done()) running_.push_back({std::move(routine), std::string(group)});
+}
+
+void Routines::stop(std::string_view group) {
+  for (Running& r : running_)
+    if (r.group == group) r.routine.stop();
+  // During a pass the list is tidied when the pass ends, so that the pass's
+  // places in it stay put.
+  if (!resuming_) std::erase_if(running_, [](const Running& r) { return r.routine.done(); });
+}
+
+std::size_t Routines::count(std::string_view group) const {
+  return static_cast<std::size_t>(
+      std::count_if(running_.begin(), running_.end(), [&](const Running& r) { return r.group == group && !r.routine.done(); }));
 }
 
 void Routines::resumeWhere(const std::function<bool(const Wait&)>& due) {
   // Only the routines present when the pass begins; a resumed step may start
   // new routines, which append and so do not move the ones already listed.
   const std::size_t present = running_.size();
+  resuming_ = true;
   for (std::size_t i = 0; i < present; ++i) {
     // Resume through a copy of the handle: the step may grow the list.
-    const Routine::Handle h = running_[i].handle();
+    const Routine::Handle h = running_[i].routine.handle();
     if (h && !h.done() && due(h.promise().wait)) h.resume();
   }
-  std::erase_if(running_, [](const Routine& r) { return r.done(); });
+  resuming_ = false;
+  std::erase_if(running_, [](const Running& r) { return r.routine.done(); });
 }
 
 void Routines::resumeFrame(double now, std::int64_t frame) {

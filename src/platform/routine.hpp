@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,11 +22,22 @@ struct Wait {
   std::int64_t frame = 0;
 };
 
+// Routines are started many times a second (the car is set upright every
+// frame it is not manoeuvring), so their coroutine frames come from free
+// lists kept by size rather than from the heap. A frame too large for them
+// comes from the heap.
+namespace routine_frames {
+void* allocate(std::size_t size);
+void release(void* frame, std::size_t size) noexcept;
+}  // namespace routine_frames
+
 // A timed routine: a coroutine that steps across frames. It is created
 // suspended; Routines::start runs its first step at once.
 class Routine {
  public:
   struct promise_type {
+    static void* operator new(std::size_t size) { return routine_frames::allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { routine_frames::release(frame, size); }
     Wait wait;
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
@@ -46,6 +60,8 @@ class Routine {
   ~Routine() { reset(); }
 
   bool done() const { return !handle_ || handle_.done(); }
+  // Destroys the suspended routine; it counts as done from then on.
+  void stop() { reset(); }
   const Wait& wait() const { return handle_.promise().wait; }
   void resume() const { handle_.resume(); }
   Handle handle() const { return handle_; }
@@ -83,8 +99,12 @@ struct WaitUntil {
 // so none can resume once its scene is gone.
 class Routines {
  public:
-  // Runs the first step now; keeps the routine if it did not finish.
-  void start(Routine routine);
+  // Runs the first step now; keeps the routine if it did not finish. A
+  // routine started in a named group can be stopped with its group.
+  void start(Routine routine, std::string_view group = {});
+  // Destroys every suspended routine of the group, which so never takes
+  // another step. A routine may not stop its own group.
+  void stop(std::string_view group);
   // Resumes, in frame `frame` at scene time `now`, the routines that began
   // waiting in an earlier frame for the next frame or for a time that has
   // come. Routines started during this pass wait for the next one.
@@ -92,10 +112,17 @@ class Routines {
   // Resumes the routines waiting for the end of the current frame.
   void resumeEndOfFrame();
   std::size_t count() const { return running_.size(); }
+  // The routines of the group not yet finished.
+  std::size_t count(std::string_view group) const;
 
  private:
+  struct Running {
+    Routine routine;
+    std::string group;
+  };
   void resumeWhere(const std::function<bool(const Wait&)>& due);
-  std::vector<Routine> running_;
+  std::vector<Running> running_;
+  bool resuming_ = false;
 };
 
 }  // namespace hh

@@ -1,10 +1,15 @@
 #include "platform/scene.hpp"
 
+#include <algorithm>
+
+#include "platform/audio_output.hpp"
+#include "platform/headless/null_physics.hpp"
+
 namespace hh {
 
 Scene::Scene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config)
     : store_(store),
-      physics_(std::move(physics)),
+      physics_(physics ? std::move(physics) : makeNullPhysics()),
       log_(config.echoLog),
       random_(config.seed),
       frameTime_(config.frameTime) {}
@@ -55,7 +60,7 @@ GameObject Scene::clone(GameObject tmpl, glm::vec3 position, glm::quat rotation)
   d->previous = d->local;
   const ObjectId id = allocate(std::move(d));
   const Data& made = *find(id);
-  if (physics_ && made.bodyShape) physics_->attach(id, *made.bodyShape, made.local, made.active);
+  if (made.bodyShape) physics_->attach(id, *made.bodyShape, made.local, made.active);
   return {this, id};
 }
 
@@ -73,7 +78,7 @@ void Scene::destroy(GameObject object) {
   // Children first; copy, since each child unlinks itself from this list.
   for (ObjectId child : std::vector<ObjectId>(d->children)) destroy({this, child});
   if (Data* p = find(d->parent)) std::erase(p->children, id);
-  if (physics_ && d->bodyShape) physics_->detach(id);
+  if (d->bodyShape) physics_->detach(id);
   contactHandlers_.erase(id);
   Slot& s = slots_[id.index];
   s.data.reset();
@@ -96,7 +101,7 @@ void Scene::setWorldPose(ObjectId id, Data& d, const Transform& world) {
 void Scene::notifyMoved(ObjectId id) {
   Data* d = find(id);
   if (!d) return;
-  if (physics_ && d->bodyShape) physics_->moved(id, worldPose(*d));
+  if (d->bodyShape) physics_->moved(id, worldPose(*d));
   for (ObjectId child : d->children) notifyMoved(child);
 }
 
@@ -109,7 +114,7 @@ Transform Scene::previousPose(ObjectId id) const {
   return d ? d->previous : Transform{};
 }
 
-void Scene::onContact(GameObject self, std::function<void(GameObject)> handler) {
+void Scene::onContact(GameObject self, std::function<void(const Touched&)> handler) {
   contactHandlers_[self.id()] = std::move(handler);
 }
 
@@ -124,6 +129,8 @@ const Canvas* Scene::canvasOn(ObjectId object) const {
     if (c->object() == object) return c;
   return nullptr;
 }
+
+bool Scene::keptAcrossScenes(GameObject object) const { return std::ranges::find(kept_, object.id()) != kept_.end(); }
 
 AudioSource& Scene::addAudioSource(std::string clip, bool loop) {
   audio_.push_back(std::make_unique<AudioSource>(std::move(clip), loop));
@@ -143,18 +150,18 @@ void Scene::frame() {
   for (Slot& s : slots_)
     if (s.data) s.data->previous = worldPose(*s.data);
 
-  if (physics_) {
-    for (const Contact& c : physics_->step(frameTime_, *this)) {
-      // Each side's handler sees the other, unless an earlier contact of this
-      // step has destroyed either of them.
-      for (auto [self, other] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
-        auto h = contactHandlers_.find(self);
-        if (h != contactHandlers_.end() && alive(self) && alive(other)) {
-          auto handler = h->second;  // the handler may replace itself
-          handler(GameObject{this, other});
-        }
-      }
-    }
+  // Names first: a handler may destroy an object that a later contact of this
+  // step touched, and that contact still happened.
+  physics_->stepInto(frameTime_, *this, contacts_);
+  touches_.clear();
+  for (const Contact& c : contacts_)
+    for (auto [self, other] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}})
+      if (contactHandlers_.contains(self) && alive(other)) touches_.push_back({self, GameObject{this, other}});
+  for (const Touch& t : touches_) {
+    auto h = contactHandlers_.find(t.self);
+    if (h == contactHandlers_.end() || !alive(t.self)) continue;
+    auto handler = h->second;  // the handler may replace itself
+    handler(t.other);
   }
   touchRouter_.route(*this);
   for (Animator* a : animators_)
@@ -162,110 +169,9 @@ void Scene::frame() {
   for (Component* c : components_) c->frame();
   routines_.resumeFrame(time_, frameCount_);
   routines_.resumeEndOfFrame();
+  if (audioOutput_) audioOutput_->play(audio_);
+  store_.retryPending();
   input_.clearFrame();
-}
-
-// GameObject: every operation goes through the scene, so that a missing
-// object is caught in one place.
-
-bool GameObject::missing() const { return !scene_ || !scene_->alive(id_); }
-
-namespace {
-const std::string kEmpty;
-const std::shared_ptr<const Model> kNoModel;
-}  // namespace
-
-const std::string& GameObject::name() const {
-  auto* d = scene_ ? scene_->find(id_) : nullptr;
-  return d ? d->name : kEmpty;
-}
-void GameObject::setName(std::string name) const {
-  if (auto* d = scene_ ? scene_->find(id_) : nullptr) d->name = std::move(name);
-}
-const std::string& GameObject::tag() const {
-  auto* d = scene_ ? scene_->find(id_) : nullptr;
-  return d ? d->tag : kEmpty;
-}
-void GameObject::setTag(std::string tag) const {
-  if (auto* d = scene_ ? scene_->find(id_) : nullptr) d->tag = std::move(tag);
-}
-bool GameObject::activeSelf() const {
-  auto* d = scene_ ? scene_->find(id_) : nullptr;
-  return d && d->active;
-}
-bool GameObject::activeInHierarchy() const {
-  auto* d = scene_ ? scene_->find(id_) : nullptr;
-  if (!d || !d->active) return false;
-  return !d->parent.isSet() || GameObject{scene_, d->parent}.activeInHierarchy();
-}
-void GameObject::setActive(bool active) const {
-  auto* d = scene_ ? scene_->find(id_) : nullptr;
-  if (!d || d->active == active) return;
-  d->active = active;
-  if (scene_->physics_ && d->bodyShape) scene_->physics_->activeChanged(id_, active);
-}
-glm::vec3 GameObject::position() const {
-  auto* d = scene_ ? scene_->find(id_) : nullptr;
-  return d ? scene_->worldPose(*d).position : glm::vec3{0.0f};
-}
-void GameObject::setPosition(glm::vec3 p) const {
-  auto* d = scene_ ? scene_->find(id_) : nullptr;
-  if (!d) return;
-  Transform w = scene_->worldPose(*d);
-  w.position = p;
-  scene_->setWorldPose(id_, *d, w);
-}
-glm::quat GameObject::rotation() const {
-  auto* d = scene_ ? scene_->find(id_) : nullptr;
-  return d ? scene_->worldPose(*d).rotation : glm::quat{1, 0, 0, 0};
-}
-void GameObject::setRotation(glm::quat r) const {
-  auto* d = scene_ ? scene_->find(id_) : nullptr;
-  if (!d) return;
-  Transform w = scene_->worldPose(*d);
-  w.rotation = r;
-  scene_->setWorldPose(id_, *d, w);
-}
-void GameObject::translate(glm::vec3 local) const {
-  auto* d = scene_ ? scene_->find(id_) : nullptr;
-  if (!d) return;
-  Transform w = scene_->worldPose(*d);
-  w.position += w.rotation * local;
-  scene_->setWorldPose(id_, *d, w);
-}
-GameObject GameObject::parent() const {
-  auto* d = scene_ ? scene_->find(id_) : nullptr;
-  return d ? GameObject{scene_, d->parent} : GameObject{};
-}
-void GameObject::setParent(GameObject parent) const {
-  auto* d = scene_ ? scene_->find(id_) : nullptr;
-  if (!d) return;
-  const Transform world = scene_->worldPose(*d);
-  if (auto* old = scene_->find(d->parent)) std::erase(old->children, id_);
-  d->parent = {};
-  if (auto* p = scene_->find(parent.id()); p && parent.id() != id_) {
-    d->parent = parent.id();
-    p->children.push_back(id_);
-  }
-  scene_->setWorldPose(id_, *d, world);
-}
-Body* GameObject::body() const {
-  if (!scene_ || !scene_->physics_ || !scene_->alive(id_)) return nullptr;
-  return scene_->physics_->body(id_);
-}
-void GameObject::setBodyShape(const BodyShape& shape) const {
-  auto* d = scene_ ? scene_->find(id_) : nullptr;
-  if (!d) return;
-  if (scene_->physics_ && d->bodyShape) scene_->physics_->detach(id_);
-  d->bodyShape = shape;
-  if (scene_->physics_) scene_->physics_->attach(id_, shape, scene_->worldPose(*d), d->active);
-}
-const std::shared_ptr<const Model>& GameObject::model() const {
-  auto* d = scene_ ? scene_->find(id_) : nullptr;
-  return d ? d->model : kNoModel;
-}
-void GameObject::setModel(std::shared_ptr<const Model> model) const {
-  if (auto* d = scene_ ? scene_->find(id_) : nullptr) d->model = std::move(model);
 }
 
 }  // namespace hh

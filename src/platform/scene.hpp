@@ -22,8 +22,21 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/touch_router.hpp"
 #include "platform/widgets.hpp"
+#include "platform/world_look.hpp"
 
 namespace hh {
+
+class AudioOutput;
+
+// The other side of a contact, with the name and tag it had when the physics
+// step ended: an earlier contact of the same step may have destroyed it since,
+// and a crash into a car already swept away is still a crash.
+struct Touched {
+  Touched(GameObject other) : object(other), name(other.name()), tag(other.tag()) {}
+  GameObject object;
+  std::string name;
+  std::string tag;
+};
 
 struct SceneConfig {
   std::uint64_t seed = 1;
@@ -41,10 +54,14 @@ struct SceneConfig {
 // the button's handlers; the tutorial arrows' clips advance), every
 // component's frame step in the order the components were added, the
 // routines waiting for the next frame (or a time now come), then those
-// waiting for the end of the frame. Start steps run once, in the same order,
-// before the first frame.
+// waiting for the end of the frame, then the sounds: what the audio sources
+// now say goes to the audio output, and last the store's retry of writes its
+// file refused. Start steps run once, in the same order, before the first
+// frame.
 class Scene {
  public:
+  // Without a physics world the scene has the null one: its bodies keep
+  // what is written to them but never move or touch.
   Scene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config = {});
   ~Scene();
   Scene(const Scene&) = delete;
@@ -72,11 +89,14 @@ class Scene {
   // between frames.
   Transform previousPose(ObjectId id) const;
 
-  // The camera the renderer draws from, and its vertical field of view.
+  // The camera the renderer draws from, its vertical field of view, and the
+  // light and air it draws in.
   GameObject camera;
   float fieldOfView = 60.0f;
   // The window the widgets are laid out in and tapped on.
   ui::Screen screen;
+
+  WorldLook look;
 
   // Components, stepped in the order added.
   void addComponent(Component& component) { components_.push_back(&component); }
@@ -85,15 +105,18 @@ class Scene {
   bool started() const { return started_; }
 
   // Timed routines.
-  void startRoutine(Routine routine) { routines_.start(std::move(routine)); }
+  void startRoutine(Routine routine, std::string_view group = {}) { routines_.start(std::move(routine), group); }
+  void stopRoutines(std::string_view group) { routines_.stop(group); }
   NextFrame nextFrame() const { return {frameCount_}; }
   EndOfFrame endOfFrame() const { return {}; }
   WaitUntil waitSeconds(float seconds) const { return {time_ + seconds, frameCount_}; }
   std::size_t routineCount() const { return routines_.count(); }
+  std::size_t routineCount(std::string_view group) const { return routines_.count(group); }
 
   // Contacts: the handler runs after the physics step, once for each body
-  // that began touching self, unless that body is gone by then.
-  void onContact(GameObject self, std::function<void(GameObject other)> handler);
+  // that began touching self, as long as self is there; the other body may
+  // have been destroyed by an earlier contact of the same step.
+  void onContact(GameObject self, std::function<void(const Touched& other)> handler);
 
   // Widgets and sounds, owned by the scene.
   template <class W, class... Args>
@@ -112,6 +135,13 @@ class Scene {
   const Canvas* canvasOn(ObjectId object) const;
   AudioSource& addAudioSource(std::string clip, bool loop = false);
   const std::vector<std::unique_ptr<AudioSource>>& audioSources() const { return audio_; }
+  // Where the sources are heard; none leaves them silent. Must outlive the scene's frames.
+  void setAudioOutput(AudioOutput* output) { audioOutput_ = output; }
+
+  // Objects that would be carried into the next scene; the game has one
+  // scene, so this only records the wish.
+  void keepAcrossScenes(GameObject object) { kept_.push_back(object.id()); }
+  bool keptAcrossScenes(GameObject object) const;
 
   // Runtime services.
   float frameTime() const { return frameTime_; }
@@ -122,7 +152,7 @@ class Scene {
   Log& log() { return log_; }
   Store& store() { return store_; }
   Input& input() { return input_; }
-  Physics* physics() { return physics_.get(); }
+  Physics& physics() { return *physics_; }
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -169,12 +199,22 @@ class Scene {
   std::vector<std::uint32_t> free_;
   std::size_t live_ = 0;
   std::vector<Component*> components_;
-  std::unordered_map<ObjectId, std::function<void(GameObject)>> contactHandlers_;
+  std::unordered_map<ObjectId, std::function<void(const Touched&)>> contactHandlers_;
+  // The contacts of the current step, kept between frames so that a steady
+  // frame allocates nothing.
+  struct Touch {
+    ObjectId self;
+    Touched other;
+  };
+  std::vector<Touch> touches_;
+  std::vector<Contact> contacts_;  // of the last step, kept for its storage
   std::vector<std::unique_ptr<Widget>> widgets_;
   std::vector<const Canvas*> canvases_;
   std::vector<Animator*> animators_;
   ui::TouchRouter touchRouter_;
   std::vector<std::unique_ptr<AudioSource>> audio_;
+  AudioOutput* audioOutput_ = nullptr;
+  std::vector<ObjectId> kept_;
   // Last, so that routines are destroyed first: none resumes into a
   // half-destroyed scene.
   Routines routines_;

@@ -139,7 +139,7 @@ class Button : public Widget {
 
 class Label : public Widget {
  public:
-  Label(std::string name, ObjectId object, bool rich = false) : Widget(std::move(name), object), rich(rich) {}
+  Label(std::string name, ObjectId object, bool richText = false) : Widget(std::move(name), object), rich(richText) {}
   std::string text;
   bool rich;
 };

@@ -1,11 +1,13 @@
 #include "powers/power_up_manager.hpp"
 
 #include <algorithm>
+#include <fmt/format.h>
+#include <string>
 #include <string_view>
 
 #include "collectibles/coin_manager.hpp"
 #include "run/game_manager.hpp"
-#include "run/lanes.hpp"
+#include "run/road.hpp"
 #include "screens/game_menu.hpp"
 
 namespace hh {
@@ -35,6 +37,17 @@ T entryFor(const std::array<T, N>& table, int level) {
   return table[static_cast<std::size_t>(index)];
 }
 
+// A saved level below 1 can only come from a damaged or edited file. It reads
+// as level 1, and the file learns it, so that a purchase raises it from 1.
+// Returns how the level was read, for the launch's one line about it.
+std::string clampToRange(Store& store, std::string_view key, int& level, int topLevel) {
+  if (level >= 1 && level <= topLevel) return {};
+  const int saved = level;
+  level = std::clamp(level, 1, std::max(topLevel, 1));
+  store.setInt(key, level);
+  return fmt::format("{} {} as {}", key, saved, level);
+}
+
 void raise(Store& store, std::string_view key, int& level, int topLevel) {
   level = std::min(level + 1, topLevel);
   store.setInt(key, level);
@@ -52,9 +65,13 @@ void PowerUpManager::start() {
   gasLevel = store.getInt(kGasKey, gasLevel);
   magnetLevel = store.getInt(kMagnetKey, magnetLevel);
   rocketLevel = store.getInt(kRocketKey, rocketLevel);
-  clampToTop(store, kGasKey, gasLevel, gasMaxLevel);
-  clampToTop(store, kMagnetKey, magnetLevel, magnetMaxLevel);
-  clampToTop(store, kRocketKey, rocketLevel, rocketMaxLevel);
+  std::string outOfRange;
+  for (const std::string& read : {clampToRange(store, kGasKey, gasLevel, gasMaxLevel),
+                                  clampToRange(store, kMagnetKey, magnetLevel, magnetMaxLevel),
+                                  clampToRange(store, kRocketKey, rocketLevel, rocketMaxLevel)}) {
+    if (!read.empty()) outOfRange += (outOfRange.empty() ? "" : ", ") + read;
+  }
+  if (!outOfRange.empty()) scene_.log().info("Saved levels out of range, read as the nearest allowed: " + outOfRange);
 }
 
 int PowerUpManager::getGasPower() {
@@ -93,8 +110,10 @@ void PowerUpManager::EnablePowerMagnet() {
 
 void PowerUpManager::EnablePowerRocket() {
   enableCarRocket();
-  gameMenu->showPower("Rocket", entryFor(rocketTime, rocketLevel));
+  gameMenu->showPower("Rocket", getRocketTime());
 }
+
+float PowerUpManager::getRocketTime() const { return entryFor(rocketTime, rocketLevel); }
 
 void PowerUpManager::disablePower(const std::string& name) {
   if (name == "Magnet") {
@@ -106,14 +125,14 @@ void PowerUpManager::disablePower(const std::string& name) {
   }
 }
 
-GameObject PowerUpManager::getMagnet(int car, int mno) {
-  const int h = coinManager->coinOrientation(car, mno);
-  return CreateMagnet(laneX(mno), h == 1 ? 7.0f : 0.0f, 150.0f);
+GameObject PowerUpManager::getMagnet(int carPattern, int lane) {
+  const int h = coinManager->coinOrientation(carPattern, lane);
+  return CreateMagnet(laneX(lane), h == 1 ? kRaisedHeight : 0.0f, kSpawnZ);
 }
 
-GameObject PowerUpManager::getRocket(int car, int rno) {
-  const int h = coinManager->coinOrientation(car, rno);
-  return CreateRocket(laneX(rno), h == 1 ? 7.0f : 0.0f, 150.0f);
+GameObject PowerUpManager::getRocket(int carPattern, int lane) {
+  const int h = coinManager->coinOrientation(carPattern, lane);
+  return CreateRocket(laneX(lane), h == 1 ? kRaisedHeight : 0.0f, kSpawnZ);
 }
 
 GameObject PowerUpManager::CreateMagnet(float x, float y, float z) {

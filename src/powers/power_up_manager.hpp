@@ -38,6 +38,8 @@ class PowerUpManager : public Component {
   bool isMagnetFull() const { return magnetLevel == magnetMaxLevel; }
   bool isRocketFull() const { return rocketLevel == rocketMaxLevel; }
   int getGasPower();
+  // Seconds a rocket picked up now flies.
+  float getRocketTime() const;
   int getGasPrice();
   int getMagnetPrice();
   int getRocketPrice();
@@ -53,8 +55,9 @@ class PowerUpManager : public Component {
   void EnablePowerRocket();
   void disablePower(const std::string& name);
 
-  GameObject getMagnet(int car, int mno);
-  GameObject getRocket(int car, int rno);
+  // A pickup in a lane number, beside a row of traffic pattern.
+  GameObject getMagnet(int carPattern, int lane);
+  GameObject getRocket(int carPattern, int lane);
 
  private:
   GameObject CreateMagnet(float x, float y, float z);

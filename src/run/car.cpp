@@ -9,27 +9,26 @@
 
 namespace hh {
 
-void Car::onContact(GameObject other) {
-  // Copies: collecting destroys the object these would point into.
-  const std::string name = other.name();
-  const std::string tag = other.tag();
-  Log& log = other.scene()->log();
+void Car::onContact(const Touched& other) {
+  const std::string& name = other.name;
+  const std::string& tag = other.tag;
+  Log& log = gameManager->carObj.scene()->log();
 
   if (name == "botCar") {
     log.info("Collision Detected");
     // Traffic is far heavier than the car and moves at the road's speed: left
     // to physics, the hit would fling the car backwards out of sight, and it
     // would still be sliding when the run goes on. It stops where it hit.
-    if (Body* body = gameManager->carObj.body()) {
-      body->setVelocity({0, 0, 0});
-      body->setAngularVelocity({0, 0, 0});
-    }
+    Body& body = gameManager->carObj.body();
+    body.setVelocity({0, 0, 0});
+    body.setAngularVelocity({0, 0, 0});
     soundManager->playCarCrashSound();
     if (tutorial->isTutorial())
       gameManager->GameEnd();
     else
       gameManager->gameCollided();
   }
+  if (other.object.missing()) return;
   if (name == "Gas") {
     gameManager->deleteGasCan();
     score->refill();

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/game_object.hpp"
+#include "platform/scene.hpp"
 
 namespace hh {
 
@@ -12,15 +12,16 @@ class Tutorial;
 // The player's car: tells what its body touched and dispatches on it.
 class Car {
  public:
-  GameObject mainCam;
   GameManager* gameManager = nullptr;
   Score* score = nullptr;
   SoundManager* soundManager = nullptr;
   PowerUpManager* powerUpManager = nullptr;
   Tutorial* tutorial = nullptr;
 
-  // Runs when the car's body begins to touch another body.
-  void onContact(GameObject other);
+  // Runs when the car's body begins to touch another body. A traffic car
+  // counts even when an earlier contact of the same step swept it away; a
+  // pickup gone by then stays uncollected.
+  void onContact(const Touched& other);
 };
 
 }  // namespace hh

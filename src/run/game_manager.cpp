@@ -7,6 +7,9 @@
 #include "screens/game_menu.hpp"
 #include "screens/main_menu.hpp"
 #include "screens/pause_menu.hpp"
+#include "run/camera_poses.hpp"
+#include "run/car_tuning.hpp"
+#include "run/road.hpp"
 #include "run/speed_schedule.hpp"
 #include "tutorial/tutorial.hpp"
 
@@ -14,8 +17,6 @@ namespace hh {
 
 namespace {
 constexpr float kGroundY = -0.05f;
-constexpr float kSpawnAheadBelow = 100.0f;  // a new row is wanted once the newest is nearer
-constexpr std::size_t kMostRows = 5;
 }  // namespace
 
 void GameManager::start() {
@@ -26,7 +27,6 @@ void GameManager::start() {
   carOriginalRotation = carObj.rotation();
   scene_.log().info(fmt::format("{}", road1.position().z));
   startTouch = {0, 0};
-  swipeDelta = {0, 0};
   bots.clear();
   gasCanArray.clear();
   coins.clear();
@@ -35,7 +35,7 @@ void GameManager::start() {
   rockets.clear();
   botCar.setActive(false);
   gasCan.setActive(false);
-  if (Physics* physics = scene_.physics()) physics->setGravity({0, -20, 0});
+  scene_.physics().setGravity({0, -kGravity, 0});
   frontFire.setActive(false);
   carResetPosition = carObj.position();
   carStadyPosition = carResetPosition;
@@ -61,9 +61,9 @@ void GameManager::frame() {
     speedSchedule();
     scroll();
     // The fraction of each frame's points is dropped, not carried over.
-    score->addScore(static_cast<int>(scene_.frameTime() * speed * 10.0f));
+    score->addScore(static_cast<int>(scene_.frameTime() * speed * kPointsPerSpeed));
     updateScore(score->getCurrentScore());
-    if (bots.size() < kMostRows && (bots.empty() || bots.back()[0].position().z < kSpawnAheadBelow))
+    if (bots.size() < kMostRows && (bots.empty() || bots.back()[0].position().z < kNextRowBelow))
       CreateBotRow();
     moveWorld();
     recycleGroundAndRoad();
@@ -72,7 +72,7 @@ void GameManager::frame() {
   removePassedRows();
   if (isMagnetEnabled) CoinMagnet();
   if (isRocketEnabled) {
-    carObj.setPosition({carStadyPosition.x, 7.0f, carStadyPosition.z});
+    carObj.setPosition({carStadyPosition.x, kRocketHeight, carStadyPosition.z});
     CoinMagnet();
   }
   removePassedPickups();
@@ -82,7 +82,7 @@ void GameManager::frame() {
 void GameManager::speedSchedule() { stepSpeed(speed, gameTime, scene_.frameTime()); }
 
 void GameManager::scroll() {
-  const glm::vec3 step = glm::vec3{0, 0, -1} * scene_.frameTime() * speed * 10.0f;
+  const glm::vec3 step = glm::vec3{0, 0, -1} * scene_.frameTime() * speed * kPointsPerSpeed;
   for (GameObject piece : {road1, road2, ground1, ground2}) piece.translate(step);
 }
 
@@ -109,11 +109,21 @@ void GameManager::placeCarAtReset() {
   carStadyPosition = carResetPosition;
 }
 
+// A manoeuvre left running would go on moving the car from where the reset
+// put it, towards a lane the car no longer counts as its own.
+void GameManager::endManoeuvres() {
+  scene_.stopRoutines(kManoeuvres);
+  scene_.stopRoutines(kUpright);
+  carAnimationDone = true;
+  jumpState = 0;
+}
+
 void GameManager::initGame() {
+  endManoeuvres();
   score->resetCurrentScore();
   score->resetCurrentCoin();
   powerUpManager->disableCarMagnet();
-  speed = 10.0f;
+  speed = kStartSpeed;
   // Every run climbs its first speed step 10 s in, whatever the last run left.
   gameTime = 0.0f;
   isMagnetEnabled = false;
@@ -135,13 +145,14 @@ void GameManager::initGame() {
 }
 
 void GameManager::resetGame() {
+  endManoeuvres();
   while (!bots.empty()) destroyFrontRow();
   // Only the front fuel can goes; the other pickups stand still until the
   // next run clears them.
   deleteGasCan();
   deleteCoins();
   placeCarAtReset();
-  if (Body* body = carBody()) body->setVelocity({0, 0, 0});
+  carBody().setVelocity({0, 0, 0});
   frontFire.setActive(false);
   hasCollided = false;
   isGameStarted = false;

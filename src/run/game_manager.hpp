@@ -4,11 +4,14 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.hpp"
 #include "platform/routine.hpp"
 #include "platform/scene.hpp"
+#include "run/road.hpp"
+#include "run/speed_schedule.hpp"
 
 namespace hh {
 
@@ -67,6 +70,10 @@ class GameManager : public Component {
 
   void initGame();
   void resetGame();
+  // The groups of the car's routines, which a new or reset run ends: the
+  // manoeuvres that move it, and the turns that keep it upright.
+  static constexpr std::string_view kManoeuvres = "car manoeuvres";
+  static constexpr std::string_view kUpright = "car upright";
   // Lets the run go on (clears the paused flag).
   void pauseGame() { isGamePaused = false; }
   // Halts the run (sets the paused flag).
@@ -86,6 +93,12 @@ class GameManager : public Component {
   void deleteCoins();
   void deleteCoin(const std::string& name);
 
+  // Ends the run at a crash or an empty tank (from the car's contact or
+  // Score::consumeGas) and opens the continue offer. The call runs out and
+  // back in: the HUD ends every running power through
+  // PowerUpManager::disablePower, which calls disableMagnet or disableRocket
+  // here. Those only switch flags, the car's gravity and the camera; nothing
+  // on that path may call gameCollided, GameEnd or clear the world again.
   void gameCollided();
   void GameEnd();
   void ContinueGame();
@@ -117,13 +130,16 @@ class GameManager : public Component {
   void clearWorld();
   void destroyFrontRow();
   void placeCarAtReset();
-  // The scripted tutorial's row checks belong here; there is no script yet.
-  void tutorialChecks() {}
+  void endManoeuvres();
+  // The scripted tutorial's checks of the row its current step is about.
+  void tutorialChecks();
 
   // Input and manoeuvres.
   void readInput();
   void evaluateSwipe(glm::vec2 position);
-  void gesture(int directionCode, bool& flag);
+  // The tutorial names the gesture it waits for by these numbers.
+  enum class Direction { Left = 0, Right = 1, Up = 2 };
+  void gesture(Direction direction, bool& flag);
   Routine ShiltCar(float duration);
   Routine Jump(float jy, float duration);
   Routine RocketJump(float jy, float duration);
@@ -150,7 +166,7 @@ class GameManager : public Component {
 
   void CoinMagnet();
 
-  Body* carBody() const { return carObj.body(); }
+  Body& carBody() const { return carObj.body(); }
 
   Scene& scene_;
   float gameTime = 0.0f;
@@ -158,12 +174,11 @@ class GameManager : public Component {
   bool isGamePaused = false;
   float roadZ = 131.0f;
   float groundZ = 500.0f;
-  float speed = 10.0f;
-  float botCarRestPos = -30.0f;
+  float speed = kStartSpeed;
+  float botCarRestPos = kPassingLine;
   bool swipeLeft = false, swipeRight = false, jump = false, swipeDown = false;
   bool carAnimationDone = true;
   glm::vec2 startTouch{0.0f};
-  glm::vec2 swipeDelta{0.0f};
   glm::quat carOriginalRotation{1, 0, 0, 0};
   int carLaneState = 0;
   int jumpState = 0;

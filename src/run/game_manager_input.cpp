@@ -4,30 +4,24 @@
 
 #include "audio/sound_manager.hpp"
 #include "platform/math.hpp"
-#include "run/lanes.hpp"
-#include "run/speed_schedule.hpp"
+#include "run/camera_poses.hpp"
+#include "run/car_tuning.hpp"
+#include "run/road.hpp"
 #include "tutorial/tutorial.hpp"
 
 namespace hh {
 
 namespace {
 constexpr float kSwipeThreshold = 20.0f;  // pixels on either axis
-constexpr float kCameraLaneX = 2.0f;
-constexpr float kPushDown = 200.0f;
-constexpr float kJumpClose = 15.0f;
 constexpr float kLaneChangeTime = kManoeuvreTime;
-constexpr float kJumpHeight = 7.0f;
 constexpr float kJumpTime = kManoeuvreTime;
-constexpr float kUprightTime = 0.05f;
-enum Direction { kLeft = 0, kRight = 1, kUp = 2 };
 
-float carLaneX(int lane) { return lane == -1 ? -kLaneWidth : lane == 1 ? kLaneWidth : 0.0f; }
 float cameraLaneX(int lane) { return lane == -1 ? -kCameraLaneX : lane == 1 ? kCameraLaneX : 0.0f; }
 }  // namespace
 
 void GameManager::readInput() {
   if (!carAnimationDone) return;
-  scene_.startRoutine(CarReset(kUprightTime));
+  scene_.startRoutine(CarReset(kUprightTime), kUpright);
 
   const Input& input = scene_.input();
   if (!input.touches().empty()) {
@@ -37,28 +31,28 @@ void GameManager::readInput() {
     else if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Ended)
       evaluateSwipe(t.position);
   }
-  if (input.keyDown(Key::Up)) gesture(kUp, jump);
-  if (input.keyDown(Key::Left)) gesture(kLeft, swipeLeft);
-  if (input.keyDown(Key::Right)) gesture(kRight, swipeRight);
+  if (input.keyDown(Key::Up)) gesture(Direction::Up, jump);
+  if (input.keyDown(Key::Left)) gesture(Direction::Left, swipeLeft);
+  if (input.keyDown(Key::Right)) gesture(Direction::Right, swipeRight);
   if (input.keyDown(Key::Down)) swipeDown = true;
 
   if (swipeLeft && carLaneState >= 0) {
     --carLaneState;
     carAnimationDone = false;
-    scene_.startRoutine(ShiltCar(kLaneChangeTime));
+    scene_.startRoutine(ShiltCar(kLaneChangeTime), kManoeuvres);
   }
   if (swipeRight && carLaneState <= 0) {
     ++carLaneState;
     carAnimationDone = false;
-    scene_.startRoutine(ShiltCar(kLaneChangeTime));
+    scene_.startRoutine(ShiltCar(kLaneChangeTime), kManoeuvres);
   }
   if (jump && jumpState == 0 && !isRocketEnabled) {
     jumpState = 1;
     carAnimationDone = false;
-    scene_.startRoutine(Jump(kJumpHeight, kJumpTime));
+    scene_.startRoutine(Jump(kJumpRise, kJumpTime), kManoeuvres);
   }
   if (swipeDown && !isRocketEnabled) {
-    if (Body* body = carBody()) body->applyImpulse({0, -kPushDown, 0});
+    carBody().applyImpulse({0, -kPushDown, 0});
     scene_.log().info("Pulling Down");
   }
   // Landing is judged only while no manoeuvre runs, so a jump that has just
@@ -68,27 +62,26 @@ void GameManager::readInput() {
 
 void GameManager::evaluateSwipe(glm::vec2 position) {
   const glm::vec2 d = position - startTouch;
-  swipeDelta = d;
   if (std::abs(d.y) <= kSwipeThreshold && std::abs(d.x) <= kSwipeThreshold) return;
   if (std::abs(d.y) > std::abs(d.x)) {
     if (d.y > 0)
-      gesture(kUp, jump);
+      gesture(Direction::Up, jump);
     else
       swipeDown = true;  // the push down is never held back by the tutorial
   } else if (d.x > 0) {
-    gesture(kRight, swipeRight);
+    gesture(Direction::Right, swipeRight);
   } else {
-    gesture(kLeft, swipeLeft);
+    gesture(Direction::Left, swipeLeft);
   }
 }
 
-void GameManager::gesture(int directionCode, bool& flag) {
+void GameManager::gesture(Direction direction, bool& flag) {
   if (!tutorial->isTutorial()) {
     flag = true;
     return;
   }
   // The tutorial takes only the gesture it is waiting for.
-  if (tutorial->getSwipeDirection() != directionCode) return;
+  if (tutorial->getSwipeDirection() != static_cast<int>(direction)) return;
   tutorialPause = false;
   flag = true;
   tutorial->nextStep();
@@ -124,7 +117,7 @@ Routine GameManager::Jump(float jy, float duration) {
   carObj.setPosition(to);
   carAnimationDone = true;
   // Gravity brings the car down; the impulse makes the fall snappier.
-  if (Body* body = carBody()) body->applyImpulse({0, -kJumpClose, 0});
+  carBody().applyImpulse({0, -kJumpClose, 0});
 }
 
 Routine GameManager::RocketJump(float jy, float duration) {
@@ -150,17 +143,17 @@ Routine GameManager::CarReset(float duration) {
 
 void GameManager::enableRocket() {
   isRocketEnabled = true;
-  if (Body* body = carBody()) body->setUseGravity(false);
-  scene_.startRoutine(RocketJump(kJumpHeight, kJumpTime));
+  carBody().setUseGravity(false);
+  scene_.startRoutine(RocketJump(kRocketHeight, kJumpTime), kManoeuvres);
   const glm::vec3 cam = mainCamera.position();
-  mainCamera.setPosition({cam.x, 13.0f, cam.z});
+  mainCamera.setPosition({cam.x, kRocketCameraY, cam.z});
 }
 
 void GameManager::disableRocket() {
   isRocketEnabled = false;
-  if (Body* body = carBody()) body->setUseGravity(true);
+  carBody().setUseGravity(true);
   const glm::vec3 cam = mainCamera.position();
-  mainCamera.setPosition({cam.x, 10.0f, cam.z});
+  mainCamera.setPosition({cam.x, kRunCameraPosition.y, cam.z});
 }
 
 }  // namespace hh

@@ -7,7 +7,6 @@
 namespace hh {
 
 namespace {
-constexpr float kPickupSpeed = 4.0f;  // world units per second per speed level
 constexpr float kMagnetPull = 5.0f;
 
 template <class List>
@@ -21,7 +20,7 @@ void destroyFront(Scene& scene, List& list) {
 void GameManager::moveOneFrame(GameObject o) {
   if (o.missing()) return;
   const glm::vec3 p = o.position();
-  o.setPosition({p.x, p.y, p.z + scene_.frameTime() * speed * -kPickupSpeed});
+  o.setPosition({p.x, p.y, p.z + scene_.frameTime() * speed * -kTravelPerSpeed});
 }
 
 void GameManager::moveWorld() {
@@ -75,10 +74,8 @@ void GameManager::clearWorld() {
 }
 
 void GameManager::holdStill(GameObject o) {
-  if (Body* body = o.body()) {
-    body->setVelocity({0, 0, 0});
-    body->setAngularVelocity({0, 0, 0});
-  }
+  o.body().setVelocity({0, 0, 0});
+  o.body().setAngularVelocity({0, 0, 0});
 }
 
 void GameManager::stableCoin() {

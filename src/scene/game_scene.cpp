@@ -1,53 +1,64 @@
 #include "scene/game_scene.hpp"
 
+#include "audio/clips.hpp"
 #include "audio/sound_manager.hpp"
-#include "collectibles/coin.hpp"
 #include "collectibles/coin_manager.hpp"
+#include "collectibles/pickup_shapes.hpp"
 #include "economy/score.hpp"
-#include "platform/bullet/bullet_physics.hpp"
-#include "platform/math.hpp"
+#include "platform/headless/null_analytics.hpp"
+#include "platform/services/house_ads.hpp"
 #include "powers/power_up_manager.hpp"
+#include "run/camera_poses.hpp"
 #include "run/car.hpp"
+#include "run/car_tuning.hpp"
 #include "run/game_manager.hpp"
 #include "scene/models.hpp"
+#include "scene/screen_layout.hpp"
+#include "scene/screen_widgets.hpp"
+#include "scene/world_look.hpp"
 #include "screens/game_menu.hpp"
+#include "screens/main.hpp"
 #include "screens/main_menu.hpp"
 #include "screens/pause_menu.hpp"
 #include "screens/safe_area.hpp"
-#include "scene/screen_layout.hpp"
+#include "screens/shop_menu.hpp"
+#include "services/ad_manager.hpp"
 #include "services/analytics_manager.hpp"
 #include "tutorial/tutorial.hpp"
 
 namespace hh {
 
 namespace {
-// The player's car: its mass makes the push down (impulse 200) slam it onto
-// the road in a blink and the close of a jump (impulse 15) quicken its fall.
-constexpr float kCarMass = 5.0f;
-const BodyShape kCarBody{BodyKind::Dynamic, {1.1f, 0.75f, 2.1f}, {0, 0.75f, 0}, kCarMass};
-const BodyShape kTrafficBody{BodyKind::Kinematic, {1.1f, 0.75f, 2.1f}, {0, 0.75f, 0}, 0};
-// Pickups hover from about 0.3 to 1.8 above their origin; the fuel can's
-// origin is its middle.
-const BodyShape kPickupBody{BodyKind::Sensor, {0.8f, 0.75f, 0.5f}, {0, 1.05f, 0}, 0};
-const BodyShape kFuelCanBody{BodyKind::Sensor, {0.6f, 0.8f, 0.45f}, {0, 0, 0}, 0};
 // A road collider that never moves: the scrolling road pieces only look the part.
 const BodyShape kRoadBody{BodyKind::Static, {30.0f, 0.5f, 300.0f}, {0, -0.5f, 0}, 0};
-
-// The menu's view: in front of the car, looking back at it. The start-of-run
-// camera move turns this by (24, 180, 0) and ends behind the car.
-const glm::vec3 kCameraHome{0, 2.5f, 9.0f};
-const glm::quat kCameraHomeRotation = eulerDegrees(0, 180, 0);
 }  // namespace
 
 struct GameScene::Parts {
-  Parts(Store& store, SceneConfig config)
-      : scene(store, makeBulletPhysics(), config),
+  Parts(Store& store, std::unique_ptr<Physics> physics, SceneConfig config, const SceneServices& services)
+      : settings(services.settings),
+        houseAds({settings.bannerText, settings.bannerTextColor, settings.bannerBackgroundColor}),
+        scene(store, std::move(physics), config),
         gameManager(scene),
         score(scene),
         coinManager(scene),
         powerUpManager(scene),
         gameMenu(scene),
-        safeArea(scene) {}
+        mainMenu(scene),
+        pauseMenu(scene),
+        shopMenu(scene),
+        tutorial(scene),
+        soundManager(scene),
+        adManager(scene, services.ads ? *services.ads : houseAds),
+        analytics(scene, services.analytics ? *services.analytics : nullAnalytics),
+        main(scene),
+        safeArea(scene) {
+    scene.setAudioOutput(services.audio);
+  }
+
+  Settings settings;
+  // Stand-ins for services not given; they outlive the scene.
+  HouseAds houseAds;
+  NullAnalytics nullAnalytics;
 
   Scene scene;
   SceneObjects objects;
@@ -55,19 +66,22 @@ struct GameScene::Parts {
   Score score;
   Car car;
   CoinManager coinManager;
-  coin coinComponent;
   PowerUpManager powerUpManager;
   GameMenu gameMenu;
   MainMenu mainMenu;
   PauseMenu pauseMenu;
+  ShopMenu shopMenu;
   Tutorial tutorial;
   SoundManager soundManager;
+  AdManager adManager;
   AnalyticsManager analytics;
+  Main main;
   SafeArea safeArea;
 
   void buildWorld();
-  void buildHud();
   void wire();
+  void wireScreens();
+  void buildSounds();
 };
 
 void GameScene::Parts::buildWorld() {
@@ -100,6 +114,7 @@ void GameScene::Parts::buildWorld() {
   o.camera.setRotation(kCameraHomeRotation);
   scene.camera = o.camera;
   scene.fieldOfView = 60.0f;
+  scene.look = gameWorldLook();
 
   auto makeTemplate = [&](const char* name, std::shared_ptr<const Model> model, const BodyShape& body) {
     GameObject t = make(name, std::move(model));
@@ -115,32 +130,22 @@ void GameScene::Parts::buildWorld() {
   o.rocket = makeTemplate("rocket", models::rocketPickup(), kPickupBody);
 }
 
-void GameScene::Parts::buildHud() {
-  GameObject hud = scene.create("gameMenu");
-  scene.addWidget<Canvas>("gameMenu", hud);
-  auto slot = [&](const char* name, float x) {
-    GameObject obj = scene.create(name);
-    obj.setParent(hud);
-    scene.addWidget<Widget>(name, obj).rect = {{x, 0.86f}, {0.12f, 0.07f}};
-    return obj;
-  };
-  auto image = [&](const char* name, GameObject slotObj, float x) -> Image& {
-    Image& img = scene.addWidget<Image>(name, slotObj);
-    img.rect = {{x, 0.87f}, {0.08f, 0.045f}};
-    return img;
-  };
-  auto slider = [&](const char* name, GameObject slotObj, float x) -> Slider& {
-    Slider& s = scene.addWidget<Slider>(name, slotObj);
-    s.rect = {{x, 0.835f}, {0.11f, 0.012f}};
-    return s;
-  };
-  gameMenu.power1 = slot("power1", 0.12f);
-  gameMenu.power2 = slot("power2", 0.26f);
-  gameMenu.power3 = slot("power3", 0.40f);
-  gameMenu.p1Image = &image("p1Image", gameMenu.power1, 0.12f);
-  gameMenu.p2Image = &image("p2Image", gameMenu.power2, 0.26f);
-  gameMenu.p1Slider = &slider("p1Slider", gameMenu.power1, 0.12f);
-  gameMenu.p2Slider = &slider("p2Slider", gameMenu.power2, 0.26f);
+void GameScene::Parts::buildSounds() {
+  SoundManager& s = soundManager;
+  s.carJump = &scene.addAudioSource(std::string(clips::kJump));
+  s.carSwipe = &scene.addAudioSource(std::string(clips::kSwipe));
+  s.carCrash = &scene.addAudioSource(std::string(clips::kCrash));
+  s.collectItemSound = &scene.addAudioSource(std::string(clips::kChime));
+  s.backgroundMusic = &scene.addAudioSource(std::string(clips::kMusic), true);
+  auto button = [this](const char* name) { return dynamic_cast<Button*>(scene.findWidget(name)); };
+  s.soundButton = button("soundButton");
+  s.musicButton = button("musicButton");
+  s.soundPauseButton = button("soundPauseButton");
+  s.musicPauseButton = button("musicPauseButton");
+  s.soundon = {"soundon"};
+  s.soundoff = {"soundoff"};
+  s.musicon = {"musicon"};
+  s.musicoff = {"musicoff"};
 }
 
 void GameScene::Parts::wire() {
@@ -171,13 +176,12 @@ void GameScene::Parts::wire() {
   score.gameMenu = &gameMenu;
   score.tutorial = &tutorial;
 
-  car.mainCam = o.camera;
   car.gameManager = &gm;
   car.score = &score;
   car.soundManager = &soundManager;
   car.powerUpManager = &powerUpManager;
   car.tutorial = &tutorial;
-  scene.onContact(o.car, [this](GameObject other) { car.onContact(other); });
+  scene.onContact(o.car, [this](const Touched& other) { car.onContact(other); });
 
   coinManager.coinObj = o.coin;
   coinManager.diamondObj = o.diamond;
@@ -190,21 +194,70 @@ void GameScene::Parts::wire() {
   powerUpManager.gameMenu = &gameMenu;
   powerUpManager.gameManager = &gm;
 
-  gameMenu.powerUpManager = &powerUpManager;
+  wireScreens();
+  buildSounds();
 
-  // Start steps run in this order. Nothing here needs another component's
-  // start step first; the sound switches, once kept, load before the menus.
+  adManager.gameObject = scene.create("AdManager");
+  adManager.applicationId = settings.applicationId;
+  adManager.bannerAdUnit = settings.bannerAdUnit;
+
+  // Start steps run in this order. The HUD asks whether the tutorial runs,
+  // so the tutorial reads its flag first; the sound switches must be loaded
+  // before Main, the last, starts the music.
   scene.addComponent(gm);
   scene.addComponent(score);
   scene.addComponent(powerUpManager);
+  scene.addComponent(soundManager);
   scene.addComponent(coinManager);
+  scene.addComponent(tutorial);
+  scene.addComponent(mainMenu);
+  scene.addComponent(shopMenu);
   scene.addComponent(gameMenu);
+  scene.addComponent(pauseMenu);
+  scene.addComponent(main);
+  scene.addComponent(adManager);
+  scene.addComponent(analytics);
   scene.addComponent(safeArea);
 }
 
-GameScene::GameScene(Store& store, SceneConfig config) : parts_(std::make_unique<Parts>(store, config)) {
+void GameScene::Parts::wireScreens() {
+  buildScreenWidgets(scene, mainMenu, shopMenu, gameMenu, pauseMenu);
+
+  main.soundManager = &soundManager;
+  main.gameManager = &gameManager;
+  main.mainMenu = &mainMenu;
+  main.shopMenu = &shopMenu;
+  main.mainCamera = objects.camera;
+  main.gameMenu = &gameMenu;
+  main.pauseMenu = &pauseMenu;
+
+  mainMenu.shopMenu = &shopMenu;
+  mainMenu.main = &main;
+  mainMenu.analytics = &analytics;
+
+  pauseMenu.gameManager = &gameManager;
+  pauseMenu.gameMenu = &gameMenu;
+  pauseMenu.score = &score;
+  pauseMenu.main = &main;
+  pauseMenu.analytics = &analytics;
+
+  gameMenu.score = &score;
+  gameMenu.gameManager = &gameManager;
+  gameMenu.pauseMenu = &pauseMenu;
+  gameMenu.tutorial = &tutorial;
+  gameMenu.powerUpManager = &powerUpManager;
+  gameMenu.analytics = &analytics;
+
+  shopMenu.powerUpManager = &powerUpManager;
+  shopMenu.score = &score;
+  shopMenu.mainMenu = &mainMenu;
+
+  tutorial.gameMenu = &gameMenu;
+}
+
+GameScene::GameScene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config, SceneServices services)
+    : parts_(std::make_unique<Parts>(store, std::move(physics), config, services)) {
   parts_->buildWorld();
-  parts_->buildHud();
   parts_->wire();
   layOutScreens();
 }
@@ -230,13 +283,11 @@ PowerUpManager& GameScene::powerUpManager() { return parts_->powerUpManager; }
 GameMenu& GameScene::gameMenu() { return parts_->gameMenu; }
 MainMenu& GameScene::mainMenu() { return parts_->mainMenu; }
 PauseMenu& GameScene::pauseMenu() { return parts_->pauseMenu; }
+ShopMenu& GameScene::shopMenu() { return parts_->shopMenu; }
+Main& GameScene::main() { return parts_->main; }
+AnalyticsManager& GameScene::analytics() { return parts_->analytics; }
 Tutorial& GameScene::tutorial() { return parts_->tutorial; }
 SoundManager& GameScene::soundManager() { return parts_->soundManager; }
-
-void GameScene::placeCameraForRun() {
-  GameObject cam = parts_->objects.camera;
-  cam.setRotation(kCameraHomeRotation * eulerDegrees(24, 180, 0));
-  cam.setPosition({0, 10, -14});
-}
+AdManager& GameScene::adManager() { return parts_->adManager; }
 
 }  // namespace hh

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/scene.hpp"
+#include "platform/services/settings.hpp"
 
 namespace hh {
 
@@ -13,8 +14,26 @@ class PowerUpManager;
 class GameMenu;
 class MainMenu;
 class PauseMenu;
+class ShopMenu;
+class Main;
+class AnalyticsManager;
 class Tutorial;
 class SoundManager;
+class AdManager;
+class Advertising;
+class Analytics;
+class AudioOutput;
+
+// The outside services the game shows, reports to and sounds through. Each
+// one not given is served by a stand-in of the scene's own that keeps
+// everything on this machine: a house banner, analytics that drop their
+// events, no sound. Given ones must outlive the scene.
+struct SceneServices {
+  Settings settings;
+  Advertising* ads = nullptr;
+  Analytics* analytics = nullptr;
+  AudioOutput* audio = nullptr;
+};
 
 // The scene objects that the game's components and the renderer reach by role.
 struct SceneObjects {
@@ -26,10 +45,10 @@ struct SceneObjects {
 };
 
 // Builds the one scene of the game (objects, templates, models, widgets,
-// sounds) and wires the components together.
+// sounds) and wires the components together, over the backends it is given.
 class GameScene {
  public:
-  GameScene(Store& store, SceneConfig config);
+  GameScene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config, SceneServices services = {});
   ~GameScene();
   GameScene(const GameScene&) = delete;
   GameScene& operator=(const GameScene&) = delete;
@@ -44,12 +63,12 @@ class GameScene {
   GameMenu& gameMenu();
   MainMenu& mainMenu();
   PauseMenu& pauseMenu();
+  ShopMenu& shopMenu();
+  Main& main();
+  AnalyticsManager& analytics();
   Tutorial& tutorial();
   SoundManager& soundManager();
-
-  // Puts the camera where the start-of-run camera move ends, for runs that
-  // start without it.
-  void placeCameraForRun();
+  AdManager& adManager();
 
   // Gives every screen's widgets their place and look and keeps the screens
   // inside the safe area; again after widgets are added.

@@ -1,81 +1,119 @@
 #include "screens/game_menu.hpp"
 
-#include <algorithm>
+#include <fmt/format.h>
 
-#include "powers/power_up_manager.hpp"
+#include <algorithm>
+#include <cmath>
+
+#include "economy/score.hpp"
+#include "run/game_manager.hpp"
+#include "screens/pause_menu.hpp"
+#include "services/analytics_manager.hpp"
+#include "tutorial/tutorial.hpp"
 
 namespace hh {
 
+namespace {
+constexpr float kYouRockShown = 2.0f;
+}  // namespace
+
 void GameMenu::start() {
+  pauseButton->onClick([this] { PauseButtonClicked(); });
+  hideArrow();
+  yourock->enabled = false;
+  // The tutorial gives the pause button back with its closing message.
+  if (tutorial->isTutorial()) disablePause();
+  updateCoins(0);
   resetAllPowerUps();
   power1.setActive(false);
   power2.setActive(false);
   power3.setActive(false);
   powers.clear();
+  continueBox.setActive(false);
+  continueButton->onClick([this] { ContinueButtonClicked(); });
+  diamondValue->text = std::to_string(diamond);
+  nodiamond.setActive(false);
 }
 
 void GameMenu::frame() {
+  gasMeter->set(static_cast<float>(score->gasVal()));
   for (Powers& p : powers) p.Update(scene_.frameTime(), scene_.log());
   if (!powers.empty()) p1Slider->set(powers[0].getRemainingValue());
   if (powers.size() >= 2) p2Slider->set(powers[1].getRemainingValue());
   checkPowers();
+  continueOfferStep();
 }
 
-void GameMenu::showPower(const std::string& name, float time) {
-  // Picking up a power that is already running refills it to its full time.
-  auto running = std::find_if(powers.begin(), powers.end(), [&](const Powers& p) { return p.getName() == name; });
-  if (running != powers.end()) {
-    running->resetPower();
-    return;
+void GameMenu::updateScore(int value) { scoreText->text = fmt::format("{:0>10}", value); }
+
+void GameMenu::updateCoins(int coins) { coinText->text = fmt::format("{:0>6}", coins); }
+
+void GameMenu::setPause(bool on) {
+  pauseButton->enabled = on;
+  scene_.object(pauseButton->object()).setActive(on);
+}
+
+void GameMenu::PauseButtonClicked() {
+  gameManager->unpauseGame();  // the one that halts the run
+  pauseMenu->enable();
+  disable();
+  analytics->report("Paused");
+}
+
+void GameMenu::hideArrow() {
+  for (Image* arrow : {leftArrow, rightArrow, upArrow}) arrow->enabled = false;
+}
+
+void GameMenu::showArrow(int i) {
+  hideArrow();
+  Image* picked = i == 0 ? leftArrow : i == 1 ? rightArrow : i == 2 ? upArrow : nullptr;
+  if (!picked) return;
+  updateAnimator(scene_.object(picked->object()), tutorial->getArrowClipNo());
+  picked->enabled = true;
+}
+
+Animator* GameMenu::arrowAnimator(const Image* arrow) const {
+  for (const auto& w : scene_.widgets()) {
+    auto* animator = dynamic_cast<Animator*>(w.get());
+    if (animator && scene_.object(animator->object()).parent().id() == arrow->object()) return animator;
   }
-  Powers p;
-  p.startPower(name, time);
-  powers.push_back(std::move(p));
-  ActivePower(static_cast<int>(powers.size()) - 1);
+  return nullptr;
 }
 
-void GameMenu::ActivePower(int pno) {
-  if (pno == 0) ActivePower1();
-  if (pno == 1) ActivePower2();
-}
-
-void GameMenu::ActivePower1() { showSlot(0, power1, p1Image, p1Slider); }
-void GameMenu::ActivePower2() { showSlot(1, power2, p2Image, p2Slider); }
-
-void GameMenu::showSlot(int index, GameObject slot, Image* image, Slider* slider) {
-  if (static_cast<std::size_t>(index) >= powers.size()) return;
-  const std::string& name = powers[static_cast<std::size_t>(index)].getName();
-  if (name == "Magnet") image->sprite = magnetSprite;
-  if (name == "Rocket") image->sprite = rocketSprite;
-  slider->set(1.0f);
-  slot.setActive(true);
-}
-
-void GameMenu::checkPowers() {
-  if (powers.empty()) return;
-  // Only the oldest power is looked at: one that ends sooner behind it stays
-  // on until it reaches the front.
-  if (powers.front().getRemainingValue() * 100.0f > 0.0f) return;
-  const std::string name = powers.front().getName();
-  powerUpManager->disablePower(name);
-  powers.erase(powers.begin());
-  resetAllPowerUps();
-  for (std::size_t i = 0; i < powers.size(); ++i) ActivePower(static_cast<int>(i));
-}
-
-void GameMenu::resetAllPowers() {
-  while (!powers.empty()) {
-    const std::string name = powers.front().getName();
-    powerUpManager->disablePower(name);
-    powers.erase(powers.begin());
+void GameMenu::updateAnimator(GameObject arrow, int clipno) {
+  for (const Image* image : {leftArrow, rightArrow, upArrow}) {
+    if (image->object() != arrow.id()) continue;
+    if (Animator* animator = arrowAnimator(image)) {
+      animator->parameters["clipno"] = clipno;
+      animator->playbackTime = 0.0f;
+    }
   }
-  resetAllPowerUps();
 }
 
-void GameMenu::resetAllPowerUps() {
-  power1.setActive(false);
-  power2.setActive(false);
-  power3.setActive(false);
+void GameMenu::showYouRock() {
+  yourock->enabled = true;
+  enablePause();
+  scene_.startRoutine(closeYouRock(kYouRockShown));
+}
+
+Routine GameMenu::closeYouRock(float time) {
+  co_await scene_.waitSeconds(time);
+  yourock->enabled = false;
+}
+
+std::optional<int> GameMenu::framesUntilOff(std::string_view name, float frameTime) const {
+  std::optional<int> off;
+  int frontOff = 0;
+  for (std::size_t i = 0; i < powers.size(); ++i) {
+    const float left = powers[i].remaining();
+    int frames = left <= 0.0f ? 1 : static_cast<int>(std::ceil(left / frameTime));
+    if (i == 0)
+      frontOff = frames;
+    else
+      frames = std::max(frames, frontOff + 1);
+    if (powers[i].getName() == name) off = frames;
+  }
+  return off;
 }
 
 }  // namespace hh

@@ -1,22 +1,53 @@
 #pragma once
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.hpp"
+#include "platform/routine.hpp"
 #include "platform/scene.hpp"
 #include "powers/powers.hpp"
 
 namespace hh {
 
+class Score;
+class GameManager;
+class PauseMenu;
+class Tutorial;
 class PowerUpManager;
+class AnalyticsManager;
 
-// The in-run HUD. For now it keeps the running powers and their slots; the
-// rest of the HUD (score and coin labels, gas meter, pause button and the
-// continue offer) is still to be built, and those operations do nothing yet.
+// The in-run HUD: score, the run's coins, the gas meter, the running powers,
+// the pause button, the tutorial's arrows and closing message, and the
+// continue offer after a crash. Its frame step runs whether it is shown or not.
 class GameMenu : public Component {
  public:
   explicit GameMenu(Scene& scene) : scene_(scene) {}
 
+  Canvas* gameMenu = nullptr;
+  Score* score = nullptr;
+  GameManager* gameManager = nullptr;
+  PauseMenu* pauseMenu = nullptr;
+  Tutorial* tutorial = nullptr;
   PowerUpManager* powerUpManager = nullptr;
+  AnalyticsManager* analytics = nullptr;
+
+  Button* pauseButton = nullptr;
+  Label* scoreText = nullptr;
+  Label* coinText = nullptr;
+  Slider* gasMeter = nullptr;
+  Image* leftArrow = nullptr;
+  Image* rightArrow = nullptr;
+  Image* upArrow = nullptr;
+  Label* yourock = nullptr;
+  GameObject continueBox;
+  Button* continueButton = nullptr;
+  Slider* continueSlider = nullptr;
+  Label* diamondValue = nullptr;
+  Label* totalDiamonds = nullptr;
+  GameObject nodiamond;
+
   GameObject power1, power2, power3;
   Image* p1Image = nullptr;
   Image* p2Image = nullptr;
@@ -28,6 +59,23 @@ class GameMenu : public Component {
   void start() override;
   void frame() override;
 
+  void enable() { gameMenu->enabled = true; }
+  void disable() { gameMenu->enabled = false; }
+  void updateScore(int score);
+  void updateCoins(int coins);
+  void enablePause() { setPause(true); }
+  void disablePause() { setPause(false); }
+  void PauseButtonClicked();
+
+  void showArrow(int i);
+  void hideArrow();
+  void updateAnimator(GameObject arrow, int clipno);
+  void showYouRock();
+
+  void enableContinueBox();
+  void ContinueButtonClicked();
+  void resetDiamond();
+
   void showPower(const std::string& name, float time);
   void ActivePower(int pno);
   void ActivePower1();
@@ -36,18 +84,28 @@ class GameMenu : public Component {
   void resetAllPowers();
   void resetAllPowerUps();
   const std::vector<Powers>& livePowers() const { return powers; }
+  // In how many frames the named power goes off, if it runs now: only the
+  // oldest power is timed out, so the one behind it goes no sooner than the
+  // frame after.
+  std::optional<int> framesUntilOff(std::string_view name, float frameTime) const;
 
-  // Not built yet.
-  void enable() {}
-  void disable() {}
-  void updateScore(int /*score*/) {}
-  void updateCoins(int /*coins*/) {}
-  void enableContinueBox() {}
+  float offerTimer() const { return continueValue; }
+  int continuePrice() const { return diamond; }
+  // The animation controller that plays an arrow's clips, on a child of the arrow.
+  Animator* arrowAnimator(const Image* arrow) const;
 
  private:
+  void setPause(bool on);
+  void continueOfferStep();
+  Routine disableMessage(float duration);
+  Routine closeYouRock(float time);
   void showSlot(int index, GameObject slot, Image* image, Slider* slider);
+
   Scene& scene_;
   std::vector<Powers> powers;
+  float continueValue = 2.0f;
+  float contSliderDecrease = 0.01f;
+  int diamond = 1;
 };
 
 }  // namespace hh

@@ -1,14 +1,55 @@
 #pragma once
+#include "platform/component.hpp"
+#include "platform/scene.hpp"
 
 namespace hh {
 
-// The main menu screen is not built yet: these are the operations the run
-// core calls on it, and they do nothing. The high score is not kept until then.
-class MainMenu {
+class ShopMenu;
+class Main;
+class AnalyticsManager;
+
+// The main menu screen: Start, Shop, the high score and the quit box, which
+// the back key opens and closes in every screen state.
+class MainMenu : public Component {
  public:
-  void enable() {}
-  void disable() {}
-  void setHighScore(int /*currentScore*/) {}
+  explicit MainMenu(Scene& scene) : scene_(scene) {}
+
+  Canvas* mainMenu = nullptr;
+  ShopMenu* shopMenu = nullptr;
+  Main* main = nullptr;
+  AnalyticsManager* analytics = nullptr;
+  Button* startButton = nullptr;
+  Button* shopButton = nullptr;
+  Label* highScoreValue = nullptr;
+  Button* quit = nullptr;
+  GameObject quitbox;
+  Button* yes = nullptr;
+  Button* no = nullptr;
+
+  void start() override;
+  void frame() override;
+
+  void enable() { mainMenu->enabled = true; }
+  void disable() { mainMenu->enabled = false; }
+  // Keeps a run's score when it beats the best so far; an equal one changes nothing.
+  void setHighScore(int currentScore);
+
+  void StartButtonClicked();
+  void ShopButtonClicked();
+  void QuitButtonClicked();
+  void YesButtonClicked();
+  void NoButtonClicked();
+
+  bool quitting() const { return isQuitting; }
+  int shownHighScore() const { return highScore; }
+
+ private:
+  void closeQuitBox();
+  GameObject startButtonObject() const { return scene_.object(startButton->object()); }
+
+  Scene& scene_;
+  bool isQuitting = false;
+  int highScore = 0;
 };
 
 }  // namespace hh

@@ -18,11 +18,12 @@ class SimTest : public ::testing::Test {
     std::ofstream(file) << text;
     return file;
   }
-  // Runs sim with a fresh data folder and returns the trace, one object a frame.
+  // Runs sim with a fresh data folder, its tutorial already played, and
+  // returns the trace, one object a frame.
   std::vector<json> trace(std::vector<std::string> args, const std::string& input = "") {
     const auto data = dir.path() / ("data" + std::to_string(runs++));
     const auto file = dir.path() / "trace.jsonl";
-    args.insert(args.begin(), "sim");
+    args.insert(args.begin(), {"sim", "--set", "istutorial=1"});
     args.insert(args.end(), {"--data-dir", data.string(), "--trace", file.string()});
     if (!input.empty()) args.insert(args.end(), {"--input", write("input.jsonl", input).string()});
     last = test::runGame(args, dir.path());
@@ -40,8 +41,9 @@ const std::string kStart = R"({"frame": 1, "call": "initGame"})"
                            "\n";
 
 TEST_F(SimTest, ScoreRisesOnePointAFrameAndSpeedStepsAfterTenSeconds) {
-  // Seed 20 sends no traffic into the centre lane for the first 700 frames.
-  const auto frames = trace({"--seed", "20", "--frames", "700"}, kStart);
+  // The run starts at once and the autopilot keeps the car clear of traffic,
+  // so the score runs on whatever the rows bring.
+  const auto frames = trace({"--seed", "1", "--frames", "700", "--autopilot"}, kStart);
   ASSERT_EQ(frames.size(), 700u);
   EXPECT_EQ(frames[0]["log"].back(), "Init Game");
   for (int f = 1; f < 599; ++f) {
@@ -92,7 +94,7 @@ TEST_F(SimTest, SameSeedAndInputGiveTheSameTrace) {
 
 TEST_F(SimTest, SavedValuesCanBeSetBeforeTheStart) {
   const auto frames =
-      trace({"--seed", "1", "--frames", "1", "--set", "totalCoin=750", "--set", "appVersion=V2", "--set", "x=a=b"});
+      trace({"--seed", "1", "--frames", "1", "--set", "totalCoin=750", "--set", "appVersion=V2", "--set", "highscore=-0"});
   EXPECT_EQ(frames[0]["totalCoin"], 750);
   EXPECT_EQ(frames[0]["totalDiamonds"], 0);  // no gift: this data version was seen
 }
@@ -110,20 +112,108 @@ TEST_F(SimTest, BadInputIsNamedAndNothingRuns) {
       {R"({"frame": 2, "touch": "began", "x": 3})", "line 1: a touch needs \"y\""},
       {R"({"frame": 2, "call": "crash"})", "line 1: unknown call \"crash\""},
       {R"({"frame": 2})", "line 1: no action"},
-      {R"({"frame": 3, "click": "noSuchButton"})", "unknown button \"noSuchButton\""},
+      {"{\"frame\": 1, \"click\": \"startButton\"}\n{\"frame\": 3, \"click\": \"noSuchButton\"}",
+       "line 2: unknown button \"noSuchButton\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     const auto trace = dir.path() / "bad-trace.jsonl";
+    const auto data = dir.path() / "bad-data";
     std::filesystem::remove(trace);
-    const auto run = test::runGame(
-        {"sim", "--seed", "1", "--frames", "5", "--input", write("bad.jsonl", c.input).string(), "--trace",
-         trace.string()},
-        dir.path());
+    const auto run = test::runGame({"sim", "--seed", "1", "--frames", "5", "--input",
+                                    write("bad.jsonl", c.input).string(), "--trace", trace.string(), "--data-dir",
+                                    data.string()},
+                                   dir.path());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(trace));
+    EXPECT_FALSE(std::filesystem::exists(data / "preferences.db"));  // the saved game is never opened
   }
+}
+
+// A player's first run, as a player starts it: Start, the intro, a crash, the
+// continue offer running out and the game-over screen.
+TEST_F(SimTest, StartPlaysTheIntroAndACrashEndsInTheOfferAndGameOver) {
+  const auto frames = trace({"--seed", "1", "--frames", "1200"}, R"({"frame": 10, "click": "startButton"})");
+  EXPECT_TRUE(frames[8]["ui"]["MainMenu"]["shown"].get<bool>());
+  EXPECT_FALSE(frames[9]["ui"]["MainMenu"]["shown"].get<bool>());
+  EXPECT_EQ(frames[9]["analytics"], json::array({"Start"}));
+  std::size_t started = 0;
+  while (started < frames.size() && !frames[started]["isGameStarted"].get<bool>()) ++started;
+  ASSERT_LT(started, frames.size());
+  EXPECT_NEAR(static_cast<double>(started - 9), 180, 2);
+  EXPECT_EQ(frames[started]["camera"], json::parse("[0, 10, -14]"));
+  EXPECT_TRUE(frames[started]["ui"]["GameMenu"]["shown"].get<bool>());
+
+  std::size_t crash = started;
+  while (crash < frames.size() && !frames[crash]["hasCollided"].get<bool>()) ++crash;
+  ASSERT_LT(crash + 101, frames.size());
+  for (std::size_t f = crash; f < crash + 100; ++f) {
+    ASSERT_TRUE(frames[f]["ui"]["GameMenu"]["continueBox"].get<bool>()) << f;
+    ASSERT_TRUE(frames[f]["analytics"].empty()) << f;
+  }
+  const json& over = frames[crash + 100];
+  EXPECT_EQ(over["analytics"], json::array({"Ended"}));
+  EXPECT_FALSE(over["ui"]["GameMenu"]["continueBox"].get<bool>());
+  const json& pause = over["ui"]["PauseMenu"];
+  EXPECT_TRUE(pause["shown"].get<bool>() && pause["playButton"].get<bool>() && pause["homeButton"].get<bool>() &&
+              pause["gameOverImage"].get<bool>());
+  EXPECT_FALSE(pause["resumeButton"].get<bool>() || pause["soundPauseButton"].get<bool>());
+  EXPECT_EQ(over["diamond"], 1);
+}
+
+// On a first launch the same input plays the tutorial: the world waits at
+// the first row for the left gesture its arrow asks for.
+TEST_F(SimTest, AFirstLaunchWaitsAtTheTutorialsFirstRow) {
+  const auto frames = trace({"--seed", "1", "--frames", "600", "--set", "istutorial=0"},
+                            R"({"frame": 10, "click": "startButton"})");
+  EXPECT_EQ(frames[0]["log"][1], "tut start: True");
+  const json& waiting = frames.back();
+  EXPECT_TRUE(waiting["tutorialEnabled"].get<bool>());
+  EXPECT_TRUE(waiting["tutorialPause"].get<bool>());
+  EXPECT_EQ(waiting["tutorialState"], 0);
+  EXPECT_TRUE(waiting["ui"]["GameMenu"]["leftArrow"]["shown"].get<bool>());
+  EXPECT_FALSE(waiting["ui"]["GameMenu"]["pauseButton"].get<bool>());
+  EXPECT_LE(waiting["rows"][0].get<double>(), 20);
+}
+
+TEST_F(SimTest, AClickOnAButtonThatCannotBeSeenDoesNothing) {
+  const auto frames = trace({"--seed", "1", "--frames", "10"}, R"({"frame": 2, "click": "playButton"})"
+                                                               "\n"
+                                                               R"({"frame": 3, "click": "resumeButton"})"
+                                                               "\n"
+                                                               R"({"frame": 4, "click": "CloseButton"})");
+  for (const json& f : frames) {
+    EXPECT_TRUE(f["analytics"].empty());
+    EXPECT_FALSE(f["isGameStarted"].get<bool>());
+    EXPECT_TRUE(f["ui"]["MainMenu"]["shown"].get<bool>());
+  }
+}
+
+TEST_F(SimTest, YesInTheQuitBoxEndsTheGame) {
+  const auto frames = trace({"--seed", "1", "--frames", "100"}, R"({"frame": 2, "key": "escape"})"
+                                                                "\n"
+                                                                R"({"frame": 5, "click": "yes"})");
+  EXPECT_TRUE(frames[1]["ui"]["MainMenu"]["quitbox"].get<bool>());
+  EXPECT_FALSE(frames[1]["ui"]["MainMenu"]["startButton"].get<bool>());
+  EXPECT_TRUE(frames[1]["ui"]["MainMenu"]["shopButton"].get<bool>());
+  EXPECT_EQ(frames.size(), 5u);
+  EXPECT_NE(last.out.find("sim: 5 frames"), std::string::npos) << last.out;
+}
+
+// From an empty data folder the autopilot plays the tutorial by its arrows
+// and finishes it; the next launch plays none.
+TEST_F(SimTest, AutopilotFinishesTheTutorialOnAFirstLaunch) {
+  const auto data = dir.path() / "autopilot-data";
+  const auto run =
+      test::runGame({"sim", "--seed", "1", "--frames", "20000", "--autopilot", "--data-dir", data.string()}, dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("tutorial finished"), std::string::npos) << run.out;
+  const auto file = dir.path() / "again.jsonl";
+  const auto again = test::runGame(
+      {"sim", "--seed", "1", "--frames", "1", "--data-dir", data.string(), "--trace", file.string()}, dir.path());
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(json::parse(test::readLines(file).at(0))["log"][1], "tut start: False");
 }
 
 TEST_F(SimTest, BadFlagsAreRefused) {
@@ -135,6 +225,41 @@ TEST_F(SimTest, BadFlagsAreRefused) {
     EXPECT_NE(run.exitCode, 0) << args.back();
     EXPECT_FALSE(run.err.empty());
   }
+}
+
+TEST_F(SimTest, TheTraceTellsTheSoundsStartedAndTheSwitchesShown) {
+  // The main menu's pair of switches, then a run with effects off.
+  const auto frames = trace({"--seed", "20", "--frames", "40"},
+                            R"({"frame": 2, "click": "soundButton"})"
+                            "\n"
+                            R"({"frame": 3, "click": "musicButton"})"
+                            "\n"
+                            R"({"frame": 4, "click": "musicButton"})"
+                            "\n"
+                            R"({"frame": 5, "call": "initGame"})"
+                            "\n"
+                            R"({"frame": 30, "key": "right"})"
+                            "\n");
+  EXPECT_EQ(frames[0]["sounds"], json::array({"backgroundMusic"}));
+  EXPECT_EQ(frames[0]["ui"]["SoundManager"],
+            (json{{"isSound", 1}, {"isMusic", 1}, {"soundButton", "soundon"}, {"musicButton", "musicon"},
+                  {"soundPauseButton", "soundon"}, {"musicPauseButton", "musicon"}}));
+  EXPECT_EQ(frames[1]["ui"]["SoundManager"]["soundButton"], "soundoff");
+  EXPECT_EQ(frames[1]["ui"]["SoundManager"]["soundPauseButton"], "soundoff");
+  EXPECT_EQ(frames[2]["ui"]["SoundManager"]["isMusic"], 0);
+  EXPECT_EQ(frames[2]["ui"]["SoundManager"]["musicPauseButton"], "musicoff");
+  EXPECT_EQ(frames[2]["sounds"], json::array());
+  EXPECT_EQ(frames[3]["sounds"], json::array({"backgroundMusic"}));
+  // Effects are off: the lane change makes no sound.
+  EXPECT_EQ(frames[29]["sounds"], json::array());
+  EXPECT_NE(frames[35]["carLaneState"], 0);
+}
+
+TEST_F(SimTest, ABadSettingsFileIsNamedWithItsLineAndTheGameRunsOnTheDefaults) {
+  const auto bad = write("settings.toml", "[banner]\ntext_color = \"blue\"\n");
+  const auto frames = trace({"--seed", "1", "--frames", "3", "--settings", bad.string()});
+  EXPECT_EQ(frames.size(), 3u);
+  EXPECT_NE(last.err.find(bad.string() + ":2: key \"banner.text_color\""), std::string::npos) << last.err;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/gl/camera.hpp"
-#include "platform/math.hpp"
+#include "run/camera_poses.hpp"
 #include "support/run_binary.hpp"
 #include "support/temp_dir.hpp"
 
@@ -27,16 +27,17 @@ struct Picture {
 
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
-// The game in its window under a virtual display, driving for three seconds
-// (no traffic reaches the car that soon), then its last frame as a picture.
+// The game in its window under a virtual display: the autopilot presses
+// Start, the three-second intro plays and the run drives for two seconds (no
+// traffic reaches the car that soon), then its last frame as a picture.
 TEST(SmokeTest, PlayDrawsTheSkyTheRoadAndTheCar) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   test::TempDir dir;
   const auto shot = dir.path() / "shot.png";
   const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' " + test::quoted(HH_BINARY) +
-                              " play --seed 1 --autostart --autopilot --data-dir " +
+                              " play --seed 1 --autopilot --data-dir " +
                               test::quoted((dir.path() / "data").string()) + " --screenshot " +
-                              test::quoted(shot.string()) + " --frames 180 >/dev/null 2>" +
+                              test::quoted(shot.string()) + " --frames 300 >/dev/null 2>" +
                               test::quoted((dir.path() / "err.txt").string()) + " </dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << test::readFile(dir.path() / "err.txt");
 
@@ -47,11 +48,9 @@ TEST(SmokeTest, PlayDrawsTheSkyTheRoadAndTheCar) {
   ASSERT_EQ(pic.width, 540);
   ASSERT_EQ(pic.height, 960);
 
-  // The camera of a run: above and behind the car, pitched 24 degrees down.
-  // It follows the car from lane to lane, so where the car shows on screen
-  // does not depend on its lane: take the middle one.
-  const gl::CameraView view =
-      gl::cameraView({{0.0f, 10.0f, -14.0f}, eulerDegrees(24.0f, 0.0f, 0.0f)}, 60.0f, 540.0f / 960.0f);
+  // The camera of a run follows the car from lane to lane, so where the car
+  // shows on screen does not depend on its lane: take the middle one.
+  const gl::CameraView view = gl::cameraView({kRunCameraPosition, runCameraRotation()}, 60.0f, 540.0f / 960.0f);
   auto pixel = [&](glm::vec3 world) { return pic.at(gl::pixelOf(view, world, {pic.width, pic.height})); };
 
   const glm::ivec3 sky = pic.at({pic.width / 2, 4});  // the top of the picture

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/ui_preview.hpp"
+#include "scene/screen_preview.hpp"
 #include "platform/ui/layout.hpp"
 #include "support/game_fixture.hpp"
 #include "support/run_binary.hpp"

@@ -127,7 +127,7 @@ TEST_F(CoinManagerTest, AnEmptyRowIsOnePlaceholderThatStillDraws) {
   expectAt(placeholder, {0.0f, 0.0f, 0.0f});
   EXPECT_EQ(placeholder.tag(), "");
   EXPECT_EQ(placeholder.model(), nullptr);
-  EXPECT_EQ(placeholder.body(), nullptr);
+  EXPECT_FALSE(placeholder.hasBody());
   EXPECT_EQ(coins().nextCoinNumber(), before);
 }
 

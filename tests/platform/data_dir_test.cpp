@@ -44,5 +44,23 @@ TEST(DataDir, FollowsXdgDataHomeWhenAbsoluteElseHome) {
   }
 }
 
+TEST(DataDir, ConfigFollowsXdgConfigHomeWhenAbsoluteElseHome) {
+  struct Case {
+    const char* xdg;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/xdg/config", "/xdg/config/highway-hop"},
+      {nullptr, "/home/ann/.config/highway-hop"},
+      {"relative/config", "/home/ann/.config/highway-hop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg ? std::string("XDG_CONFIG_HOME=\"") + c.xdg + "\"" : "XDG_CONFIG_HOME unset");
+    ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+    ScopedEnv home("HOME", "/home/ann");
+    EXPECT_EQ(defaultConfigDir(), std::filesystem::path(c.expected));
+  }
+}
+
 }  // namespace
 }  // namespace hh

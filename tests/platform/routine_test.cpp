@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "platform/scene.hpp"
-#include "support/fake_store.hpp"
+#include "support/memory_store.hpp"
 
 namespace hh {
 namespace {
 
 struct Probe : Component {
-  explicit Probe(std::vector<std::string>& log) : log(log) {}
+  explicit Probe(std::vector<std::string>& lines) : log(lines) {}
   void frame() override { log.push_back("frame step"); }
   std::vector<std::string>& log;
 };
@@ -19,8 +20,8 @@ struct Probe : Component {
 class RoutineTest : public ::testing::Test {
  protected:
   RoutineTest() { scene.addComponent(probe); }
-  test::FakeStore store;
-  Scene scene{store, nullptr};
+  test::MemoryStore memory;
+  Scene scene{memory.store(), nullptr};
   std::vector<std::string> log;
   Probe probe{log};
 };
@@ -104,8 +105,8 @@ TEST_F(RoutineTest, RoutinesStartedByARoutineWaitForTheNextPass) {
 TEST(RoutineLifetime, NeverResumesAfterItsSceneIsGone) {
   auto alive = std::make_shared<int>(0);
   {
-    test::FakeStore store;
-    Scene scene{store, nullptr};
+    test::MemoryStore memory;
+    Scene scene{memory.store(), nullptr};
     scene.startRoutine([](Scene& s, std::shared_ptr<int> held) -> Routine {
       for (;;) {
         ++*held;
@@ -118,6 +119,49 @@ TEST(RoutineLifetime, NeverResumesAfterItsSceneIsGone) {
   }
   // The suspended routine was destroyed with its scene, releasing what it held.
   EXPECT_EQ(alive.use_count(), 1);
+}
+
+}  // namespace
+}  // namespace hh
+
+namespace hh {
+namespace {
+
+// Frames come from free lists: a frame given back and handed out again must
+// never still belong to a routine that runs, whatever their sizes.
+Routine counter(Scene& scene, int& out, int steps) {
+  for (int i = 1; i <= steps; ++i) {
+    out = i;
+    co_await scene.nextFrame();
+  }
+}
+
+Routine bigCounter(Scene& scene, int& out, int steps) {
+  std::array<int, 200> room{};  // a larger frame, from another list
+  for (int i = 1; i <= steps; ++i) {
+    room[static_cast<std::size_t>(i) % room.size()] = i;
+    out = room[static_cast<std::size_t>(i) % room.size()];
+    co_await scene.nextFrame();
+  }
+}
+
+TEST_F(RoutineTest, RoutinesOfEverySizeStartedAndEndedOverlappingKeepTheirOwnState) {
+  scene.start();
+  std::array<int, 8> seen{};
+  for (int frame = 0; frame < 30; ++frame) {
+    // A new routine every frame, each living a different number of frames.
+    const auto k = static_cast<std::size_t>(frame) % seen.size();
+    const int steps = 2 + frame % 5;
+    scene.startRoutine(frame % 2 ? bigCounter(scene, seen[k], steps) : counter(scene, seen[k], steps));
+    scene.frame();
+  }
+  for (int i = 0; i < 10; ++i) scene.frame();
+  EXPECT_EQ(scene.routineCount(), 0u);
+  // Each counter slot ends on the step count of the last routine that wrote it.
+  for (std::size_t k = 0; k < seen.size(); ++k) {
+    const int lastFrame = static_cast<int>(k + seen.size() * ((30 - 1 - k) / seen.size()));
+    EXPECT_EQ(seen[k], 2 + lastFrame % 5) << "slot " << k;
+  }
 }
 
 }  // namespace

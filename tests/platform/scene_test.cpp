@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_store.hpp"
+#include "support/memory_store.hpp"
 
 namespace hh {
 namespace {
 
 class SceneTest : public ::testing::Test {
  protected:
-  test::FakeStore store;
-  Scene scene{store, nullptr};
+  test::MemoryStore memory;
+  Scene scene{memory.store(), nullptr};
 };
 
 TEST_F(SceneTest, HandlesTellMissingFromLive) {
@@ -79,7 +79,7 @@ TEST_F(SceneTest, TranslateMovesInTheObjectsOwnAxes) {
 }
 
 struct Recorder : Component {
-  Recorder(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
+  Recorder(std::vector<std::string>& lines, std::string label) : log(lines), name(std::move(label)) {}
   void start() override { log.push_back(name + " start"); }
   void frame() override { log.push_back(name + " frame"); }
   std::vector<std::string>& log;

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "support/game_fixture.hpp"
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "support/bullet_game_fixture.hpp"
 
 namespace hh {
 namespace {
 
-using test::GameFixture;
+using test::BulletGameFixture;
 
-class CrashTest : public GameFixture {
+class CrashTest : public BulletGameFixture {
  protected:
   void SetUp() override {
     build();
@@ -77,47 +81,74 @@ TEST_F(CrashTest, GameEndKeepsTheRoadAndResetsTheLedger) {
   EXPECT_TRUE(game().objects().frontFire.activeSelf());
 }
 
-TEST_F(CrashTest, EachPickupIsRecognised) {
-  const SceneObjects& o = game().objects();
-  Score& score = game().score();
-  const int coins = score.getTotalCoin(), diamonds = score.getTotalDiamonds();
+// A pickup the car touches: what it is cloned from, named and tagged, the
+// list it is kept in, the log line its collection writes (if any), and what
+// collecting it does.
+struct PickupCase {
+  std::string name;
+  GameObject SceneObjects::*from;
+  std::string tag;
+  std::function<void(GameManager&, GameObject)> keep;
+  std::string logLine;
+  std::function<void(GameScene&)> check;
+};
 
-  for (int i = 0; i < 30; ++i) score.consumeGas();
-  GameObject can = place(o.gasCan, {0, 1, 30}, "Gas");
-  gm().gasCanArray.push_back(can);
-  game().car().onContact(can);
-  EXPECT_EQ(score.gasVal(), 100);
-  EXPECT_TRUE(gm().gasCanArray.empty());
+static void PrintTo(const PickupCase& c, std::ostream* os) { *os << c.name; }
 
-  GameObject c = place(o.coin, {0, 0, 30}, "C77");
-  c.setTag("Coin");
-  gm().coins.push_back({c});
-  game().car().onContact(c);
-  EXPECT_TRUE(logged("Coin Collected"));
-  EXPECT_EQ(score.getTotalCoin(), coins + 1);
-  EXPECT_EQ(score.getCurrentCoin(), 1);
+class PickupTest : public CrashTest, public ::testing::WithParamInterface<PickupCase> {};
 
-  GameObject d = place(o.diamond, {0, 0, 30}, "Diamond");
-  gm().diamonds.push_back(d);
-  game().car().onContact(d);
-  EXPECT_EQ(score.getTotalDiamonds(), diamonds + 1);
+TEST_P(PickupTest, TouchIsRecognisedAndCollects) {
+  const PickupCase& c = GetParam();
+  const int coins = game().score().getTotalCoin();
+  const int diamonds = game().score().getTotalDiamonds();
+  for (int i = 0; i < 30; ++i) game().score().consumeGas();
+  scene().log().take();
 
-  GameObject m = place(o.magnet, {0, 0, 30}, "Magnet");
-  gm().magnets.push_back(m);
-  game().car().onContact(m);
-  EXPECT_TRUE(logged("Magnet Collected"));
-  EXPECT_TRUE(gm().isMagnetEnabled);
-  EXPECT_TRUE(o.carMagnet.activeSelf());
+  auto entries = [this] {
+    std::size_t n = gm().gasCanArray.size() + gm().diamonds.size() + gm().magnets.size() + gm().rockets.size();
+    for (const auto& row : gm().coins) n += row.size();
+    return n;
+  };
+  const std::size_t before = entries();
+  GameObject o = place(game().objects().*c.from, {0, 0, 30}, c.name);
+  o.setTag(c.tag);
+  c.keep(gm(), o);
+  game().car().onContact(o);
 
-  GameObject r = place(o.rocket, {0, 0, 30}, "Rocket");
-  gm().rockets.push_back(r);
-  game().car().onContact(r);
-  EXPECT_TRUE(logged("Rocket Collected"));
-  EXPECT_TRUE(gm().isRocketEnabled);
-  EXPECT_TRUE(o.carRocket.activeSelf());
-  EXPECT_TRUE(m.missing() && r.missing() && d.missing() && c.missing() && can.missing());
+  if (!c.logLine.empty()) {
+    EXPECT_TRUE(logged(c.logLine));
+  }
+  EXPECT_TRUE(o.missing()) << "collected pickups are destroyed";
+  EXPECT_EQ(entries(), before) << "and taken off their list";
   EXPECT_FALSE(gm().collided());
+  // Only a coin counts as a coin, only a diamond as a diamond.
+  EXPECT_EQ(game().score().getTotalCoin(), coins + (c.tag == "Coin" ? 1 : 0));
+  EXPECT_EQ(game().score().getTotalDiamonds(), diamonds + (c.name == "Diamond" ? 1 : 0));
+  c.check(game());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pickups, PickupTest,
+    ::testing::Values(
+        PickupCase{"Gas", &SceneObjects::gasCan, "", [](GameManager& gm, GameObject o) { gm.gasCanArray.push_back(o); },
+                   "", [](GameScene& g) { EXPECT_EQ(g.score().gasVal(), 100); }},
+        PickupCase{"C77", &SceneObjects::coin, "Coin", [](GameManager& gm, GameObject o) { gm.coins.push_back({o}); },
+                   "Coin Collected", [](GameScene& g) { EXPECT_EQ(g.score().getCurrentCoin(), 1); }},
+        PickupCase{"Diamond", &SceneObjects::diamond, "",
+                   [](GameManager& gm, GameObject o) { gm.diamonds.push_back(o); }, "", [](GameScene&) {}},
+        PickupCase{"Magnet", &SceneObjects::magnet, "", [](GameManager& gm, GameObject o) { gm.magnets.push_back(o); },
+                   "Magnet Collected",
+                   [](GameScene& g) {
+                     EXPECT_TRUE(g.gameManager().isMagnetEnabled);
+                     EXPECT_TRUE(g.objects().carMagnet.activeSelf());
+                   }},
+        PickupCase{"Rocket", &SceneObjects::rocket, "", [](GameManager& gm, GameObject o) { gm.rockets.push_back(o); },
+                   "Rocket Collected",
+                   [](GameScene& g) {
+                     EXPECT_TRUE(g.gameManager().isRocketEnabled);
+                     EXPECT_TRUE(g.objects().carRocket.activeSelf());
+                   }}),
+    [](const ::testing::TestParamInfo<PickupCase>& p) { return p.param.name == "C77" ? std::string("Coin") : p.param.name; });
 
 TEST_F(CrashTest, ASeededRunMeetsTrafficAndCrashesByPhysics) {
   // The car never steers: sooner or later a row holds a car in its lane.

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "support/game_fixture.hpp"
+#include "support/bullet_game_fixture.hpp"
 
 namespace hh {
 namespace {
 
-using test::GameFixture;
+using test::BulletGameFixture;
 
 // A run whose car has settled on the road, driven by keys and touches.
-class InputTest : public GameFixture {
+class InputTest : public BulletGameFixture {
  protected:
   void SetUp() override {
     build();
@@ -148,7 +148,7 @@ TEST_F(InputTest, JumpRisesSevenThenFallsAndLands) {
 TEST_F(InputTest, PushDownOnTheRoadStillActs) {
   press(Key::Down);
   EXPECT_TRUE(logged("Pulling Down"));
-  EXPECT_LT(gm().carObj.body()->velocity().y, -30);
+  EXPECT_LT(gm().carObj.body().velocity().y, -30);
 }
 
 TEST_F(InputTest, CarIsTurnedBackUpright) {

@@ -2,16 +2,16 @@
 
 #include <glm/geometric.hpp>
 
-#include "support/game_fixture.hpp"
+#include "support/bullet_game_fixture.hpp"
 
 namespace hh {
 namespace {
 
-using test::GameFixture;
+using test::BulletGameFixture;
 
 // A halted run: only the magnet's pull moves coins, called through the frame
 // step's power steps once the run goes on.
-class MagnetTest : public GameFixture {
+class MagnetTest : public BulletGameFixture {
  protected:
   void SetUp() override {
     build({1, 0.02f});

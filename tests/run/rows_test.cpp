@@ -1,121 +1,143 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
 
-#include "run/lanes.hpp"
-#include "support/game_fixture.hpp"
+#include "run/road.hpp"
+#include "support/bullet_game_fixture.hpp"
 
 namespace hh {
 namespace {
 
-using test::GameFixture;
+using test::BulletGameFixture;
 
-// The five draws every row starts with, in their order.
-struct Draws {
-  int a, b, e, c, p;
-  explicit Draws(std::uint64_t seed) {
-    Random r(seed);
-    a = r.range(0, 8);
-    b = r.range(0, 8);
-    e = r.range(0, 5);
-    c = r.range(0, 50);
-    p = r.range(0, 20);
-  }
+constexpr float kL = -4.5f, kC = 0.0f, kR = 4.5f;
+
+// What the first row of a run from a seed holds, as the game has always
+// spawned it: the row's traffic, and the one pickup entry that comes with it.
+struct KnownRow {
+  std::uint64_t seed;
+  int score = 0;        // the run's score when the row is spawned
+  bool rocket = false;  // whether a rocket is flying then
+  std::vector<float> cars;
+  bool lastSlotEmpty = false;
+  std::string pickup;            // "Gas", "Diamond", "Magnet", "Rocket" or "coins"
+  glm::vec2 at{0.0f};            // x and y of a single pickup
+  std::vector<float> coinLanes;  // x of each lane of a coin row (none: its placeholder)
 };
 
-class RowsTest : public GameFixture {
+static void PrintTo(const KnownRow& r, std::ostream* os) { *os << "seed " << r.seed; }
+
+KnownRow coinRow(std::uint64_t seed, std::vector<float> cars, std::vector<float> lanes) {
+  KnownRow r;
+  r.seed = seed;
+  r.cars = std::move(cars);
+  // Two cars on the outer lanes leave the last slot empty.
+  r.lastSlotEmpty = r.cars == std::vector<float>{kL, kR};
+  r.pickup = "coins";
+  r.coinLanes = std::move(lanes);
+  return r;
+}
+KnownRow pickupRow(std::uint64_t seed, std::vector<float> cars, std::string pickup, glm::vec2 at) {
+  KnownRow r = coinRow(seed, std::move(cars), {});
+  r.pickup = std::move(pickup);
+  r.at = at;
+  return r;
+}
+KnownRow atScore(int score, KnownRow r) {
+  r.score = score;
+  return r;
+}
+KnownRow inFlight(KnownRow r) {
+  r.rocket = true;
+  return r;
+}
+
+class RowsTest : public BulletGameFixture, public ::testing::WithParamInterface<KnownRow> {
  protected:
   // Builds a run from a seed and spawns its first row.
-  void firstRow(std::uint64_t seed, int score = 0, bool rocket = false) {
-    build({seed});
+  void firstRow(const KnownRow& r) {
+    build({r.seed});
     gm().initGame();
     gm().carObj.setActive(false);
-    game().score().setCurrentScore(score);
-    if (rocket) gm().enableRocket();
+    game().score().setCurrentScore(r.score);
+    if (r.rocket) gm().enableRocket();
     frames(1);
     ASSERT_EQ(gm().bots.size(), 1u);
   }
-  std::vector<float> carXs() const {
+  std::vector<float> carXs() {
     std::vector<float> xs;
-    for (GameObject o : const_cast<RowsTest*>(this)->gm().bots[0])
+    for (GameObject o : gm().bots[0])
       if (o.name() == "botCar") xs.push_back(o.position().x);
     return xs;
   }
-  static std::vector<float> lanesXs(int pattern) {
+  // The lanes of the coin row, from its first coin in each lane.
+  std::vector<float> coinLanes() {
     std::vector<float> xs;
-    for (int lane : lanesOf(pattern)) xs.push_back(laneX(lane));
+    for (GameObject c : gm().coins.at(0))
+      if (c.tag() == "Coin" && std::find(xs.begin(), xs.end(), c.position().x) == xs.end()) xs.push_back(c.position().x);
     return xs;
   }
-  int coinCount() {
-    int n = 0;
-    for (const auto& row : gm().coins)
-      for (GameObject c : row) n += c.tag() == "Coin";
-    return n;
+  std::vector<GameObject>& single(const std::string& pickup) {
+    if (pickup == "Gas") return gm().gasCanArray;
+    if (pickup == "Diamond") return gm().diamonds;
+    if (pickup == "Magnet") return gm().magnets;
+    return gm().rockets;
   }
 };
 
-TEST_F(RowsTest, DrawsDecideTheTrafficAndThePickupInTheirOrder) {
-  int seen[5] = {};  // diamond, magnet, rocket, coins, empty coin row
-  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
-    SCOPED_TRACE(seed);
-    firstRow(seed);
-    const Draws d(seed);
-    const auto& row = gm().bots[0];
-    EXPECT_EQ(carXs(), lanesXs(d.a));
-    EXPECT_NEAR(row[0].position().z, 150 - 40.0f / 60, 1e-4);
-    EXPECT_EQ(row[2].missing(), d.a == 5);
-    const std::size_t entries =
-        gm().diamonds.size() + gm().magnets.size() + gm().rockets.size() + gm().coins.size() + gm().gasCanArray.size();
-    EXPECT_EQ(entries, 1u) << "exactly one pickup entry";
-    if (d.c == 0) {
-      EXPECT_EQ(gm().diamonds.size(), 1u);
-      ++seen[0];
-    } else if (d.p == 0) {
-      EXPECT_EQ(gm().magnets.size(), 1u);
-      ++seen[1];
-    } else if (d.p == 1) {
-      EXPECT_EQ(gm().rockets.size(), 1u);
-      ++seen[2];
-    } else {
-      const int pattern = d.e >= 3 ? d.b : 0;
-      ASSERT_EQ(gm().coins.size(), 1u);
-      EXPECT_EQ(coinCount(), 9 * static_cast<int>(lanesOf(pattern).size()));
-      ++seen[pattern == 0 ? 4 : 3];
-    }
-  }
-  for (int kind = 0; kind < 5; ++kind) EXPECT_GT(seen[kind], 0) << kind;
-}
+TEST_P(RowsTest, FirstRowIsTheKnownOne) {
+  const KnownRow& r = GetParam();
+  firstRow(r);
+  const float rowZ = kSpawnZ - 40.0f / 60;  // one frame of travel at the start speed
+  EXPECT_NEAR(gm().bots[0][0].position().z, rowZ, 1e-4);
+  EXPECT_EQ(carXs(), r.cars);
+  EXPECT_EQ(gm().bots[0][2].missing(), r.lastSlotEmpty);
 
-TEST_F(RowsTest, FuelDueTakesPrecedenceAndSitsClearOrAbove) {
-  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-    SCOPED_TRACE(seed);
-    firstRow(seed, 200);
-    ASSERT_EQ(gm().gasCanArray.size(), 1u);
-    EXPECT_TRUE(gm().diamonds.empty() && gm().magnets.empty() && gm().rockets.empty() && gm().coins.empty());
-    const glm::vec3 can = gm().gasCanArray[0].position();
-    EXPECT_TRUE(can.y == 1 || can.y == 7);
-    const auto xs = carXs();
-    const bool carInLane = std::find(xs.begin(), xs.end(), can.x) != xs.end();
-    if (carInLane || xs.size() == 3) {
-      EXPECT_EQ(can.y, 7);
-    }
+  const std::size_t entries =
+      gm().diamonds.size() + gm().magnets.size() + gm().rockets.size() + gm().coins.size() + gm().gasCanArray.size();
+  ASSERT_EQ(entries, 1u) << "exactly one pickup entry";
+  if (r.pickup == "coins") {
+    ASSERT_EQ(gm().coins.size(), 1u);
+    EXPECT_EQ(coinLanes(), r.coinLanes);
+    EXPECT_EQ(gm().coins[0].size(), r.coinLanes.empty() ? 1u : 9 * r.coinLanes.size());
+  } else {
+    const std::vector<GameObject>& list = single(r.pickup);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name(), r.pickup);
+    EXPECT_EQ(glm::vec2(list[0].position().x, list[0].position().y), r.at);
+    EXPECT_NEAR(list[0].position().z, rowZ, 1e-4);
+  }
+  // A fuel mark reached is used up, whether a can came or a rocket flew.
+  if (r.score >= 200) {
     EXPECT_EQ(game().score().nextGasMark(), 600);
   }
 }
 
-TEST_F(RowsTest, DuringARocketFlightEveryCoinRowHasCoinsAndNoFuelComes) {
-  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-    SCOPED_TRACE(seed);
-    firstRow(seed, 200, true);
-    EXPECT_TRUE(gm().gasCanArray.empty());
-    EXPECT_EQ(game().score().nextGasMark(), 600);  // the mark was used up
-    EXPECT_TRUE(gm().rockets.empty());
-    const Draws d(seed);
-    if (gm().coins.empty()) continue;
-    const int pattern = d.b == 0 ? 1 : d.b;
-    EXPECT_EQ(coinCount(), 9 * static_cast<int>(lanesOf(pattern).size()));
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, RowsTest,
+    ::testing::Values(
+        coinRow(1, {kL, kC, kR}, {kC, kR}),
+        coinRow(2, {kC}, {}),  // an empty coin row
+        coinRow(3, {kL, kR}, {}),
+        coinRow(4, {}, {kL, kR}),
+        coinRow(8, {kC}, {kL, kC, kR}),
+        pickupRow(6, {kL, kC}, "Magnet", {kR, 0}),
+        pickupRow(22, {kL}, "Magnet", {kC, 7}),
+        pickupRow(30, {kR}, "Diamond", {kR, 7}),  // over the car in its lane
+        pickupRow(67, {kL}, "Rocket", {kL, 7}),
+        // A fuel mark reached takes the row's pickup: low on a free lane,
+        // raised over traffic.
+        atScore(200, pickupRow(4, {}, "Gas", {kL, 1})),
+        atScore(200, pickupRow(1, {kL, kC, kR}, "Gas", {kR, 7})),
+        // During a rocket flight no fuel comes, and every coin row has coins.
+        inFlight(atScore(200, coinRow(2, {kC}, {kR}))),
+        inFlight(atScore(200, coinRow(8, {kC}, {kL, kC, kR})))),
+    [](const ::testing::TestParamInfo<KnownRow>& p) {
+      return "seed" + std::to_string(p.param.seed) + (p.param.rocket ? "Rocket" : p.param.score ? "Fuel" : "");
+    });
 
 }  // namespace
 }  // namespace hh

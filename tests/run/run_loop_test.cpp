@@ -2,14 +2,14 @@
 
 #include <functional>
 
-#include "support/game_fixture.hpp"
+#include "support/bullet_game_fixture.hpp"
 
 namespace hh {
 namespace {
 
-using test::GameFixture;
+using test::BulletGameFixture;
 
-class RunLoopTest : public GameFixture {
+class RunLoopTest : public BulletGameFixture {
  protected:
   // A run whose car cannot crash or run dry, to watch the loop alone.
   void startQuietRun(SceneConfig config = {}) {
@@ -35,7 +35,7 @@ TEST_F(RunLoopTest, StartStepLaysOutTheWorld) {
   EXPECT_FALSE(o.botCar.activeSelf());
   EXPECT_FALSE(o.gasCan.activeSelf());
   EXPECT_FALSE(o.frontFire.activeSelf());
-  EXPECT_EQ(scene().physics()->gravity(), glm::vec3(0, -20, 0));
+  EXPECT_EQ(scene().physics().gravity(), glm::vec3(0, -20, 0));
   const auto lines = scene().log().take();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front().text, "131");
@@ -76,12 +76,12 @@ TEST_F(RunLoopTest, PickupsAreHeldStillEvenWhileHalted) {
   GameObject can = scene().clone(game().objects().gasCan, {0, 1, 50}, glm::quat{1, 0, 0, 0});
   can.setActive(true);
   gm().gasCanArray.push_back(can);
-  ASSERT_NE(can.body(), nullptr);
-  can.body()->setVelocity({3, 0, 0});
-  can.body()->setAngularVelocity({0, 1, 0});
+  ASSERT_TRUE(can.hasBody());
+  can.body().setVelocity({3, 0, 0});
+  can.body().setAngularVelocity({0, 1, 0});
   frames(1);
-  EXPECT_EQ(can.body()->velocity(), glm::vec3(0));
-  EXPECT_EQ(can.body()->angularVelocity(), glm::vec3(0));
+  EXPECT_EQ(can.body().velocity(), glm::vec3(0));
+  EXPECT_EQ(can.body().angularVelocity(), glm::vec3(0));
 }
 
 TEST_F(RunLoopTest, ScoreGrowsByWholePointsPerFrame) {

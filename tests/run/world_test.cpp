@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "support/game_fixture.hpp"
+#include "support/bullet_game_fixture.hpp"
 
 namespace hh {
 namespace {
 
-using test::GameFixture;
+using test::BulletGameFixture;
 
 // A halted run with hand-placed pickups: frames move nothing until resumed.
-class WorldTest : public GameFixture {
+class WorldTest : public BulletGameFixture {
  protected:
   void SetUp() override {
     build({1, 0.02f});

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/ui_preview.hpp"
+#include "scene/screen_preview.hpp"
 #include "platform/ui/layout.hpp"
 #include "support/game_fixture.hpp"
 

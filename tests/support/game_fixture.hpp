@@ -5,10 +5,12 @@
 
 #include "collectibles/coin_manager.hpp"
 #include "economy/score.hpp"
+#include "platform/headless/null_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "powers/power_up_manager.hpp"
 #include "run/car.hpp"
 #include "run/game_manager.hpp"
+#include "services/analytics_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "screens/game_menu.hpp"
 #include "support/temp_dir.hpp"
@@ -17,17 +19,23 @@
 namespace hh::test {
 
 // The real game scene over a real preferences file in a folder of its own.
-// Call build() after putting saved values in store() to start from them.
+// Call build() after putting saved values in store() to start from them. The
+// saved game has finished the tutorial unless the test saved "istutorial".
+// Its physics is the null world (nothing moves or touches by itself); tests
+// of what bodies do derive from BulletGameFixture.
 class GameFixture : public ::testing::Test {
  protected:
+  virtual std::unique_ptr<Physics> makePhysics() { return makeNullPhysics(); }
   Store& store() {
     if (!store_) store_ = SqliteStore::open(dir_.path() / "preferences.db", bootLog_);
     return *store_;
   }
   // Builds the scene and runs its start steps.
   GameScene& build(SceneConfig config = {}) {
-    game_ = std::make_unique<GameScene>(store(), config);
+    if (!store().hasKey("istutorial")) store().setInt("istutorial", 1);
+    game_ = std::make_unique<GameScene>(store(), makePhysics(), config);
     game_->scene().start();
+    game_->analytics().awaitDependencyCheck();
     return *game_;
   }
   // Closes the scene and the store, as quitting the game does.

@@ -23,7 +23,9 @@ std::string describe(ObjectId id) {
   return "object " + std::to_string(id.index) + " (generation " + std::to_string(id.generation) + ")";
 }
 
-const BodyShape& checked(ObjectId id, const BodyShape& shape) {
+}  // namespace
+
+const BodyShape& checkedShape(ObjectId id, const BodyShape& shape) {
   const glm::vec3 h = shape.halfExtents;
   const auto positive = [](float x) { return std::isfinite(x) && x > 0.0f; };
   if (!positive(h.x) || !positive(h.y) || !positive(h.z))
@@ -35,6 +37,17 @@ const BodyShape& checked(ObjectId id, const BodyShape& shape) {
                                 " needs a positive mass, got " + std::to_string(shape.mass));
   return shape;
 }
+
+std::unique_ptr<btBoxShape> boxOf(const BodyShape& shape) {
+  auto box = std::make_unique<btBoxShape>(toBullet(shape.halfExtents));
+  // Bullet keeps the margin inside the box; a small pickup must keep some
+  // solid core.
+  const float thinnest = std::min({shape.halfExtents.x, shape.halfExtents.y, shape.halfExtents.z});
+  box->setMargin(std::min(box->getMargin(), 0.2f * thinnest));
+  return box;
+}
+
+namespace {
 
 // Each kind only meets what the game needs it to: the car meets everything,
 // the rest meet only dynamic bodies. Kinematic and no-response bodies report
@@ -64,15 +77,12 @@ BulletBody::BulletBody(btDiscreteDynamicsWorld& world, ObjectId id, const BodySh
                        const Transform& pose)
     : world_(world),
       id_(id),
-      kind_(checked(id, shape).kind),
+      kind_(checkedShape(id, shape).kind),
       mass_(shape.kind == BodyKind::Dynamic ? shape.mass : 0.0f),
       centre_(btQuaternion::getIdentity(), toBullet(shape.center)),
-      box_(std::make_unique<btBoxShape>(toBullet(shape.halfExtents))),
+      box_(boxOf(shape)),
       motion_(std::make_unique<btDefaultMotionState>(toBullet(pose), centre_.inverse())) {
-  // Bullet keeps the margin inside the box; a small pickup must keep some
-  // solid core.
   const float thinnest = std::min({shape.halfExtents.x, shape.halfExtents.y, shape.halfExtents.z});
-  box_->setMargin(std::min(box_->getMargin(), 0.2f * thinnest));
 
   btVector3 inertia(0, 0, 0);
   if (mass_ > 0.0f) box_->calculateLocalInertia(mass_, inertia);

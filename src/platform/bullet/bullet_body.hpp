@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/bullet/linked.hpp"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -8,6 +10,12 @@
 #include "platform/transform.hpp"
 
 namespace hh {
+
+// Throws std::invalid_argument for a box without volume or a dynamic body
+// without a positive mass.
+const BodyShape& checkedShape(ObjectId id, const BodyShape& shape);
+// The collider of a shape, with the margin every body of ours gets.
+std::unique_ptr<btBoxShape> boxOf(const BodyShape& shape);
 
 // One scene object's rigid body: a box collider offset from the object's
 // origin, its motion state and its membership in the world. The body leaves
@@ -33,6 +41,8 @@ class BulletBody final : public Body {
 
   ObjectId id() const { return id_; }
   BodyKind kind() const { return kind_; }
+  const btRigidBody& rigidBody() const { return *body_; }
+  const btBoxShape& box() const { return *box_; }
   bool inWorld() const { return inWorld_; }
   // An inactive object has no physical presence: it is out of the world.
   void setInWorld(bool in);

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/bullet/linked.hpp"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <glm/gtc/quaternion.hpp>

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
 #include <epoxy/gl.h>
 
 #include <utility>
@@ -73,6 +75,15 @@ struct RenderbufferKind {
   static void destroy(GLuint n) { glDeleteRenderbuffers(1, &n); }
 };
 
+struct TextureKind {
+  static GLuint create() {
+    GLuint n = 0;
+    glGenTextures(1, &n);
+    return n;
+  }
+  static void destroy(GLuint n) { glDeleteTextures(1, &n); }
+};
+
 struct ShaderKind {
   static GLuint create(GLenum stage) { return glCreateShader(stage); }
   static void destroy(GLuint n) { glDeleteShader(n); }
@@ -87,6 +98,7 @@ using Buffer = Object<BufferKind>;
 using VertexArray = Object<VertexArrayKind>;
 using Framebuffer = Object<FramebufferKind>;
 using Renderbuffer = Object<RenderbufferKind>;
+using Texture = Object<TextureKind>;
 using Shader = Object<ShaderKind>;
 using ProgramObject = Object<ProgramKind>;
 

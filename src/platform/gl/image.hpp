@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <glm/vec2.hpp>

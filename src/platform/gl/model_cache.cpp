@@ -27,13 +27,27 @@ GpuPart upload(const ModelPart& model) {
   attribute(ModelCache::kPosition, offsetof(Vertex, position));
   attribute(ModelCache::kNormal, offsetof(Vertex, normal));
   attribute(ModelCache::kColor, offsetof(Vertex, color));
+  for (GLuint i = ModelCache::kModel; i <= ModelCache::kTint; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribDivisor(i, 1);
+  }
   glBindVertexArray(0);
   return part;
 }
 
 }  // namespace
 
-const GpuModel& ModelCache::get(const std::shared_ptr<const Model>& model) {
+void ModelCache::pointInstancesAt(std::size_t first) {
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  const std::size_t base = first * sizeof(Instance);
+  for (GLuint column = 0; column < 4; ++column)
+    glVertexAttribPointer(kModel + column, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + column * sizeof(glm::vec4)));
+  glVertexAttribPointer(kTint, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + sizeof(glm::mat4)));
+}
+
+GpuModel& ModelCache::get(const std::shared_ptr<const Model>& model) {
   Entry& entry = entries_[model.get()];
   if (entry.model.expired()) {
     entry.model = model;

@@ -1,4 +1,8 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -16,7 +20,19 @@ struct GpuPart {
   Buffer indices;
   GLsizei indexCount = 0;
   Sphere bounds;  // in the model's axes, wherever the part's motion takes it
+  // The batch its instances join in the drawing under way (see Renderer),
+  // and which drawing that is.
+  std::size_t batch = 0;
+  std::uint64_t drawing = 0;
 };
+
+// What each drawn copy of a part brings: where it is and its tint.
+// Laid out as the instance attributes read it: the matrix, then the tint.
+struct Instance {
+  glm::mat4 model;
+  glm::vec3 tint;
+};
+static_assert(sizeof(Instance) == sizeof(glm::mat4) + sizeof(glm::vec3));
 
 // A model as the GPU holds it.
 struct GpuModel {
@@ -33,8 +49,15 @@ class ModelCache {
   static constexpr GLuint kPosition = 0;
   static constexpr GLuint kNormal = 1;
   static constexpr GLuint kColor = 2;
+  // Of each instance: the model matrix, a column a location, and the tint.
+  static constexpr GLuint kModel = 3;
+  static constexpr GLuint kTint = 7;
+  // Points the instance attributes of the bound part at `first` in the
+  // bound array buffer of Instances.
+  static void pointInstancesAt(std::size_t first);
 
-  const GpuModel& get(const std::shared_ptr<const Model>& model);
+  // Not const: the renderer keeps its batching marks on the parts.
+  GpuModel& get(const std::shared_ptr<const Model>& model);
   // Frees the uploads of Models that are gone.
   void dropUnused();
   std::size_t size() const { return entries_.size(); }

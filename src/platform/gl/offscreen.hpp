@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
 #include <glm/vec2.hpp>
 
 #include "platform/gl/gl_object.hpp"

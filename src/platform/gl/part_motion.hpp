@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
 #include <glm/mat4x4.hpp>
 
 #include "platform/model.hpp"

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
 #include <unordered_set>
 
 #include "platform/scene.hpp"

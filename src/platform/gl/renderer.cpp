@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/gl/driver_allocations.hpp"
+#include "platform/driver_allocations.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/part_motion.hpp"
 #include "platform/gl/shaders.hpp"
@@ -42,13 +42,32 @@ void set(GLint location, const glm::mat4& m) { glUniformMatrix4fv(location, 1, G
 
 }  // namespace
 
-Renderer::Renderer()
-    : world_("world", shaders::kWorldVertex, shaders::kWorldFragment),
-      sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
-      shadow_("shadow", shaders::kShadowVertex, shaders::kShadowFragment),
-      empty_(VertexArray::make()),
+Renderer::WorldProgram::WorldProgram(const char* name, const std::string& fragment,
+                                     const std::filesystem::path& cacheDir)
+    : program(name, shaders::kWorldVertex, fragment, cacheDir),
+      viewProjection(program.uniform("uViewProjection")),
+      camera(program.uniform("uCamera")),
+      toSun(program.uniform("uToSun")),
+      sunColor(program.uniform("uSunColor")),
+      skyLight(program.uniform("uSkyLight")),
+      groundLight(program.uniform("uGroundLight")),
+      haze(program.uniform("uHaze")),
+      hazeRange(program.uniform("uHazeRange")),
+      glow(program.uniform("uGlow")),
+      gloss(program.uniform("uGloss")) {}
+
+Renderer::Renderer(const RendererOptions& options)
+    : frame_(options.antiAliasing, options.cacheDir),
+      plain_("world", shaders::kWorldFragment, options.cacheDir),
+      glossy_("glossy world", std::string("#define GLOSSY\n") + shaders::kWorldFragment, options.cacheDir),
+      shadow_("shadow", shaders::kShadowVertex, shaders::kShadowFragment, options.cacheDir),
+      shadowViewProjectionAt_(shadow_.uniform("uViewProjection")),
+      shadowCameraAt_(shadow_.uniform("uCamera")),
+      shadowHazeRangeAt_(shadow_.uniform("uHazeRange")),
+      sky_(options.cacheDir),
       shadowArray_(VertexArray::make()),
-      shadowVertices_(Buffer::make()) {
+      shadowVertices_(Buffer::make()),
+      instanceBuffer_(Buffer::make()) {
   glBindVertexArray(shadowArray_.get());
   glBindBuffer(GL_ARRAY_BUFFER, shadowVertices_.get());
   const auto stride = static_cast<GLsizei>(6 * sizeof(float));
@@ -61,7 +80,7 @@ Renderer::Renderer()
   // to the end: let that happen now, once, rather than in the first frame.
   const DriverAllocations notOurs;
   const OffscreenTarget warmUp({1, 1});
-  drawSky();
+  sky_.draw(view_, look_, {1, 1});
   glFinish();
 }
 
@@ -75,6 +94,13 @@ std::string Renderer::glDescription() {
 
 void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   if (size.x <= 0 || size.y <= 0) return;
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  ++drawing_;
+  drawCalls_ = 0;
+  triangles_ = 0;
+  frame_.begin(size);
+  look_ = scene.look;
   glViewport(0, 0, size.x, size.y);
   glClearColor(look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b, 1.0f);
   glDepthMask(GL_TRUE);
@@ -87,10 +113,13 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
 
   const Visibility visible(view_, look_.hazeFull);
   collect(scene, fraction, visible);
-  drawWorld(seconds, visible);
+  batch(seconds, visible);
+  drawWorld();
   drawShadows();
-  drawSky();
+  sky_.draw(view_, look_, size);
+  ++drawCalls_;
   glBindVertexArray(0);
+  frame_.finish(static_cast<GLuint>(target));
   overlay_.draw(scene, size);
   poses_.finishDraw();
 }
@@ -103,7 +132,7 @@ void Renderer::collect(Scene& scene, float fraction, const Visibility& visible) 
     const std::shared_ptr<const Model>& model = object.model();
     if (!model || !object.activeInHierarchy()) return;
     const Transform pose = poses_.pose(scene, object, fraction);
-    const GpuModel& gpu = models_.get(model);
+    GpuModel& gpu = models_.get(model);
     const Sphere bounds = placed(gpu.bounds, pose);
     if (!visible.sees(bounds)) return;
     items_.push_back({&gpu, model.get(), pose,
@@ -115,7 +144,44 @@ void Renderer::collect(Scene& scene, float fraction, const Visibility& visible) 
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.farEdge < b.farEdge; });
 }
 
-void Renderer::drawWorld(double seconds, const Visibility& visible) {
+void Renderer::batch(double seconds, const Visibility& visible) {
+  batchesUsed_ = 0;
+  for (const Item& item : items_) {
+    for (std::size_t i = 0; i < item.model->parts.size(); ++i) {
+      const ModelPart& part = item.model->parts[i];
+      GpuPart& gpu = item.gpu->parts[i];
+      if (!visible.sees(placed(gpu.bounds, item.pose))) continue;
+      // A part's batch comes in the order of its nearest copy.
+      if (gpu.drawing != drawing_) {
+        gpu.drawing = drawing_;
+        gpu.batch = batchesUsed_++;
+        if (batches_.size() < batchesUsed_) batches_.emplace_back();
+        Batch& b = batches_[gpu.batch];
+        b.gpu = &gpu;
+        b.part = &part;
+        b.instances.clear();
+      }
+      batches_[gpu.batch].instances.push_back(
+          {moves(part.motion) ? item.matrix * partMotion(part.motion, seconds) : item.matrix,
+           part.tinted ? item.tint : glm::vec3{1.0f}});
+    }
+  }
+}
+
+void Renderer::drawWorld() {
+  // One upload for the frame: the glossy batches' instances, then the rest.
+  instanceData_.clear();
+  for (bool glossy : {true, false})
+    for (std::size_t b = 0; b < batchesUsed_; ++b) {
+      Batch& batch = batches_[b];
+      if ((batch.part->gloss > 0.0f) != glossy) continue;
+      batch.first = instanceData_.size();
+      instanceData_.insert(instanceData_.end(), batch.instances.begin(), batch.instances.end());
+    }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(Instance)),
+               instanceData_.data(), GL_STREAM_DRAW);
+
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -125,33 +191,31 @@ void Renderer::drawWorld(double seconds, const Visibility& visible) {
   // normal follows the right-hand rule show clockwise on screen.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
+  drawBatches(glossy_, true);
+  drawBatches(plain_, false);
+}
 
-  world_.use();
-  const GLint modelAt = world_.uniform("uModel");
-  const GLint tintAt = world_.uniform("uTint");
-  const GLint glowAt = world_.uniform("uGlow");
-  const GLint glossAt = world_.uniform("uGloss");
-  set(world_.uniform("uViewProjection"), view_.viewProjection);
-  set(world_.uniform("uCamera"), view_.position);
-  set(world_.uniform("uToSun"), look_.toSun);
-  set(world_.uniform("uSunColor"), look_.sunColor);
-  set(world_.uniform("uSkyLight"), look_.skyLight);
-  set(world_.uniform("uGroundLight"), look_.groundLight);
-  set(world_.uniform("uHaze"), look_.skyHorizon);
-  glUniform2f(world_.uniform("uHazeRange"), look_.hazeStart, look_.hazeFull);
-
-  for (const Item& item : items_) {
-    for (std::size_t i = 0; i < item.model->parts.size(); ++i) {
-      const ModelPart& part = item.model->parts[i];
-      const GpuPart& gpu = item.gpu->parts[i];
-      if (!visible.sees(placed(gpu.bounds, item.pose))) continue;
-      set(modelAt, moves(part.motion) ? item.matrix * partMotion(part.motion, seconds) : item.matrix);
-      set(tintAt, part.tinted ? item.tint : glm::vec3{1.0f});
-      glUniform1f(glowAt, part.glow);
-      glUniform1f(glossAt, part.gloss);
-      glBindVertexArray(gpu.vertexArray.get());
-      glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-    }
+void Renderer::drawBatches(const WorldProgram& world, bool glossy) {
+  world.program.use();
+  set(world.viewProjection, view_.viewProjection);
+  set(world.camera, view_.position);
+  set(world.toSun, look_.toSun);
+  set(world.sunColor, look_.sunColor);
+  set(world.skyLight, look_.skyLight);
+  set(world.groundLight, look_.groundLight);
+  set(world.haze, look_.skyHorizon);
+  glUniform2f(world.hazeRange, look_.hazeStart, look_.hazeFull);
+  for (std::size_t b = 0; b < batchesUsed_; ++b) {
+    const Batch& batch = batches_[b];
+    if ((batch.part->gloss > 0.0f) != glossy) continue;
+    glUniform1f(world.glow, batch.part->glow);
+    glUniform1f(world.gloss, batch.part->gloss);
+    glBindVertexArray(batch.gpu->vertexArray.get());
+    ModelCache::pointInstancesAt(batch.first);
+    glDrawElementsInstanced(GL_TRIANGLES, batch.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.instances.size()));
+    ++drawCalls_;
+    triangles_ += static_cast<long>(batch.gpu->indexCount / 3) * static_cast<long>(batch.instances.size());
   }
 }
 
@@ -180,32 +244,16 @@ void Renderer::drawShadows() {
   // The picture stays opaque: blending leaves its alpha alone.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   shadow_.use();
-  set(shadow_.uniform("uViewProjection"), view_.viewProjection);
-  set(shadow_.uniform("uCamera"), view_.position);
-  glUniform2f(shadow_.uniform("uHazeRange"), look_.hazeStart, look_.hazeFull);
+  set(shadowViewProjectionAt_, view_.viewProjection);
+  set(shadowCameraAt_, view_.position);
+  glUniform2f(shadowHazeRangeAt_, look_.hazeStart, look_.hazeFull);
   glBindVertexArray(shadowArray_.get());
   glBindBuffer(GL_ARRAY_BUFFER, shadowVertices_.get());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowData_.size() * sizeof(float)), shadowData_.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadowData_.size() / 6));
+  ++drawCalls_;
   glDisable(GL_BLEND);
-}
-
-void Renderer::drawSky() {
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  sky_.use();
-  set(sky_.uniform("uScreenToWorld"), glm::inverse(view_.viewProjection));
-  set(sky_.uniform("uCamera"), view_.position);
-  set(sky_.uniform("uSkyTop"), look_.skyTop);
-  set(sky_.uniform("uHaze"), look_.skyHorizon);
-  set(sky_.uniform("uToSun"), look_.toSun);
-  set(sky_.uniform("uSunColor"), look_.sunColor);
-  glBindVertexArray(empty_.get());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDepthMask(GL_TRUE);
 }
 
 }  // namespace hh::gl

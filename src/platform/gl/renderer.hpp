@@ -1,65 +1,108 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
+#include <cstdint>
+#include <filesystem>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
+#include "platform/gl/anti_aliasing.hpp"
 #include "platform/gl/camera.hpp"
 #include "platform/gl/model_cache.hpp"
 #include "platform/gl/overlay_pass.hpp"
 #include "platform/gl/pose_blend.hpp"
 #include "platform/gl/program.hpp"
+#include "platform/gl/sky_layer.hpp"
 #include "platform/gl/visibility.hpp"
-#include "platform/gl/world_look.hpp"
 #include "platform/scene.hpp"
 
 namespace hh::gl {
 
+struct RendererOptions {
+  AntiAliasing antiAliasing = AntiAliasing::Auto;
+  // Where compiled shader programs are kept between launches; none if empty.
+  std::filesystem::path cacheDir;
+};
+
 // Draws a scene (it only reads it, though through handles that could
 // write) from the scene's camera: the world lit
 // by the sun, soft shadows on the road, the sky, then the flat overlay.
+// Every copy of a model part in view is drawn in one call with the others,
+// glossy parts first, each batch from near to far.
 // Needs a current GL 3.3 core or GL ES 3.0 context for its whole life.
 class Renderer {
  public:
-  Renderer();
+  explicit Renderer(const RendererOptions& options = {});
 
   // Draws into the bound framebuffer, of the given size in pixels, every
   // object a fraction of the way from its pose at the start of the scene's
-  // last frame to its pose now (1: as it is now).
+  // last frame to its pose now (1: as it is now). The framebuffer needs no
+  // samples of its own: the renderer smooths edges as its options say.
   void draw(Scene& scene, float fraction, glm::ivec2 size);
 
   // The camera of the last drawing.
   const CameraView& lastView() const { return view_; }
+  // The edge smoothing in use, Auto resolved for the driver.
+  AntiAliasing antiAliasing() const { return frame_.antiAliasing(); }
+  // Draw calls of the last drawing.
+  int lastDrawCalls() const { return drawCalls_; }
+  // Triangles of the last drawing's world.
+  long lastTriangles() const { return triangles_; }
   // What the GL says it is, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), 4.5 (Core Profile) Mesa 22.3.6".
   static std::string glDescription();
 
  private:
   struct Item {
-    const GpuModel* gpu;
+    GpuModel* gpu;
     const Model* model;
     Transform pose;
     glm::mat4 matrix;
     glm::vec3 tint;
     float farEdge;  // how far the far side of its bounding sphere lies ahead
   };
+  // The visible copies of one model part.
+  struct Batch {
+    const GpuPart* gpu = nullptr;
+    const ModelPart* part = nullptr;
+    std::vector<Instance> instances;
+    std::size_t first = 0;  // where its instances start in the uploaded buffer
+  };
+  // A world program and where its uniforms are.
+  struct WorldProgram {
+    WorldProgram(const char* name, const std::string& fragment, const std::filesystem::path& cacheDir);
+    Program program;
+    GLint viewProjection, camera, toSun, sunColor, skyLight, groundLight, haze, hazeRange, glow, gloss;
+  };
   void collect(Scene& scene, float fraction, const Visibility& visible);
-  void drawWorld(double seconds, const Visibility& visible);
+  void batch(double seconds, const Visibility& visible);
+  void drawWorld();
+  void drawBatches(const WorldProgram& world, bool glossy);
   void drawShadows();
-  void drawSky();
 
-  WorldLook look_;
-  Program world_;
-  Program sky_;
+  FrameTarget frame_;
+  WorldProgram plain_;
+  WorldProgram glossy_;
   Program shadow_;
-  VertexArray empty_;  // the sky's triangle needs no vertices, only a bound array
+  GLint shadowViewProjectionAt_, shadowCameraAt_, shadowHazeRangeAt_;
+  SkyLayer sky_;
   VertexArray shadowArray_;
   Buffer shadowVertices_;
+  Buffer instanceBuffer_;
   ModelCache models_;
   PoseBlend poses_;
   OverlayPass overlay_;
   CameraView view_;
+  WorldLook look_;  // the scene's, as of this frame
   std::vector<Item> items_;
+  std::vector<Batch> batches_;
+  std::size_t batchesUsed_ = 0;
+  std::vector<Instance> instanceData_;
   std::vector<float> shadowData_;
+  std::uint64_t drawing_ = 0;
+  int drawCalls_ = 0;
+  long triangles_ = 0;
 };
 
 }  // namespace hh::gl

@@ -2,51 +2,66 @@
 
 namespace hh::gl::shaders {
 
+// Each instance brings its own model matrix and tint. The sun and sky light
+// are worked out per corner: the models are flat-shaded, so a pixel could
+// not tell the difference.
 const char* const kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec3 aTint;
 uniform mat4 uViewProjection;
-uniform vec3 uTint;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vColor;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(uModel) * aNormal;
-  vColor = aColor * uTint;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-// Sun and sky light per pixel, a touch of highlight on paint and glass, and
-// the haze over distance.
-const char* const kWorldFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vColor;
-uniform vec3 uCamera;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uSkyLight;
 uniform vec3 uGroundLight;
-uniform vec3 uHaze;
-uniform vec2 uHazeRange;
 uniform float uGlow;
-uniform float uGloss;
-out vec4 fragColor;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLit;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 toEye = normalize(uCamera - vWorld);
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vec3 n = normalize(mat3(aModel) * aNormal);
+  vec3 color = aColor * aTint;
   float sun = max(dot(n, uToSun), 0.0);
   vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-  float highlight = sun > 0.0 ? pow(max(dot(n, normalize(toEye + uToSun)), 0.0), 40.0) : 0.0;
-  vec3 lit = vColor * (ambient + uSunColor * sun) + uSunColor * (uGloss * highlight);
-  vec3 color = mix(lit, vColor, uGlow);
-  float haze = smoothstep(uHazeRange.x, uHazeRange.y, length(vWorld - uCamera));
-  fragColor = vec4(mix(color, uHaze, haze), 1.0);
+  vLit = mix(color * (ambient + uSunColor * sun), color, uGlow);
+  vWorld = world.xyz;
+  vNormal = n;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// The haze over distance, per pixel: it grows far from evenly along a long
+// road piece. Glossy parts add the sun's highlight, also per pixel, where a
+// small bright spot moves over a face; GLOSSY is defined for them.
+const char* const kWorldFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vLit;
+uniform vec3 uCamera;
+uniform vec3 uHaze;
+uniform vec2 uHazeRange;
+#ifdef GLOSSY
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform float uGlow;
+uniform float uGloss;
+#endif
+out vec4 fragColor;
+void main() {
+  vec3 toEye = uCamera - vWorld;
+  float distance = length(toEye);
+  vec3 color = vLit;
+#ifdef GLOSSY
+  vec3 n = normalize(vNormal);
+  if (dot(n, uToSun) > 0.0) {
+    float highlight = pow(max(dot(n, normalize(toEye / distance + uToSun)), 0.0), 40.0);
+    color += uSunColor * (uGloss * (1.0 - uGlow) * highlight);
+  }
+#endif
+  fragColor = vec4(mix(color, uHaze, smoothstep(uHazeRange.x, uHazeRange.y, distance)), 1.0);
 }
 )";
 
@@ -63,7 +78,8 @@ void main() {
 
 // A gradient from the haze at the horizon to deep blue overhead, the sun's
 // glow, and fair-weather clouds on a high flat layer (value noise, a few
-// octaves), thinning out towards the horizon.
+// octaves), thinning out towards the horizon. Painted into a picture of its
+// own only when the view changes (see SkyLayer).
 const char* const kSkyFragment = R"(
 in vec2 vScreen;
 uniform mat4 uScreenToWorld;
@@ -111,6 +127,14 @@ void main() {
 }
 )";
 
+// The sky's picture, behind whatever the world left empty.
+const char* const kSkyShowFragment = R"(
+in vec2 vScreen;
+uniform sampler2D uSky;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uSky, vScreen * 0.5 + 0.5).rgb, 1.0); }
+)";
+
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aCorner;
@@ -135,6 +159,51 @@ void main() {
   float edge = 1.0 - smoothstep(0.3, 1.0, length(vCorner.xy));
   float haze = smoothstep(uHazeRange.x, uHazeRange.y, length(vWorld - uCamera));
   fragColor = vec4(0.04, 0.05, 0.09, edge * vCorner.z * (1.0 - haze));
+}
+)";
+
+// Edge smoothing on the finished picture: where the brightness changes
+// sharply, blend along the edge rather than across it (the approach of
+// Lottes' FXAA). One pass of a few samples a pixel, far cheaper than drawing
+// four samples a pixel on a GPU that shades in software.
+const char* const kSmoothVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSmoothFragment = R"(
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uPicture, 0) - 1;
+  vec3 m = texelFetch(uPicture, at, 0).rgb;
+  float lm = luma(m);
+  float nw = luma(texelFetch(uPicture, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+  float ne = luma(texelFetch(uPicture, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+  float sw = luma(texelFetch(uPicture, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+  float se = luma(texelFetch(uPicture, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  // Flat areas and faint edges keep their pixels as they are.
+  if (hi - lo < max(0.0312, hi * 0.125)) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+  float shortest = min(abs(along.x), abs(along.y)) + max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  along = clamp(along / shortest, -8.0, 8.0) * uTexel;
+  vec3 inner = 0.5 * (texture(uPicture, vUv - along / 6.0).rgb + texture(uPicture, vUv + along / 6.0).rgb);
+  vec3 outer = 0.5 * inner + 0.25 * (texture(uPicture, vUv - along * 0.5).rgb + texture(uPicture, vUv + along * 0.5).rgb);
+  float lOuter = luma(outer);
+  fragColor = vec4(lOuter < lo || lOuter > hi ? inner : outer, 1.0);
 }
 )";
 

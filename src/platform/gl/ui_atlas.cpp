@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/gl/driver_allocations.hpp"
+#include "platform/driver_allocations.hpp"
 #include "platform/gl/program.hpp"
 #include "platform/gl/ui_shaders.hpp"
 

@@ -6,16 +6,6 @@
 
 namespace hh::gl {
 
-struct TextureKind {
-  static GLuint create() {
-    GLuint n = 0;
-    glGenTextures(1, &n);
-    return n;
-  }
-  static void destroy(GLuint n) { glDeleteTextures(1, &n); }
-};
-using Texture = Object<TextureKind>;
-
 // The one texture of the user interface: the glyphs in its lower half, the
 // pictures baked from their distance functions in cells of its upper half,
 // both stored as distance fields alike, so that text and pictures draw with

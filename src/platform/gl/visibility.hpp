@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/gl/linked.hpp"
+
 #include <array>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>

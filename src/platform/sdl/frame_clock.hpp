@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/sdl/linked.hpp"
+
 
 namespace hh::sdl {
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/sdl/linked.hpp"
+
 #include <SDL.h>
 
 #include <deque>

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/sdl/linked.hpp"
+
 #include <SDL.h>
 
 #include <glm/vec2.hpp>
@@ -12,7 +14,8 @@ struct WindowOptions {
   glm::ivec2 size{540, 960};  // a phone held upright
   bool fullscreen = false;
   bool hidden = false;  // for drawing offscreen only
-  int samples = 4;      // per pixel, for smooth edges; none where the GL has no such window
+  // Per pixel; the renderer smooths edges itself, in a picture of its own.
+  int samples = 1;
 };
 
 // The game's window with its GL context, current on this thread for the

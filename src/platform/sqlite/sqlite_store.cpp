@@ -1,11 +1,12 @@
 #include "platform/sqlite/sqlite_store.hpp"
 
-#include <chrono>
 #include <climits>
-#include <ctime>
 #include <sqlite3.h>
 #include <system_error>
 #include <utility>
+
+#include "platform/printable.hpp"
+#include "platform/sqlite/move_aside.hpp"
 
 namespace hh {
 
@@ -21,7 +22,7 @@ struct FinalizeStatement {
 };
 using Db = std::unique_ptr<sqlite3, CloseDb>;
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
-using Values = std::map<std::string, std::variant<int, std::string>, std::less<>>;
+using Values = std::map<std::string, Store::Value, std::less<>>;
 
 // The value column has no declared type, so SQLite keeps integers and texts
 // exactly as bound instead of converting one into the other.
@@ -35,24 +36,31 @@ constexpr const char* kUpsert =
     "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM preferences";
+// Table, view and index names share one case-blind namespace in SQLite.
+constexpr const char* kFindTable = "SELECT type FROM sqlite_schema WHERE name = 'preferences' COLLATE NOCASE";
 constexpr const char* kUnusableLayout = "keeps its preferences in a layout this game cannot use";
+constexpr const char* kJournals[] = {"-wal", "-shm", "-journal"};
 
-// Long enough to ride out another copy of the game finishing a write, short
-// enough not to stall a frame noticeably.
-constexpr int kBusyTimeoutMs = 500;
+// Long enough at open to ride out another program finishing a write. Once
+// frames run, a write never waits: a busy file leaves it pending instead.
+constexpr int kOpenBusyTimeoutMs = 500;
+// The last attempt, as the game quits, may wait a little for the file.
+constexpr int kQuitBusyTimeoutMs = 1000;
 
-// Why a file could not serve as the store. Only a file found unreadable or
-// damaged is moved aside; one that is locked by another program, read-only,
-// or sound but on a disk that refuses to set it up is left as it is.
+// Why a file could not serve as the store. Only a file that SQLite finds
+// damaged, or that keeps its preferences in a layout this game cannot use, is
+// moved aside; one that cannot be opened, read or written for any other
+// reason is left exactly as it is.
 struct OpenError {
   std::string what;
-  bool fileAtFault = true;
+  bool fileAtFault = false;
 };
 
 [[noreturn]] void fail(sqlite3* db, int rc, std::string_view problem) {
   const int primary = rc & 0xff;
   const std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw OpenError{"is in use by another program (" + detail + ")", false};
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw OpenError{"is in use by another program (" + detail + ")"};
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) throw OpenError{"is damaged (" + detail + ")", true};
   throw OpenError{std::string(problem) + " (" + detail + ")"};
 }
 
@@ -61,6 +69,17 @@ Statement prepare(sqlite3* db, const char* sql, std::string_view problem) {
   const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
   Statement statement(raw);
   if (rc != SQLITE_OK) fail(db, rc, problem);
+  return statement;
+}
+
+// A statement on the preferences table: a plain error preparing it means the
+// table has another shape.
+Statement prepareOnTable(sqlite3* db, const char* sql) {
+  sqlite3_stmt* raw = nullptr;
+  const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  Statement statement(raw);
+  if (rc == SQLITE_ERROR) throw OpenError{std::string(kUnusableLayout) + " (" + sqlite3_errmsg(db) + ")", true};
+  if (rc != SQLITE_OK) fail(db, rc, kUnusableLayout);
   return statement;
 }
 
@@ -78,6 +97,9 @@ std::string firstText(sqlite3* db, const char* sql, std::string_view problem) {
   return {};
 }
 
+// Runs a statement that gives no rows; returns SQLite's result code.
+int run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
 // The integrity check lists one finding a line under a heading; the first
 // finding is enough to say what is wrong on one log line.
 std::string firstFinding(const std::string& verdict) {
@@ -85,7 +107,7 @@ std::string firstFinding(const std::string& verdict) {
   while (verdict.compare(start, 3, "***") == 0 && verdict.find('\n', start) != std::string::npos) {
     start = verdict.find('\n', start) + 1;
   }
-  return verdict.substr(start, verdict.find('\n', start) - start);
+  return printable(verdict.substr(start, verdict.find('\n', start) - start));
 }
 
 int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
@@ -101,7 +123,7 @@ struct Opened {
 };
 
 Values load(sqlite3* db, std::string& unreadable) {
-  Statement select = prepare(db, kSelectAll, kUnusableLayout);
+  Statement select = prepareOnTable(db, kSelectAll);
   Values values;
   int skipped = 0;
   std::string firstSkipped;
@@ -120,10 +142,10 @@ Values load(sqlite3* db, std::string& unreadable) {
       firstSkipped = std::move(key);
     }
   }
-  if (rc != SQLITE_DONE) fail(db, rc, "is damaged");
+  if (rc != SQLITE_DONE) fail(db, rc, "could not be read");
   if (skipped > 0) {
-    unreadable = "has " + std::to_string(skipped) + " preference(s) this game cannot read, first \"" + firstSkipped +
-                 "\"; they are left in the file and read as unset";
+    unreadable = "has " + std::to_string(skipped) + " preference(s) this game cannot read, first \"" +
+                 printable(firstSkipped) + "\"; they are left in the file and read as unset";
   }
   return values;
 }
@@ -133,8 +155,8 @@ Opened connect(const fs::path& file) {
   const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Db db(raw);
   if (rc != SQLITE_OK) fail(raw, rc, "could not be opened");
-  if (sqlite3_db_readonly(raw, "main") == 1) throw OpenError{"could not be opened for writing (it is read-only)", false};
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  if (sqlite3_db_readonly(raw, "main") == 1) throw OpenError{"could not be opened for writing (it is read-only)"};
+  sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
 
   // Nothing may change a file before it has proven sound, so that a bad one
   // is moved aside exactly as found: the checks below only read, and closing
@@ -143,43 +165,37 @@ Opened connect(const fs::path& file) {
   // The first read of the file, so this is where one that is not a
   // database shows.
   if (const std::string verdict = firstText(raw, "PRAGMA quick_check", "could not be read"); verdict != "ok") {
-    throw OpenError{"is damaged (" + firstFinding(verdict) + ")"};
+    throw OpenError{"is damaged (" + firstFinding(verdict) + ")", true};
   }
-  const bool hasTable = !firstText(raw, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'",
-                                   "could not be read")
-                             .empty();
-  Statement upsert = hasTable ? prepare(raw, kUpsert, kUnusableLayout) : nullptr;
+  const std::string tableType = firstText(raw, kFindTable, "could not be read");
+  if (!tableType.empty() && tableType != "table") {
+    throw OpenError{std::string(kUnusableLayout) + " (a " + printable(tableType) + " holds its name)", true};
+  }
+  const bool hasTable = !tableType.empty();
+  // A database that holds other things but no preferences belongs to some
+  // other program, or to a game this one does not know: not ours to add to.
+  if (!hasTable && firstText(raw, "SELECT count(*) FROM sqlite_schema", "could not be read") != "0") {
+    throw OpenError{std::string(kUnusableLayout) + " (it holds no preferences table, but other things)", true};
+  }
+  Statement upsert = hasTable ? prepareOnTable(raw, kUpsert) : nullptr;
   Values values;
   std::string unreadable;
   if (hasTable) values = load(raw, unreadable);
 
-  try {
-    firstText(raw, "PRAGMA journal_mode = WAL", "could not be switched to write-ahead logging");
-    // FULL syncs the log to disk at every commit. A write that has returned
-    // already survives the game being killed under any setting, since SQLite
-    // has handed it to the operating system; FULL also keeps it through a
-    // power cut or system crash, which NORMAL in WAL mode does not. Preference
-    // writes are few, so the sync per write costs nothing that shows.
-    firstText(raw, "PRAGMA synchronous = FULL", "could not be set up");
-    if (!hasTable) {
-      firstText(raw, kCreateTable, "could not be set up");
-      upsert = prepare(raw, kUpsert, "could not be set up");
-    }
-  } catch (OpenError& error) {
-    error.fileAtFault = false;
-    throw;
+  firstText(raw, "PRAGMA journal_mode = WAL", "could not be switched to write-ahead logging");
+  // FULL syncs the log to disk at every commit. A write that has returned
+  // already survives the game being killed under any setting, since SQLite
+  // has handed it to the operating system; FULL also keeps it through a
+  // power cut or system crash, which NORMAL in WAL mode does not. Preference
+  // writes are few, so the sync per write costs nothing that shows.
+  firstText(raw, "PRAGMA synchronous = FULL", "could not be set up");
+  if (!hasTable) {
+    firstText(raw, kCreateTable, "could not be set up");
+    upsert = prepare(raw, kUpsert, "could not be set up");
   }
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_busy_timeout(raw, 0);
   return {std::move(db), std::move(upsert), std::move(values), std::move(unreadable)};
-}
-
-std::string utcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
 }
 
 bool isThere(const fs::path& path) {
@@ -187,21 +203,32 @@ bool isThere(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ignored));
 }
 
-// Renames the file and its companions to "<file>.corrupt-<UTC time>", never
-// over an earlier one. Returns the new name, or empty with `error` set.
-fs::path moveAside(const fs::path& file, std::error_code& error) {
-  const std::string base = file.string() + ".corrupt-" + utcStamp();
-  fs::path aside = base;
-  for (int n = 2; isThere(aside); ++n) aside = base + "-" + std::to_string(n);
-  fs::rename(file, aside, error);
-  // The log and index files belong to the database they sit next to: left
-  // behind, they would be replayed into the fresh file.
-  for (const char* companion : {"-wal", "-shm", "-journal"}) {
-    if (error) return {};
-    const fs::path from = file.string() + companion;
-    if (isThere(from)) fs::rename(from, aside.string() + companion, error);
-  }
-  return error ? fs::path() : aside;
+// A new store is made under another name and put in place whole, so that a
+// game killed while making it leaves no file or a complete one, never an
+// empty file that would look like a save lost to something else.
+void makeFresh(const fs::path& file) {
+  const fs::path making = file.string() + ".new";
+  std::error_code ignored;
+  fs::remove(making, ignored);
+  fs::remove(making.string() + "-journal", ignored);
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(making.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK || run(raw, kCreateTable) != SQLITE_OK) return;
+  db.reset();
+  fs::rename(making, file, ignored);
+}
+
+bool journalWithoutDatabase(const fs::path& file) {
+  if (isThere(file)) return false;
+  for (const char* journal : kJournals)
+    if (isThere(file.string() + journal)) return true;
+  return false;
+}
+
+bool isEmptyFile(const fs::path& file) {
+  std::error_code error;
+  return fs::is_regular_file(file, error) && fs::file_size(file, error) == 0 && !error;
 }
 
 }  // namespace
@@ -210,8 +237,21 @@ struct SqliteStore::Connection {
   Db db;  // declared first so that it closes after its statement is finalized
   Statement upsert;
 
-  // Commits one value; gives why the file refused it, or empty on success.
-  std::string write(std::string_view key, const Value& value) {
+  // Commits the values in one transaction; gives why the file refused them,
+  // or empty on success, in which case the file holds all of them.
+  std::string write(const Values& values) {
+    sqlite3* handle = db.get();
+    int rc = run(handle, "BEGIN IMMEDIATE");
+    for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) rc = writeOne(it->first, it->second);
+    if (rc == SQLITE_OK) rc = run(handle, "COMMIT");
+    if (rc == SQLITE_OK) return {};
+    std::string problem = sqlite3_errmsg(handle);
+    if (!sqlite3_get_autocommit(handle)) run(handle, "ROLLBACK");
+    return problem;
+  }
+
+ private:
+  int writeOne(std::string_view key, const Value& value) {
     sqlite3_stmt* statement = upsert.get();
     const int* number = std::get_if<int>(&value);
     int rc = bindText(statement, 1, key);
@@ -220,15 +260,14 @@ struct SqliteStore::Connection {
       rc = number ? sqlite3_bind_int(statement, 3, *number) : bindText(statement, 3, std::get<std::string>(value));
     }
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    std::string problem = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db.get());
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    return problem;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 };
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Log& log) {
-  const std::string name = file.string();
+  const std::string name = printable(file.string());
   auto onDefaults = [&](const std::string& why) {
     log.error(why + "; preferences will not be saved this session");
     return SqliteStore::inMemory(log);
@@ -238,31 +277,58 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Log& log) {
     auto connection = std::make_unique<Connection>(Connection{std::move(opened.db), std::move(opened.upsert)});
     return std::unique_ptr<SqliteStore>(new SqliteStore(log, file, std::move(connection), std::move(opened.values)));
   };
+  auto freshAfterMove = [&](const std::string& problem, const fs::path& aside) {
+    try {
+      makeFresh(file);
+      Opened fresh = connect(file);
+      log.error(problem + "; it was moved to " + printable(aside.string()) + " and a fresh one started");
+      return onFile(std::move(fresh));
+    } catch (const OpenError& second) {
+      return onDefaults(problem + "; it was moved to " + printable(aside.string()) +
+                        ", but a fresh one could not be started either (" + second.what + ")");
+    }
+  };
 
   std::error_code error;
   if (const fs::path folder = file.parent_path(); !folder.empty()) {
     fs::create_directories(folder, error);
-    if (error) return onDefaults("Cannot make the folder " + folder.string() + " for preferences file " + name + ": " + error.message());
+    if (error) {
+      return onDefaults("Cannot make the folder " + printable(folder.string()) + " for preferences file " + name + ": " +
+                        error.message());
+    }
   }
+
+  // A damaged file whose move aside was cut short by a kill goes the rest of
+  // the way before anything opens it.
+  if (const fs::path finished = finishMoveAside(file, error); !finished.empty()) {
+    return freshAfterMove("Preferences file " + name + " was found damaged at an earlier launch", finished);
+  } else if (error) {
+    return onDefaults("Preferences file " + name +
+                      " was being moved aside when the game stopped, and the move cannot be finished (" +
+                      error.message() + ")");
+  }
+  if (journalWithoutDatabase(file)) {
+    const fs::path aside = moveAside(file, error);
+    const std::string problem = "Preferences file " + name + " is missing but its journal was left behind";
+    if (aside.empty()) return onDefaults(problem + ", and it could not be moved aside (" + error.message() + ")");
+    return freshAfterMove(problem, aside);
+  }
+  const bool wasEmpty = isEmptyFile(file) && !isThere(file.string() + "-wal");
+  if (!isThere(file)) makeFresh(file);
 
   std::string problem;
   try {
-    return onFile(connect(file));
+    auto store = onFile(connect(file));
+    if (wasEmpty) log.error("Preferences file " + name + " was empty; a fresh one was started in it");
+    return store;
   } catch (const OpenError& first) {
     problem = "Preferences file " + name + " " + first.what;
-    if (!first.fileAtFault || !isThere(file)) return onDefaults(problem);
+    if (!first.fileAtFault || !isThere(file)) return onDefaults(problem + "; it was left as it is");
   }
 
   const fs::path aside = moveAside(file, error);
   if (aside.empty()) return onDefaults(problem + "; it could not be moved aside (" + error.message() + ")");
-  try {
-    Opened fresh = connect(file);
-    log.error(problem + "; it was moved to " + aside.string() + " and a fresh one started");
-    return onFile(std::move(fresh));
-  } catch (const OpenError& second) {
-    return onDefaults(problem + "; it was moved to " + aside.string() + ", but a fresh one could not be started either (" +
-                    second.what + ")");
-  }
+  return freshAfterMove(problem, aside);
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::inMemory(Log& log) {
@@ -272,7 +338,17 @@ std::unique_ptr<SqliteStore> SqliteStore::inMemory(Log& log) {
 SqliteStore::SqliteStore(Log& log, fs::path file, std::unique_ptr<Connection> connection, Values values)
     : log_(log), file_(std::move(file)), connection_(std::move(connection)), values_(std::move(values)) {}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+  if (pending_.empty() || !connection_) return;
+  sqlite3_busy_timeout(connection_->db.get(), kQuitBusyTimeoutMs);
+  flush();
+  if (!pending_.empty()) {
+    std::string keys;
+    for (const auto& [key, value] : pending_) keys += (keys.empty() ? "\"" : ", \"") + printable(key) + "\"";
+    log_.error("Preferences " + keys + " could not be saved to " + printable(file_.string()) +
+               " before the game quit; the file keeps their last saved values");
+  }
+}
 
 int SqliteStore::getInt(std::string_view key, int fallback) {
   const auto found = values_.find(key);
@@ -288,28 +364,57 @@ std::string SqliteStore::getString(std::string_view key, std::string_view fallba
 
 bool SqliteStore::hasKey(std::string_view key) { return values_.find(key) != values_.end(); }
 
-void SqliteStore::setInt(std::string_view key, int value) { save(key, value); }
+void SqliteStore::setInt(std::string_view key, int value) {
+  keep(key, value);
+  flush();
+}
 
-void SqliteStore::setString(std::string_view key, std::string_view value) { save(key, std::string(value)); }
+void SqliteStore::setString(std::string_view key, std::string_view value) {
+  keep(key, std::string(value));
+  flush();
+}
+
+void SqliteStore::setAll(std::initializer_list<Entry> entries) {
+  for (const Entry& e : entries) keep(e.key, e.value);
+  flush();
+}
+
+void SqliteStore::retryPending() {
+  if (!pending_.empty()) flush();
+}
 
 bool SqliteStore::savesToFile() const { return connection_ != nullptr; }
 
-void SqliteStore::save(std::string_view key, Value value) {
+void SqliteStore::keep(std::string_view key, Value value) {
   auto found = values_.find(key);
-  // The file already holds it; skipping spares a disk sync per repeated write.
+  // The file already holds it, or will; skipping spares a disk sync per
+  // repeated write.
   if (found != values_.end() && found->second == value) return;
-  if (connection_) {
-    if (const std::string problem = connection_->write(key, value); !problem.empty()) {
-      log_.error("Could not save preference \"" + std::string(key) + "\" to " + file_.string() + ": " + problem +
-                 "; it keeps its last saved value");
-      return;
-    }
-  }
+  if (connection_) pending_.insert_or_assign(std::string(key), value);
   if (found != values_.end()) {
     found->second = std::move(value);
   } else {
     values_.emplace(std::string(key), std::move(value));
   }
+}
+
+void SqliteStore::flush() {
+  if (pending_.empty()) return;
+  if (report_) report_({SaveReport::Stage::Saving, pending_});
+  const std::string problem = connection_->write(pending_);
+  if (!problem.empty()) {
+    if (report_) report_({SaveReport::Stage::Failed, pending_});
+    if (!failing_) {
+      log_.error("Could not save preferences to " + printable(file_.string()) + ": " + printable(problem) +
+                 "; the game keeps them and saves them as soon as the file takes them");
+    }
+    failing_ = true;
+    return;
+  }
+  if (report_) report_({SaveReport::Stage::Saved, pending_});
+  pending_.clear();
+  if (failing_) log_.info("Preferences are saved to " + printable(file_.string()) + " again");
+  failing_ = false;
 }
 
 }  // namespace hh

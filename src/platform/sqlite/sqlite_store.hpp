@@ -1,11 +1,13 @@
 #pragma once
+#include "platform/sqlite/linked.hpp"
+
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <vector>
 
 #include "platform/log.hpp"
 #include "platform/store.hpp"
@@ -17,22 +19,30 @@ namespace hh {
 //   preferences(key TEXT PRIMARY KEY, kind 'int' | 'text', value)
 //
 // A key holds one value, an integer or a text; the last write decides which,
-// and reading it as the other kind gives the fallback. Every write is its own
-// committed transaction before it returns. All values are read once at open
-// and served from memory, which always matches what the file holds: a write
-// the file refused leaves the key at its last saved value.
+// and reading it as the other kind gives the fallback. All values are read
+// once at open and served from memory.
+//
+// Every write is committed in its own transaction before it returns. A write
+// the file cannot take at that moment (another program holds it, the disk is
+// full) never waits: it stays pending, is read back as written, and goes to
+// the file with the next write or the next frame's retry, all pending values
+// in one transaction. One error line says when saving stops working and one
+// line when it works again, however many writes fall in between.
 class SqliteStore final : public Store {
  public:
-  // Never fails. Makes missing folders. A file that cannot be opened or is
-  // damaged is renamed to "<name>.corrupt-<UTC time>" (with its -wal and -shm
-  // companions) and a fresh one started in its place; when no file can be
-  // used at all, the store keeps values in memory for this session only.
-  // Either way one error line goes to the log, which must outlive the store.
+  // Never fails. Makes missing folders. A file that SQLite finds damaged, or
+  // whose layout this game cannot use, is moved aside with its journal files
+  // into the folder "<name>.corrupt-<UTC time>" and a fresh one started in
+  // its place; nothing of it is ever deleted. A file that cannot be opened
+  // for any other reason (unreadable, read-only, in use) is left exactly as
+  // it is and the store keeps values in memory for this session only. Either
+  // way one error line goes to the log, which must outlive the store.
   static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, Log& log);
   // Keeps values for this session only, for runs that must leave the
   // player's files alone.
   static std::unique_ptr<SqliteStore> inMemory(Log& log);
 
+  // Makes a last attempt at anything still pending.
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -42,22 +52,39 @@ class SqliteStore final : public Store {
   std::string getString(std::string_view key, std::string_view fallback) override;
   void setString(std::string_view key, std::string_view value) override;
   bool hasKey(std::string_view key) override;
+  void setAll(std::initializer_list<Entry> entries) override;
+  void retryPending() override;
 
   // False for a store kept in memory, made so or fallen back to.
   bool savesToFile() const;
+  // Values written but not yet in the file.
+  std::size_t pendingCount() const { return pending_.size(); }
+
+  // What a save attempt is doing, for tools that check what survives a kill:
+  // `Saving` comes before the transaction, then `Saved` once it is committed
+  // or `Failed` once it has been rolled back.
+  struct SaveReport {
+    enum class Stage { Saving, Saved, Failed };
+    Stage stage;
+    const std::map<std::string, Value, std::less<>>& values;
+  };
+  void onSave(std::function<void(const SaveReport&)> report) { report_ = std::move(report); }
 
  private:
   struct Connection;
-  using Value = std::variant<int, std::string>;
   using Values = std::map<std::string, Value, std::less<>>;
 
   SqliteStore(Log& log, std::filesystem::path file, std::unique_ptr<Connection> connection, Values values);
-  void save(std::string_view key, Value value);
+  void keep(std::string_view key, Value value);
+  void flush();
 
   Log& log_;
   std::filesystem::path file_;
   std::unique_ptr<Connection> connection_;  // null when running from memory only
-  Values values_;
+  Values values_;   // what the game reads: saved or pending
+  Values pending_;  // written by the game, not yet in the file
+  bool failing_ = false;
+  std::function<void(const SaveReport&)> report_;
 };
 
 }  // namespace hh

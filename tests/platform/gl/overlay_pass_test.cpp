@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "app/ui_preview.hpp"
+#include "scene/screen_preview.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/sdl/window.hpp"
 #include "support/game_fixture.hpp"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fake_store.hpp"
+#include "support/memory_store.hpp"
 
 namespace hh {
 namespace {
@@ -21,8 +21,8 @@ class PoseBlendTest : public ::testing::Test {
     mover.object = scene.create("box");
     scene.addComponent(mover);
   }
-  test::FakeStore store;
-  Scene scene{store, nullptr};
+  test::MemoryStore memory;
+  Scene scene{memory.store(), nullptr};
   Mover mover;
   gl::PoseBlend blend;
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,7 +12,9 @@
 #include "platform/gl/offscreen.hpp"
 #include "platform/sdl/window.hpp"
 #include "scene/model_shapes.hpp"
-#include "support/fake_store.hpp"
+#include "scene/world_look.hpp"
+#include "support/memory_store.hpp"
+#include "support/temp_dir.hpp"
 
 namespace hh {
 namespace {
@@ -52,6 +56,7 @@ class RendererTest : public ::testing::Test {
     camera = scene.create("camera");
     scene.camera = camera;
     scene.fieldOfView = 60.0f;
+    scene.look = gameWorldLook();
   }
 
   GameObject place(std::shared_ptr<const Model> model, glm::vec3 at) {
@@ -73,8 +78,8 @@ class RendererTest : public ::testing::Test {
   inline static std::unique_ptr<sdl::Window> window_;
   inline static std::string why_;
   std::unique_ptr<gl::Renderer> renderer_;
-  test::FakeStore store;
-  Scene scene{store, nullptr};
+  test::MemoryStore memory;
+  Scene scene{memory.store(), nullptr};
   GameObject camera;
 };
 
@@ -202,6 +207,54 @@ TEST_F(RendererTest, AMovingObjectIsDrawnPartWayThroughItsFrame) {
   const gl::Image halfway = draw(0.5f);
   EXPECT_LT(colorDistance(pixelOf(halfway, {0, 0, 14}), kRed), 0.05f);
   EXPECT_GT(colorDistance(pixelOf(halfway, {2.9f, 0, 14}), kRed), 0.3f);
+}
+
+}  // namespace
+}  // namespace hh
+
+namespace hh {
+namespace {
+
+// Every kind of edge smoothing gives the same picture away from edges: the
+// objects in their colours where they are, the sky above.
+TEST_F(RendererTest, EveryEdgeSmoothingDrawsTheSamePictureAwayFromEdges) {
+  place(box(kRed), {3, -1, 12});
+  place(box(kBlue), {-3, -1, 12});
+  for (gl::AntiAliasing aa : {gl::AntiAliasing::Off, gl::AntiAliasing::Fxaa, gl::AntiAliasing::Msaa2,
+                              gl::AntiAliasing::Msaa4}) {
+    SCOPED_TRACE(gl::nameOf(aa));
+    renderer_ = std::make_unique<gl::Renderer>(gl::RendererOptions{aa, {}});
+    EXPECT_EQ(renderer_->antiAliasing(), aa);
+    const gl::Image image = draw();
+    EXPECT_LT(colorDistance(pixelOf(image, {3, -1, 12}), kRed), 0.05f);
+    EXPECT_LT(colorDistance(pixelOf(image, {-3, -1, 12}), kBlue), 0.05f);
+    const glm::u8vec4 sky = image.at(kSize.x / 2, 2);
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_EQ(sky.a, 255);
+  }
+}
+
+// Shader programs kept in the cache folder are used at the next start, and
+// a damaged one is compiled afresh and written over.
+TEST_F(RendererTest, KeptShaderProgramsDrawAsCompiledOnesAndDamagedOnesAreRemade) {
+  const test::TempDir cache;
+  place(box(kRed, {kRed, kGreen}), {0, -1, 12});
+  const auto drawWith = [&] {
+    renderer_ = std::make_unique<gl::Renderer>(gl::RendererOptions{gl::AntiAliasing::Fxaa, cache.path()});
+    return draw();
+  };
+  const gl::Image compiled = drawWith();
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(cache.path())) kept.push_back(entry.path());
+  if (kept.empty()) GTEST_SKIP() << "this driver keeps no program binaries";
+
+  const gl::Image loaded = drawWith();
+  EXPECT_EQ(loaded.rgba, compiled.rgba);
+
+  for (const auto& file : kept) std::ofstream(file, std::ios::trunc) << "not a program";
+  const gl::Image remade = drawWith();
+  EXPECT_EQ(remade.rgba, compiled.rgba);
+  for (const auto& file : kept) EXPECT_GT(std::filesystem::file_size(file), 100u) << file;
 }
 
 }  // namespace

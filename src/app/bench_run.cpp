@@ -1,0 +1,73 @@
+#include "app/bench_run.hpp"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/autopilot.hpp"
+#include "economy/score.hpp"
+#include "platform/bullet/bullet_physics.hpp"
+#include "platform/sqlite/sqlite_store.hpp"
+#include "run/game_manager.hpp"
+#include "scene/game_scene.hpp"
+
+namespace hh {
+
+namespace {
+constexpr Key kKeys[] = {Key::Left, Key::Right, Key::Up, Key::Down, Key::Escape};
+}
+
+RecordedRun recordRun(std::uint64_t seed, int frames) {
+  Log log;
+  std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
+  GameScene game(*store, makeBulletPhysics(), {seed});
+  Scene& scene = game.scene();
+  GameManager& gm = game.gameManager();
+  Autopilot pilot(game);
+  scene.start();
+  RecordedRun run{seed, {}};
+  run.frames.reserve(static_cast<std::size_t>(frames));
+  for (int f = 0; f < frames; ++f) {
+    const bool couldStart = !gm.gameStarted() || gm.collided();
+    pilot.beforeFrame();
+    RecordedRun::Frame frame;
+    for (std::size_t k = 0; k < std::size(kKeys); ++k)
+      if (scene.input().keyDown(kKeys[k])) frame.keys |= static_cast<std::uint8_t>(1u << k);
+    frame.startsRun = couldStart && gm.gameStarted() && !gm.collided();
+    const int rows = gm.rowsSpawned();
+    const bool wasInRun = gm.gameStarted() && !gm.collided();
+    scene.frame();
+    scene.log().take();
+    frame.steady = wasInRun && gm.gameStarted() && !gm.collided() && gm.rowsSpawned() == rows;
+    run.frames.push_back(frame);
+  }
+  run.score = game.score().getCurrentScore();
+  return run;
+}
+
+void replayFrame(GameScene& game, const RecordedRun& run, std::size_t index) {
+  const RecordedRun::Frame& frame = run.frames[index];
+  if (frame.startsRun) game.gameManager().initGame();
+  for (std::size_t k = 0; k < std::size(kKeys); ++k)
+    if (frame.keys & (1u << k)) game.scene().input().pressKey(kKeys[k]);
+}
+
+int coinsOnRoad(GameScene& game) {
+  int coins = 0;
+  for (const GameManager::CoinRow& row : game.gameManager().coins)
+    for (GameObject c : row) coins += c.tag() == "Coin" ? 1 : 0;
+  return coins;
+}
+
+bool fullestWorld(GameScene& game) {
+  const GameManager& gm = game.gameManager();
+  return gm.bots.size() >= 4 && (gm.isMagnetEnabled || gm.isRocketEnabled) && coinsOnRoad(game) >= 30;
+}
+
+double percentile(std::vector<double> samples, double share) {
+  if (samples.empty()) return 0.0;
+  std::sort(samples.begin(), samples.end());
+  const auto at = static_cast<std::size_t>(share * static_cast<double>(samples.size() - 1) + 0.5);
+  return samples[at];
+}
+
+}  // namespace hh

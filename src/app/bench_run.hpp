@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace hh {
+
+class GameScene;
+
+// A run the autopilot drove, kept as what a player would have done: the keys
+// pressed in each frame and the frames in which a new run began. Replayed on
+// a scene of the same seed it plays the same run with no autopilot at all,
+// so that a benchmark times the game alone.
+struct RecordedRun {
+  std::uint64_t seed = 1;
+  struct Frame {
+    std::uint8_t keys = 0;  // bit k: Key k went down
+    bool startsRun = false;
+    // In a run from start to end and spawning no row: a frame like most.
+    bool steady = false;
+  };
+  std::vector<Frame> frames;
+  int score = 0;  // at the end: a replay that differs has gone astray
+};
+
+RecordedRun recordRun(std::uint64_t seed, int frames);
+
+// Gives the scene the input of recorded frame `index` (from 0); call before
+// the scene's frame.
+void replayFrame(GameScene& game, const RecordedRun& run, std::size_t index);
+
+// The world at its fullest: at least four traffic rows and 30 coins on the
+// road with a power running.
+int coinsOnRoad(GameScene& game);
+bool fullestWorld(GameScene& game);
+
+// Sorted copies, so that callers keep their samples in frame order.
+double percentile(std::vector<double> samples, double share);
+
+}  // namespace hh

@@ -1,0 +1,51 @@
+#include "app/option_values.hpp"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/printable.hpp"
+
+namespace hh {
+
+CLI::Validator seedValue() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::uint64_t seed = 0;
+        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+        if (digits && error == std::errc() && end == text.data() + text.size()) return {};
+        return fmt::format("the seed must be a whole number from 0 to 18446744073709551615, not \"{}\"",
+                           printable(text));
+      },
+      "SEED");
+}
+
+CLI::Validator frameTimeValue() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        float seconds = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        const bool read = !text.empty() && error == std::errc() && end == text.data() + text.size();
+        if (read && std::isfinite(seconds) && seconds >= 1e-4f && seconds <= 1.0f) return {};
+        return fmt::format("the frame time must be a number of seconds from 0.0001 to 1, not \"{}\"", printable(text));
+      },
+      "SECONDS");
+}
+
+CLI::Validator amountValue(double lowest, double highest) {
+  return CLI::Validator(
+      [lowest, highest](std::string& text) -> std::string {
+        double amount = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
+        const bool read = !text.empty() && error == std::errc() && end == text.data() + text.size();
+        if (read && std::isfinite(amount) && amount >= lowest && amount <= highest) return {};
+        return fmt::format("must be a number from {} to {}, not \"{}\"", lowest, highest, printable(text));
+      },
+      "NUMBER");
+}
+
+}  // namespace hh

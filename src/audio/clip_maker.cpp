@@ -1,0 +1,15 @@
+#include "audio/clip_maker.hpp"
+
+#include "audio/clips.hpp"
+
+namespace hh {
+
+ClipMaker::ClipMaker(AudioOutput& output)
+    : worker_([&output](std::stop_token stop) {
+        for (std::string_view name : clips::names()) {
+          if (stop.stop_requested()) return;
+          output.addClip(std::string(name), clips::make(name));
+        }
+      }) {}
+
+}  // namespace hh

@@ -1,0 +1,511 @@
+#include "autopilot/planner.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.hpp"
+#include "platform/physics.hpp"
+#include "run/car_tuning.hpp"
+#include "run/road.hpp"
+
+namespace hh::autopilot {
+
+namespace {
+
+// The game's car, as the physics moves it.
+constexpr float kRoadFriction = 5.0f;  // how fast a sliding car stops on the road
+constexpr float kJumpCloseSpeed = kJumpClose / kCarMass;
+constexpr float kPushDownSpeed = kPushDown / kCarMass;
+constexpr float kCarHeight = 2.0f * kCarHalfExtents.y;
+constexpr float kCarHalfWidth = kCarHalfExtents.x;
+constexpr float kTrafficTop = kTrafficBody.center.y + kTrafficBody.halfExtents.y;
+constexpr float kLandedBelow = 1.0f;  // a new jump is taken once the car is lower
+// Kept between the car's bottom and a roof it passes over, and between its
+// side and a car in the next lane.
+constexpr float kHeadroom = 0.15f;
+constexpr float kSideRoom = 0.2f;
+// Heights of the jump's climb are trusted to this much.
+constexpr float kClimbSlack = 0.05f;
+// A jump or rocket climb from nearer the road's middle than this is planned
+// as if the car could be over any lane until it tops out: a cautious model
+// that played no worse than trusting its straight climb.
+constexpr float kSureArcX = 3.0f;
+// How near a pickup's line the car must ride to take it.
+constexpr float kTakeReach = 1.5f;
+// A push down only helps a car that is still falling slowly.
+constexpr float kPushedFall = -30.0f;
+// A jump is only tried with something to clear or take in its lane by this
+// many frames after its top, or in a lane beside by this many.
+constexpr int kOwnLaneReach = 12;
+constexpr int kNextLaneReach = 24;
+
+// What ways cost, so that doing nothing wins a tie and a jump is no whim.
+constexpr double kJumpCost = 4.0;
+constexpr double kLaneChangeCost = 1.5;
+constexpr double kPushCost = 0.5;
+// A way that ends where merely going on would crash soon after is worth
+// less than most pickups.
+constexpr double kTrapCost = 2e4;
+constexpr int kTrapFrames = 20;
+constexpr double kCrash = -1e9;
+constexpr double kCrashLater = 1e6;  // per frame the crash comes later
+
+struct State {
+  int t = 1;  // the frame whose keys are decided
+  int lane = 0;
+  float x = 0.0f;
+  float vx = 0.0f;
+  float y = 0.0f;
+  float vy = 0.0f;
+  bool ready = true;  // a jump pressed now is taken
+  int airTurns = 0;   // lane changes still allowed in the air before waiting
+  bool fuelled = false;
+  bool flying = false;  // a rocket was taken on the way: nothing can hit it
+};
+
+// What a way has brought so far: the worth it gathered, less its costs,
+// and, once it has crashed, the frame of the crash.
+struct Outcome {
+  double gain = 0.0;
+  int crashFrame = 0;
+};
+
+bool grounded(const State& s) { return s.y <= 0.0f && s.vy <= 0.0f; }
+
+// The lanes a car whose middle spans [left, right] comes near.
+std::uint8_t lanesBetween(float left, float right) {
+  std::uint8_t lanes = 0;
+  for (int lane = -1; lane <= 1; ++lane) {
+    const float line = carLaneX(lane);
+    if (left - 2.0f * kCarHalfWidth - kSideRoom < line && right + 2.0f * kCarHalfWidth + kSideRoom > line)
+      lanes |= laneBit(lane);
+  }
+  return lanes;
+}
+
+// Where the car is in a frame, for the traffic to meet.
+struct Footprint {
+  std::uint8_t lanes;
+  Reach reach;
+  float low;
+};
+
+// A state already judged: its value and the move that gets it.
+struct Judged {
+  double value = 0.0;
+  Move move = Move::None;
+};
+
+class Search {
+  // A plan near traffic judges some hundreds of states.
+  static constexpr std::size_t kUsualStates = 1024;
+
+ public:
+  Search(const RoadAhead& road, const CarNow& car, int horizon)
+      : road_(road),
+        car_(car),
+        horizon_(horizon),
+        dt_(road.frameTime),
+        substeps_(std::max(1, static_cast<int>(std::lround(road.frameTime / kPhysicsSubstep)))),
+        h_(road.frameTime / static_cast<float>(substeps_)) {
+    memo_.reserve(kUsualStates);
+    countReasons();
+    findBlockedAhead();
+    // The climb from an outer lane's line on the road, the one the game
+    // does most.
+    const glm::vec3 from{carLaneX(1), 0.0f, 0.0f};
+    for (int j = 1; j <= road.manoeuvreFrames; ++j)
+      climb_.push_back(slerpVector(from, from + glm::vec3{0.0f, kJumpRise, 0.0f}, fraction(j)).y);
+  }
+
+  // Nothing near and nothing to take: the car just drives on.
+  bool quiet() const {
+    if (car_.rocketFrames > 0 || !car_.grounded || car_.vx != 0.0f || !road_.pickups.empty()) return false;
+    for (const auto& frame : road_.blocked)
+      if (frame[kCentreJump] != 0) return false;
+    return true;
+  }
+
+  Plan best() {
+    State root;
+    root.lane = car_.lane;
+    root.x = car_.x;
+    root.vx = car_.vx;
+    root.y = car_.grounded ? 0.0f : std::max(0.0f, car_.y);
+    root.vy = car_.grounded ? 0.0f : car_.vy;
+    root.ready = car_.jumpReady;
+    root.airTurns = 1;
+    Move chosen = Move::None;
+    double bestValue = -std::numeric_limits<double>::infinity();
+    for (Move m : {Move::None, Move::Left, Move::Right, Move::Jump, Move::Down}) {
+      if (!allowed(m, root)) continue;
+      const double v = follow(m, root);
+      if (v > bestValue) {
+        bestValue = v;
+        chosen = m;
+      }
+    }
+    return {chosen, chosen == Move::None ? framesWaiting(root) : 0};
+  }
+
+ private:
+  // Things to jump over or for in each lane, frame by frame, counted up.
+  void countReasons() {
+    for (int lane = -1; lane <= 1; ++lane) {
+      std::vector<int>& count = reasons_[static_cast<std::size_t>(lane + 1)];
+      count.assign(static_cast<std::size_t>(road_.frames) + 2, 0);
+      for (int f = 1; f <= road_.frames; ++f) {
+        bool reason = (road_.blocked[static_cast<std::size_t>(f)][kOnLine] & laneBit(lane)) != 0;
+        for (int i = firstPickup(f); i < firstPickup(f + 1); ++i) {
+          const Pickup& p = road_.pickups[static_cast<std::size_t>(i)];
+          reason = reason || (p.lane == lane && p.low > kTrafficTop);
+        }
+        count[static_cast<std::size_t>(f) + 1] = count[static_cast<std::size_t>(f)] + (reason ? 1 : 0);
+      }
+    }
+  }
+
+  // For each lane, the first frame from each frame on in which traffic
+  // meets a car on its line there.
+  void findBlockedAhead() {
+    for (int lane = -1; lane <= 1; ++lane) {
+      std::vector<int>& next = blockedAhead_[static_cast<std::size_t>(lane + 1)];
+      next.assign(static_cast<std::size_t>(road_.frames) + 2, road_.frames + 1);
+      for (int f = road_.frames; f >= 1; --f)
+        next[static_cast<std::size_t>(f)] = (road_.blocked[static_cast<std::size_t>(f)][kOnLine] & laneBit(lane)) != 0
+                                                 ? f
+                                                 : next[static_cast<std::size_t>(f) + 1];
+    }
+  }
+
+  int firstPickup(int f) const { return road_.firstPickup[static_cast<std::size_t>(f)]; }
+  bool rocketOn(int f) const { return f <= car_.rocketFrames; }
+  bool rocketClimbing(int f) const { return rocketOn(f) && f < car_.rocketClimbFrames; }
+  // How far up the climb is in the j-th frame of a jump: the first frame
+  // still shows the start.
+  float fraction(int j) const { return std::min(1.0f, static_cast<float>(j - 1) * dt_ / kManoeuvreTime); }
+
+  bool reasonIn(int lane, int first, int last) const {
+    last = std::min(last, road_.frames);
+    const std::vector<int>& count = reasons_[static_cast<std::size_t>(lane + 1)];
+    return first <= last && count[static_cast<std::size_t>(last) + 1] > count[static_cast<std::size_t>(first)];
+  }
+
+  // A jump clears or takes what its lane holds while the car is up, or what
+  // a lane beside holds once the car could be over it.
+  bool worthJumping(const State& s) const {
+    const int top = s.t + road_.manoeuvreFrames;
+    if (reasonIn(s.lane, s.t + 1, top + kOwnLaneReach)) return true;
+    for (int lane : {s.lane - 1, s.lane + 1})
+      if (lane >= -1 && lane <= 1 && reasonIn(lane, top, top + kNextLaneReach)) return true;
+    return false;
+  }
+
+  // Choices come finely at first and coarser further ahead; in the air,
+  // where only the push down and a lane change at the top are left, at once
+  // coarser.
+  int waitFrames(const State& s) const {
+    if (s.t <= 4) return 1;
+    if (!grounded(s)) return s.t <= 40 ? 3 : 5;
+    return s.t <= 16 ? 2 : s.t <= 40 ? 3 : 4;
+  }
+
+  bool allowed(Move m, const State& s) const {
+    switch (m) {
+      case Move::None:
+        return true;
+      case Move::Left:
+      case Move::Right: {
+        const int to = s.lane + (m == Move::Left ? -1 : 1);
+        if (to < -1 || to > 1) return false;
+        return grounded(s) || rocketOn(s.t) || s.airTurns > 0;
+      }
+      case Move::Jump:
+        return s.ready && !rocketOn(s.t) && s.y < kLandedBelow && worthJumping(s);
+      case Move::Down:
+        return !rocketOn(s.t) && !grounded(s) && s.vy > kPushedFall && s.y > 0.3f;
+    }
+    return false;
+  }
+
+  double follow(Move m, State s) {
+    Outcome out;
+    if (!perform(m, s, out)) return kCrash + kCrashLater * out.crashFrame;
+    return out.gain + value(s);
+  }
+
+  double value(const State& s) {
+    if (s.flying) return 0.0;
+    const std::uint64_t key = keyOf(s);
+    if (auto known = memo_.find(key); known != memo_.end()) return known->second.value;
+    Judged best{-std::numeric_limits<double>::infinity(), Move::None};
+    if (s.t > horizon_) {
+      best.value = ending(s);
+    } else {
+      for (Move m : {Move::None, Move::Left, Move::Right, Move::Jump, Move::Down}) {
+        if (!allowed(m, s)) continue;
+        const double v = follow(m, s);
+        if (v > best.value) best = {v, m};
+      }
+    }
+    memo_.insert_or_assign(key, best);
+    return best.value;
+  }
+
+  // Frames the best way waits, from the root, before its next move.
+  int framesWaiting(State s) {
+    while (s.t <= horizon_) {
+      Outcome out;
+      if (!perform(Move::None, s, out) || s.flying) break;
+      const auto next = memo_.find(keyOf(s));
+      if (next == memo_.end() || next->second.move != Move::None) break;
+    }
+    return s.t - 1;
+  }
+
+  static std::uint64_t keyOf(const State& s) {
+    const auto q = [](float v, float scale, int offset) {
+      const int steps = static_cast<int>(std::floor(v * scale + 0.5f)) + offset;
+      return static_cast<std::uint64_t>(steps < 0 ? 0 : steps > 1023 ? 1023 : steps);
+    };
+    return static_cast<std::uint64_t>(s.t) | static_cast<std::uint64_t>(s.lane + 1) << 8 | q(s.y, 32.0f, 0) << 10 |
+           q(-s.vy, 8.0f, 64) << 20 | static_cast<std::uint64_t>(s.ready) << 30 |
+           static_cast<std::uint64_t>(s.airTurns) << 31 | static_cast<std::uint64_t>(s.fuelled) << 33 |
+           q(s.x, 20.0f, 512) << 34 | q(s.vx, 8.0f, 512) << 44;
+  }
+
+  // Past the horizon: a way that leaves the car where going on as it is
+  // would crash soon is worth little.
+  double ending(State s) {
+    if (grounded(s) && !rocketOn(s.t) && s.vx == 0.0f && s.x == carLaneX(s.lane)) {
+      const int from = std::min(s.t, road_.frames + 1);
+      const int blocked = blockedAhead_[static_cast<std::size_t>(s.lane + 1)][static_cast<std::size_t>(from)];
+      return blocked < s.t + kTrapFrames && blocked <= road_.frames ? -kTrapCost : 0.0;
+    }
+    for (int f = s.t; f < s.t + kTrapFrames && f <= road_.frames; ++f) {
+      fly(s, f);
+      if (hits(f, resting(s, f))) return -kTrapCost;
+    }
+    return 0.0;
+  }
+
+  // One frame of the car's body moving freely: held up by the rocket,
+  // sliding to a stop on the road, or falling and drifting.
+  void fly(State& s, int f) const {
+    if (f > car_.rocketFrames && s.y == 0.0f && s.vy == 0.0f && s.vx == 0.0f) return;  // resting on the road
+    if (rocketOn(f)) {
+      if (f >= car_.rocketClimbFrames) s.y = kRocketHeight;
+      return;
+    }
+    if (grounded(s)) {
+      s.y = 0.0f;
+      s.vy = 0.0f;
+      const float slowed = std::max(0.0f, std::abs(s.vx) - kRoadFriction * dt_);
+      s.vx = std::copysign(slowed, s.vx);
+      s.x += s.vx * dt_;
+      return;
+    }
+    s.x += s.vx * dt_;
+    for (int i = 0; i < substeps_; ++i) {
+      s.vy -= kGravity * h_;
+      s.y += s.vy * h_;
+      if (s.y <= 0.0f) {
+        s.y = 0.0f;
+        s.vy = 0.0f;
+      }
+    }
+  }
+
+  bool hits(int f, const Footprint& where) const {
+    if (f > road_.frames || where.low >= kTrafficTop + kHeadroom) return false;
+    return (road_.blocked[static_cast<std::size_t>(f)][where.reach] & where.lanes) != 0;
+  }
+
+  // Where the car is while no manoeuvre runs: where its body has got to,
+  // or anywhere while the rocket lifts it from near the road's middle.
+  Footprint resting(const State& s, int f) const {
+    if (rocketClimbing(f) && std::abs(s.x) < kSureArcX) return {kAllLanes, kCentreJump, s.y};
+    return {s.x == carLaneX(s.lane) ? laneBit(s.lane) : lanesBetween(s.x, s.x), kOnLine, s.y};
+  }
+
+  // The checks every frame of a way makes: traffic and the tank.
+  bool survives(int f, const Footprint& where, const State& s, Outcome& out) const {
+    if (s.flying) return true;
+    if (hits(f, where) || (f >= road_.fuelOutFrame && !s.fuelled)) {
+      out.crashFrame = f;
+      return false;
+    }
+    return true;
+  }
+
+  // What the car takes in frame f at height y. A rocket lifts the car along
+  // the same arc as a jump, and only once it is up is the car out of reach;
+  // false when that climb meets traffic.
+  bool take(int f, const State& at, float y, State& s, Outcome& out) const {
+    if (f > road_.frames || s.flying) return true;
+    for (int i = firstPickup(f); i < firstPickup(f + 1); ++i) {
+      const Pickup& p = road_.pickups[static_cast<std::size_t>(i)];
+      if (std::abs(at.x - carLaneX(p.lane)) > kTakeReach || y + kCarHeight <= p.low || y >= p.high) continue;
+      if (p.fuel && s.fuelled) continue;
+      out.gain += p.worth;
+      s.fuelled = s.fuelled || p.fuel;
+      if (p.rocket) {
+        if (!rocketClimb(f, at.x, y, out)) return false;
+        s.flying = true;
+      }
+    }
+    return true;
+  }
+
+  bool rocketClimb(int f, float x, float y0, Outcome& out) const {
+    if (y0 >= kTrafficTop + kHeadroom) return true;
+    const bool sure = std::abs(x) >= kSureArcX;
+    for (int j = 1; j <= road_.manoeuvreFrames; ++j) {
+      const float low = sure && y0 == 0.0f ? climb_[static_cast<std::size_t>(j) - 1] - kClimbSlack : y0;
+      const Footprint where = sure ? Footprint{lanesBetween(x, x), kOnLine, low} : Footprint{kAllLanes, kCentreJump, y0};
+      if (hits(f + j, where)) {
+        out.crashFrame = f + j;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void settle(State& s, int f) const {
+    if (!rocketOn(f) && s.y < kLandedBelow) s.ready = true;
+  }
+
+  bool perform(Move m, State& s, Outcome& out) {
+    switch (m) {
+      case Move::None:
+        return wait(s, waitFrames(s), out);
+      case Move::Down:
+        return pushDown(s, out);
+      case Move::Left:
+        return changeLane(s, -1, out);
+      case Move::Right:
+        return changeLane(s, 1, out);
+      case Move::Jump:
+        return jump(s, out);
+    }
+    return false;
+  }
+
+  // One frame in which no manoeuvre runs.
+  bool drift(State& s, Outcome& out) const {
+    fly(s, s.t);
+    if (!take(s.t, s, s.y, s, out) || !survives(s.t, resting(s, s.t), s, out)) return false;
+    settle(s, s.t);
+    ++s.t;
+    return true;
+  }
+
+  // Waiting ends early where the car comes down: the next choice is then
+  // there as soon as the game takes it.
+  bool wait(State& s, int frames, Outcome& out) const {
+    const bool airborne = !grounded(s);
+    const bool high = s.y >= kLandedBelow;
+    if (airborne) s.airTurns = 0;
+    for (int i = 0; i < frames; ++i) {
+      if (i > 0 && ((high && s.y < kLandedBelow) || (airborne && grounded(s)))) break;
+      if (!drift(s, out)) return false;
+    }
+    return true;
+  }
+
+  // The push takes effect after the frame's own step; the car then drops
+  // to the road, and the next choice comes once it is down.
+  bool pushDown(State& s, Outcome& out) const {
+    out.gain -= kPushCost;
+    s.airTurns = 0;
+    fly(s, s.t);
+    s.vy -= kPushDownSpeed;
+    if (!take(s.t, s, s.y, s, out) || !survives(s.t, resting(s, s.t), s, out)) return false;
+    settle(s, s.t);
+    ++s.t;
+    for (int i = 0; i < 30 && !grounded(s); ++i)
+      if (!drift(s, out)) return false;
+    return true;
+  }
+
+  // The game writes the car's place along the way from where it is to the
+  // lane's line, keeping its height, while gravity goes on adding to its
+  // fall; the car takes up everything between throughout. Its body keeps
+  // whatever sideways speed it had.
+  bool changeLane(State& s, int dir, Outcome& out) const {
+    out.gain -= kLaneChangeCost;
+    // The frame's physics step comes before the keys are read.
+    fly(s, s.t);
+    const bool onRoad = grounded(s);
+    const int to = s.lane + dir;
+    const float line = carLaneX(to);
+    const Footprint where{lanesBetween(std::min(s.x, line), std::max(s.x, line)),
+                          s.y < kLandedBelow ? kLaneChange : kOnLine, s.y};
+    for (int j = 1; j <= road_.manoeuvreFrames; ++j, ++s.t) {
+      if (j > 1 && !onRoad && !rocketOn(s.t)) s.vy -= kGravity * dt_;
+      if (!survives(s.t, where, s, out)) return false;
+    }
+    s.lane = to;
+    s.x = line;
+    if (onRoad) s.vy = 0.0f;
+    s.airTurns = onRoad ? 0 : std::max(0, s.airTurns - 1);
+    return true;
+  }
+
+  // The climb: written heights along the game's arc about the road's
+  // middle. Near the middle the car counts, to be safe, as low and spread
+  // over every lane until it is at the top.
+  bool jump(State& s, Outcome& out) const {
+    out.gain -= kJumpCost;
+    fly(s, s.t);
+    const float y0 = s.y;
+    const bool sure = std::abs(s.x) >= kSureArcX;
+    const bool onLine = s.x == carLaneX(s.lane) && y0 == 0.0f;
+    const glm::vec3 from{s.x, y0, 0.0f};
+    const glm::vec3 top = from + glm::vec3{0.0f, kJumpRise, 0.0f};
+    const int frames = road_.manoeuvreFrames;
+    for (int j = 1; j <= frames; ++j, ++s.t) {
+      if (j > 1) s.vy -= kGravity * dt_;
+      Footprint where{lanesBetween(s.x, s.x), kOnLine, top.y};
+      if (j < frames && !sure) {
+        where = {kAllLanes, kCentreJump, y0};
+      } else if (j < frames) {
+        const glm::vec3 at = onLine ? glm::vec3{s.x, climb_[static_cast<std::size_t>(j) - 1], 0.0f}
+                                    : slerpVector(from, top, fraction(j));
+        where = {lanesBetween(std::min(s.x, at.x), std::max(s.x, at.x)), kOnLine, at.y - kClimbSlack};
+      }
+      if ((sure || j == frames) && !take(s.t, s, where.low, s, out)) return false;
+      if (!survives(s.t, where, s, out)) return false;
+    }
+    s.y = top.y;
+    s.vy -= kJumpCloseSpeed;
+    s.ready = false;
+    s.airTurns = 1;
+    return true;
+  }
+
+  const RoadAhead& road_;
+  const CarNow& car_;
+  const int horizon_;
+  const float dt_;
+  const int substeps_;
+  const float h_;
+  std::array<std::vector<int>, 3> reasons_;
+  std::array<std::vector<int>, 3> blockedAhead_;
+  std::vector<float> climb_;
+  std::unordered_map<std::uint64_t, Judged> memo_;
+};
+
+}  // namespace
+
+Plan plan(const RoadAhead& road, const CarNow& car, int horizon) {
+  Search search(road, car, horizon);
+  return search.quiet() ? Plan{Move::None, horizon} : search.best();
+}
+
+}  // namespace hh::autopilot

@@ -1,0 +1,24 @@
+#include "autopilot/speed_ahead.hpp"
+
+#include "run/game_manager.hpp"
+#include "run/car_tuning.hpp"
+#include "run/speed_schedule.hpp"
+
+namespace hh::autopilot {
+
+SpeedAhead::SpeedAhead(const GameManager& gm, float frameTime)
+    : dt_(frameTime), speed_(gm.currentSpeed()), time_(gm.speedTime()) {}
+
+float SpeedAhead::next() {
+  stepSpeed(speed_, time_, dt_);
+  return speed_;
+}
+
+int manoeuvreFrames(float frameTime) {
+  // The frame that starts it ends on the start pose; each later frame steps.
+  int frames = 1;
+  for (float elapsed = 0.0f; elapsed < kManoeuvreTime; elapsed += frameTime) ++frames;
+  return frames;
+}
+
+}  // namespace hh::autopilot

@@ -1,0 +1,123 @@
+#include "platform/gl/anti_aliasing.hpp"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/gl/shaders.hpp"
+
+namespace hh::gl {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, AntiAliasing>, 5> kNames{{
+    {"auto", AntiAliasing::Auto},
+    {"off", AntiAliasing::Off},
+    {"fxaa", AntiAliasing::Fxaa},
+    {"msaa2", AntiAliasing::Msaa2},
+    {"msaa4", AntiAliasing::Msaa4},
+}};
+
+std::string glRenderer() {
+  const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return s ? s : "";
+}
+
+void checkComplete(glm::ivec2 size) {
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE)
+    throw std::runtime_error("the GL cannot draw into a " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+                             " picture (framebuffer status " + std::to_string(status) + ")");
+}
+
+}  // namespace
+
+std::optional<AntiAliasing> antiAliasingNamed(std::string_view name) {
+  for (const auto& [text, aa] : kNames)
+    if (text == name) return aa;
+  return std::nullopt;
+}
+
+std::string nameOf(AntiAliasing aa) {
+  for (const auto& [text, value] : kNames)
+    if (value == aa) return std::string(text);
+  return "?";
+}
+
+AntiAliasing chosenFor(std::string_view renderer) {
+  for (std::string_view software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (renderer.find(software) != std::string_view::npos) return AntiAliasing::Fxaa;
+  return AntiAliasing::Msaa4;
+}
+
+FrameTarget::FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir)
+    : aa_(aa == AntiAliasing::Auto ? chosenFor(glRenderer()) : aa) {
+  if (aa_ == AntiAliasing::Off) return;
+  framebuffer_ = Framebuffer::make();
+  depth_ = Renderbuffer::make();
+  if (aa_ == AntiAliasing::Fxaa) {
+    picture_ = Texture::make();
+    smooth_.emplace("smoothing", shaders::kSmoothVertex, shaders::kSmoothFragment, cacheDir);
+    pictureAt_ = smooth_->uniform("uPicture");
+    texelAt_ = smooth_->uniform("uTexel");
+    empty_ = VertexArray::make();
+  } else {
+    color_ = Renderbuffer::make();
+    GLint most = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples_ = std::min(aa_ == AntiAliasing::Msaa2 ? 2 : 4, std::max(most, 1));
+  }
+}
+
+void FrameTarget::resize(glm::ivec2 size) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
+  if (smooth_) {
+    glBindTexture(GL_TEXTURE_2D, picture_.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_.get(), 0);
+  } else {
+    glBindRenderbuffer(GL_RENDERBUFFER, color_.get());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.get());
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_.get());
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, smooth_ ? 0 : samples_, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
+  checkComplete(size);
+  size_ = size;
+}
+
+void FrameTarget::begin(glm::ivec2 size) {
+  if (aa_ == AntiAliasing::Off) return;
+  if (size != size_) resize(size);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
+}
+
+void FrameTarget::finish(GLuint target) {
+  if (aa_ == AntiAliasing::Off) return;
+  if (!smooth_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.get());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  smooth_->use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, picture_.get());
+  glUniform1i(pictureAt_, 0);
+  glUniform2f(texelAt_, 1.0f / static_cast<float>(size_.x), 1.0f / static_cast<float>(size_.y));
+  glBindVertexArray(empty_.get());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+}  // namespace hh::gl

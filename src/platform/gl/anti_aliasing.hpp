@@ -1,0 +1,63 @@
+#pragma once
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/gl/gl_object.hpp"
+#include "platform/gl/program.hpp"
+
+namespace hh::gl {
+
+// How edges are smoothed. Several samples a pixel cost little on a GPU
+// built for them and a lot on one that shades in software, where one
+// smoothing pass over the finished picture does nearly as well for far less.
+enum class AntiAliasing {
+  Auto,   // the best choice for the driver (see chosenFor)
+  Off,    // one sample a pixel, as drawn
+  Fxaa,   // one sample a pixel, then a pass along the edges
+  Msaa2,  // two samples a pixel (or the least the driver has above one)
+  Msaa4,  // four samples a pixel
+};
+
+// "auto", "off", "fxaa", "msaa2", "msaa4"; nothing for any other text.
+std::optional<AntiAliasing> antiAliasingNamed(std::string_view name);
+std::string nameOf(AntiAliasing aa);
+// What Auto means on the driver of the current context (GL_RENDERER):
+// the pass on software drivers (llvmpipe, softpipe, swrast), four samples
+// elsewhere.
+AntiAliasing chosenFor(std::string_view glRenderer);
+
+// Where the world is drawn before it reaches the framebuffer it is for:
+// nothing of its own with Off, a multisampled picture resolved into the
+// target, or a picture the smoothing pass reads.
+class FrameTarget {
+ public:
+  FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir);
+
+  AntiAliasing antiAliasing() const { return aa_; }
+  // Samples a pixel of what is drawn between begin and finish.
+  int samples() const { return samples_; }
+  // Binds where the world of a picture of `size` is to be drawn.
+  void begin(glm::ivec2 size);
+  // Puts what was drawn into framebuffer `target` (bound when begin was
+  // called), and binds it.
+  void finish(GLuint target);
+
+ private:
+  void resize(glm::ivec2 size);
+
+  AntiAliasing aa_;
+  int samples_ = 1;
+  glm::ivec2 size_{0};
+  Framebuffer framebuffer_;
+  Renderbuffer color_;  // with samples
+  Texture picture_;     // for the pass
+  Renderbuffer depth_;
+  std::optional<Program> smooth_;
+  GLint pictureAt_ = -1, texelAt_ = -1;
+  VertexArray empty_;
+};
+
+}  // namespace hh::gl

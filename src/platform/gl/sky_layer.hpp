@@ -1,0 +1,39 @@
+#pragma once
+#include <filesystem>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "platform/gl/camera.hpp"
+#include "platform/gl/gl_object.hpp"
+#include "platform/gl/program.hpp"
+#include "platform/world_look.hpp"
+
+namespace hh::gl {
+
+// The sky, painted into a picture of half the screen's size only when the
+// camera turns or moves or the screen changes size (the chase camera holds
+// still for most of a run), and shown from there behind the world. Its
+// gradient and soft clouds look the same at half the size; its noise, a
+// few octaves of it, was the costliest shading of the whole frame.
+class SkyLayer {
+ public:
+  explicit SkyLayer(const std::filesystem::path& cacheDir);
+
+  // Draws it into the bound framebuffer of `size` where the depth buffer
+  // is still empty; leaves that framebuffer bound.
+  void draw(const CameraView& view, const WorldLook& look, glm::ivec2 size);
+
+ private:
+  void paint(const CameraView& view, const WorldLook& look, glm::ivec2 size);
+
+  Program paint_;
+  Program show_;
+  GLint screenToWorldAt_, cameraAt_, skyTopAt_, hazeAt_, toSunAt_, sunColorAt_, skyAt_;
+  VertexArray empty_;  // the screen's triangle needs no vertices, only a bound array
+  Framebuffer framebuffer_;
+  Texture picture_;
+  glm::ivec2 paintedSize_{0};
+  glm::mat4 paintedView_{0.0f};
+};
+
+}  // namespace hh::gl

@@ -1,0 +1,73 @@
+#pragma once
+#include "platform/services/linked.hpp"
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/analytics.hpp"
+#include "platform/services/endpoint.hpp"
+#include "platform/services/event_queue.hpp"
+
+namespace hh {
+
+// How the uploader paces itself against a server that is down or refuses.
+struct UploadTiming {
+  std::chrono::milliseconds firstRetry{1000};
+  std::chrono::milliseconds longestRetry{60'000};
+  std::chrono::milliseconds timeout{5000};
+};
+
+// Our analytics service. Every event goes into a durable queue on this
+// machine, carrying only its name, parameters, the time (UTC) and the game's
+// version: nothing that tells who plays or on what. With an upload endpoint
+// and collection switched on, a worker thread sends the oldest events in
+// batches of at most kBatch as one JSON object,
+//
+//   {"dropped": 0, "events": [{"id": 7, "name": "select_content",
+//     "params": {"item_name": "Start"}, "timestamp": "2026-12-23T16:00:00Z",
+//     "version": "0.1"}, ...]}
+//
+// by POST, and takes a batch off the queue only once the server answered
+// 2xx. A failure waits firstRetry, doubling up to longestRetry, and sends the
+// same batch again; events keep queueing meanwhile, and wait for the next
+// launch if the game quits first. Without an endpoint nothing is sent.
+class QueuedAnalytics final : public Analytics {
+ public:
+  static constexpr std::size_t kBatch = 25;
+
+  QueuedAnalytics(const std::filesystem::path& queueFile, const std::string& endpoint, bool settingsValid,
+                  std::string gameVersion, UploadTiming timing = {});
+  // Stops the uploader; a request in flight finishes (or times out) first.
+  ~QueuedAnalytics() override;
+  QueuedAnalytics(const QueuedAnalytics&) = delete;
+  QueuedAnalytics& operator=(const QueuedAnalytics&) = delete;
+
+  // Available when the queue's file is in use and the settings were valid.
+  DependencyStatus checkAndFixDependencies() override;
+  void setAnalyticsCollectionEnabled(bool enabled) override;
+  void logEvent(std::string_view name, const std::vector<EventParameter>& parameters) override;
+
+  EventQueue& queue() { return queue_; }
+
+ private:
+  void upload(std::stop_token stop);
+  bool send(const std::vector<EventQueue::Event>& batch);
+  void wakeUploader();
+
+  EventQueue queue_;
+  std::optional<Endpoint> endpoint_;
+  bool settingsValid_;
+  std::string version_;
+  UploadTiming timing_;
+  std::atomic<bool> collecting_{false};
+  std::mutex wakeMutex_;
+  std::condition_variable_any wake_;
+  std::jthread uploader_;  // last: stopped before anything it uses goes
+};
+
+}  // namespace hh

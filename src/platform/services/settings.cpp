@@ -1,0 +1,152 @@
+#include "platform/services/settings.hpp"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <toml++/toml.h>
+
+#include "platform/data_dir.hpp"
+#include "platform/services/endpoint.hpp"
+
+namespace hh {
+
+namespace {
+
+// A value that cannot be used, with where it was.
+struct Problem {
+  std::size_t line;
+  std::string key;
+  std::string what;
+};
+
+std::optional<glm::vec4> parseColour(std::string_view text) {
+  if (!text.starts_with('#') || (text.size() != 7 && text.size() != 9)) return std::nullopt;
+  glm::vec4 c{1.0f};
+  const std::size_t channels = (text.size() - 1) / 2;
+  for (std::size_t i = 0; i < channels; ++i) {
+    unsigned byte = 0;
+    const char* first = text.data() + 1 + 2 * i;
+    auto [end, ec] = std::from_chars(first, first + 2, byte, 16);
+    if (ec != std::errc() || end != first + 2) return std::nullopt;
+    c[static_cast<int>(i)] = static_cast<float>(byte) / 255.0f;
+  }
+  return c;
+}
+
+using Reader = std::function<std::optional<std::string>(Settings&, std::string_view)>;
+
+Reader text(std::string Settings::*field) {
+  return [field](Settings& s, std::string_view v) -> std::optional<std::string> {
+    s.*field = std::string(v);
+    return std::nullopt;
+  };
+}
+
+Reader colour(glm::vec4 Settings::*field) {
+  return [field](Settings& s, std::string_view v) -> std::optional<std::string> {
+    auto c = parseColour(v);
+    if (!c) return "expected a colour like \"#1f4e79\"";
+    s.*field = *c;
+    return std::nullopt;
+  };
+}
+
+Reader endpoint() {
+  return [](Settings& s, std::string_view v) -> std::optional<std::string> {
+    if (!v.empty() && !parseEndpoint(v)) return "expected an http:// or https:// address, or \"\"";
+    s.uploadEndpoint = std::string(v);
+    return std::nullopt;
+  };
+}
+
+// Every key the file may hold, by table and name; all are texts.
+const std::map<std::string, std::map<std::string, Reader>>& keys() {
+  static const std::map<std::string, std::map<std::string, Reader>> table{
+      {"ads", {{"application_id", text(&Settings::applicationId)}, {"banner_ad_unit", text(&Settings::bannerAdUnit)}}},
+      {"banner",
+       {{"text", text(&Settings::bannerText)},
+        {"text_color", colour(&Settings::bannerTextColor)},
+        {"background_color", colour(&Settings::bannerBackgroundColor)}}},
+      {"analytics", {{"upload_endpoint", endpoint()}}},
+  };
+  return table;
+}
+
+std::optional<Problem> apply(const toml::table& root, Settings& s) {
+  for (auto&& [tableKey, node] : root) {
+    const std::string name(tableKey.str());
+    auto known = keys().find(name);
+    if (known == keys().end()) return Problem{tableKey.source().begin.line, name, "not a setting the game knows"};
+    const toml::table* table = node.as_table();
+    if (!table) return Problem{tableKey.source().begin.line, name, "expected a table"};
+    for (auto&& [key, value] : *table) {
+      const std::string full = name + "." + std::string(key.str());
+      auto reader = known->second.find(std::string(key.str()));
+      if (reader == known->second.end()) return Problem{key.source().begin.line, full, "not a setting the game knows"};
+      const auto* str = value.as_string();
+      if (!str) return Problem{key.source().begin.line, full, "expected a text in quotes"};
+      if (auto what = reader->second(s, str->get())) return Problem{key.source().begin.line, full, *what};
+    }
+  }
+  return std::nullopt;
+}
+
+// The key a line of the file sets, with its table ("ads.banner_ad_unit"), or
+// nothing when the line sets none: how a syntax error is named by its key.
+std::optional<std::string> keyAtLine(const std::filesystem::path& file, std::size_t line) {
+  std::ifstream in(file);
+  std::string table, text;
+  for (std::size_t n = 1; n <= line && std::getline(in, text); ++n) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos || text[first] == '#') continue;
+    if (text[first] == '[' && n < line) {
+      const auto close = text.find(']', first);
+      table = text.substr(first + 1, close == std::string::npos ? std::string::npos : close - first - 1);
+      continue;
+    }
+    if (n < line) continue;
+    const auto eq = text.find('=');
+    if (eq == std::string::npos) return std::nullopt;
+    auto last = text.find_last_not_of(" \t", eq == 0 ? 0 : eq - 1);
+    if (last == std::string::npos || last < first) return std::nullopt;
+    const std::string key = text.substr(first, last - first + 1);
+    return table.empty() ? key : table + "." + key;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::filesystem::path defaultSettingsFile() { return defaultConfigDir() / "settings.toml"; }
+
+SettingsFile readSettings(const std::filesystem::path& file, bool required, Log& log) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    if (!required) return {};
+    log.error(fmt::format("settings {}: no such file; running on the default settings", file.string()));
+    return {Settings{}, false};
+  }
+  toml::table root;
+  try {
+    root = toml::parse_file(file.string());
+  } catch (const toml::parse_error& e) {
+    const std::size_t line = e.source().begin.line;
+    const auto key = keyAtLine(file, line);
+    log.error(fmt::format("settings {}:{}: {}{}; running on the default settings", file.string(), line,
+                          key ? fmt::format("key \"{}\": ", *key) : "", e.description()));
+    return {Settings{}, false};
+  }
+  Settings s;
+  if (auto problem = apply(root, s)) {
+    log.error(fmt::format("settings {}:{}: key \"{}\": {}; running on the default settings", file.string(),
+                          problem->line, problem->key, problem->what));
+    return {Settings{}, false};
+  }
+  return {s, true};
+}
+
+}  // namespace hh

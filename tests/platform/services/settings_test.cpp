@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/services/settings.hpp"
+#include "support/temp_dir.hpp"
+
+namespace hh {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  std::filesystem::path write(const std::string& text) {
+    const auto file = dir.path() / "settings.toml";
+    std::ofstream(file) << text;
+    return file;
+  }
+  std::vector<Log::Line> lines() { return log.take(); }
+  test::TempDir dir;
+  Log log;
+};
+
+TEST_F(SettingsTest, AFullFileSetsEverySetting) {
+  const auto got = readSettings(write(R"(
+[ads]
+application_id = "app-7"
+banner_ad_unit = "unit-9"
+[banner]
+text = "Play on"
+text_color = "#ff0000"
+background_color = "#00ff0080"
+[analytics]
+upload_endpoint = "http://127.0.0.1:8123/events"
+)"),
+                                true, log);
+  EXPECT_TRUE(got.valid);
+  EXPECT_EQ(got.settings.applicationId, "app-7");
+  EXPECT_EQ(got.settings.bannerAdUnit, "unit-9");
+  EXPECT_EQ(got.settings.bannerText, "Play on");
+  EXPECT_EQ(got.settings.bannerTextColor, glm::vec4(1, 0, 0, 1));
+  EXPECT_NEAR(got.settings.bannerBackgroundColor.a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(got.settings.uploadEndpoint, "http://127.0.0.1:8123/events");
+  EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(SettingsTest, AMissingDefaultFileGivesTheDefaultsSilently) {
+  const auto got = readSettings(dir.path() / "none.toml", false, log);
+  EXPECT_TRUE(got.valid);
+  EXPECT_EQ(got.settings.bannerAdUnit, Settings{}.bannerAdUnit);
+  EXPECT_TRUE(got.settings.uploadEndpoint.empty()) << "nothing leaves the machine by default";
+  EXPECT_TRUE(lines().empty());
+}
+
+// A bad file: one error line naming the file, the line and the key, and
+// every setting at its default, even those the file had right.
+struct BadFile {
+  const char* text;
+  const char* mentions;
+};
+
+class BadSettingsFile : public SettingsTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadSettingsFile, GivesOneErrorLineAndTheDefaults) {
+  const auto file = write(GetParam().text);
+  const auto got = readSettings(file, false, log);
+  EXPECT_FALSE(got.valid);
+  EXPECT_EQ(got.settings.applicationId, Settings{}.applicationId);
+  const auto l = lines();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_TRUE(l[0].error);
+  EXPECT_NE(l[0].text.find(file.string()), std::string::npos) << l[0].text;
+  EXPECT_NE(l[0].text.find(GetParam().mentions), std::string::npos) << l[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadSettingsFile,
+    ::testing::Values(BadFile{"[ads]\napplication_id = \"x\"\nbanner_ad_unit = \n", ":3: key \"ads.banner_ad_unit\""},
+                      BadFile{"[banner]\ntext = \"a\"\n  text = \"b\"\n", ":3: key \"banner.text\""},
+                      BadFile{"[ads\napplication_id = \"x\"\n", ":1:"},
+                      BadFile{"[ads]\napplication_id = \"x\"\nbanner_adunit = \"y\"\n", ":3: key \"ads.banner_adunit\""},
+                      BadFile{"[ads]\napplication_id = \"x\"\n[colour]\ntext = \"a\"\n", ":3: key \"colour\""},
+                      BadFile{"[banner]\ntext = 12\n", ":2: key \"banner.text\": expected a text"},
+                      BadFile{"[banner]\ntext_color = \"red\"\n", ":2: key \"banner.text_color\": expected a colour"},
+                      BadFile{"[ads]\napplication_id = \"x\"\n[analytics]\nupload_endpoint = \"ftp://host/x\"\n",
+                              ":4: key \"analytics.upload_endpoint\""}));
+
+TEST_F(SettingsTest, ASettingsFileAskedForByNameMustBeThere) {
+  const auto got = readSettings(dir.path() / "typo.toml", true, log);
+  EXPECT_FALSE(got.valid);
+  const auto l = lines();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_NE(l[0].text.find("typo.toml: no such file"), std::string::npos) << l[0].text;
+}
+
+}  // namespace
+}  // namespace hh

@@ -1,0 +1,76 @@
+#include "scene/screen_widgets.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "screens/main_menu.hpp"
+#include "support/game_fixture.hpp"
+
+namespace hh {
+namespace {
+
+class ScreenWidgets : public test::GameFixture {
+ protected:
+  void SetUp() override { build(); }
+  Button& button(const char* name) { return *dynamic_cast<Button*>(scene().findWidget(name)); }
+};
+
+// A button acts only while the player can see and use it; a tap on any
+// other does nothing at all.
+TEST_F(ScreenWidgets, AButtonActsOnlyWhileItCanBeSeenAndUsed) {
+  struct Case {
+    const char* what;
+    std::function<void(MainMenu&)> hide;
+  };
+  const Case cases[] = {
+      {"its canvas disabled", [](MainMenu& m) { m.disable(); }},
+      {"itself disabled", [](MainMenu& m) { m.shopButton->enabled = false; }},
+      {"not interactable", [](MainMenu& m) { m.shopButton->interactable = false; }},
+      {"its object inactive", [&](MainMenu& m) { scene().object(m.shopButton->object()).setActive(false); }},
+      {"its canvas's object inactive", [&](MainMenu& m) { scene().object(m.mainMenu->object()).setActive(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    close();
+    build();
+    MainMenu& menu = game().mainMenu();
+    ASSERT_TRUE(menu.shopButton->usable());
+    c.hide(menu);
+    EXPECT_FALSE(menu.shopButton->usable());
+    EXPECT_FALSE(press(scene(), "shopButton"));
+    EXPECT_FALSE(scene().findWidget("shopMenu")->enabled);  // the shop did not open
+  }
+  // The quit box's buttons lie under the box, hidden at start.
+  EXPECT_FALSE(press(scene(), "yes"));
+  EXPECT_FALSE(scene().quitRequested());
+}
+
+// Every button a sim line may name and every field the trace reads is in the
+// scene once, under its own screen's canvas.
+TEST_F(ScreenWidgets, EveryNamedWidgetLiesOnceUnderItsCanvas) {
+  auto count = [&](std::string_view name) {
+    int n = 0;
+    for (const auto& w : scene().widgets()) n += w->name() == name ? 1 : 0;
+    return n;
+  };
+  for (std::string_view name : kButtonNames) {
+    EXPECT_EQ(count(name), 1) << name;
+    EXPECT_NE(dynamic_cast<Button*>(scene().findWidget(name)), nullptr) << name;
+  }
+  for (const ScreenFields& screen : screenFields()) {
+    const Widget* canvas = scene().findWidget(screen.canvas);
+    ASSERT_NE(canvas, nullptr) << screen.canvas;
+    for (const ScreenField& f : screen.fields) {
+      SCOPED_TRACE(std::string(f.widget));
+      ASSERT_EQ(count(f.widget), 1);
+      GameObject o = scene().object(scene().findWidget(f.widget)->object());
+      while (o && o.id() != canvas->object()) o = o.parent();
+      EXPECT_TRUE(o) << "not under " << screen.canvas;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hh
