@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/advertising.hpp"
 #include "platform/object_id.hpp"
 
 namespace hh {
@@ -168,13 +169,12 @@ class Animator : public Widget {
   float playbackTime = 0.0f;
 };
 
-// The house banner: a strip of text on a colour, where an advert would be.
+// The advertising service's banner view on screen, once an advertisement has
+// loaded into it.
 class Banner : public Widget {
  public:
   using Widget::Widget;
-  std::string text;
-  glm::vec4 background{0.1f, 0.1f, 0.15f, 1.0f};
-  glm::vec4 textColor{1.0f};
+  const BannerView* view = nullptr;
 };
 
 }  // namespace hh

@@ -198,6 +198,9 @@ void GameScene::Parts::wire() {
   buildSounds();
 
   adManager.gameObject = scene.create("AdManager");
+  // On no canvas: the banner lies over every screen, in a strip the screens
+  // keep clear.
+  adManager.banner = &scene.addWidget<Banner>("banner", scene.create("banner"));
   adManager.applicationId = settings.applicationId;
   adManager.bannerAdUnit = settings.bannerAdUnit;
 

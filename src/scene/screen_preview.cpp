@@ -109,14 +109,6 @@ void standIn(StandIns& s) {
   s.button("musicPauseButton", pause, "", "musicon");
   s.label("pauseMenuScore", pause, "1234");
   if (auto* img = s.add<Image>("gameOverImage", pause)) img->sprite.name = "gameover";
-
-  // The house banner lies on no screen: it stays over them all.
-  if (!s.find("banner")) {
-    Banner& banner = s.scene().addWidget<Banner>("banner", s.scene().create("banner"));
-    banner.text = "Collect coins, upgrade, drive further!";
-    banner.background = {0.96f, 0.96f, 0.98f, 1.0f};
-    banner.textColor = {0.1f, 0.13f, 0.25f, 1.0f};
-  }
 }
 
 const std::vector<std::string> kScreens = {"menu", "quit", "shop", "shopmessage", "hud", "arrows", "continue",

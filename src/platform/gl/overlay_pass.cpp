@@ -152,10 +152,11 @@ void OverlayPass::widget(const Scene& scene, const Widget& w) {
     return;
   }
   if (auto* b = dynamic_cast<const Banner*>(&w)) {
+    if (!b->view || !b->view->loaded) return;
     const ui::Box box = ui::boxOf(w, scene.screen);
-    batch_.box(box, b->background, 12.0f * s);
-    text(b->text, false, {box.min + box.size().y * kPadding, box.max - box.size().y * kPadding},
-         {Font::Body, st.textSize * s, Align::Centre, b->textColor, {}, 0.0f});
+    batch_.box(box, b->view->backgroundColor, 12.0f * s);
+    text(b->view->text, false, {box.min + box.size().y * kPadding, box.max - box.size().y * kPadding},
+         {Font::Body, st.textSize * s, Align::Centre, b->view->textColor, {}, 0.0f});
     return;
   }
 
