@@ -130,6 +130,11 @@ const Canvas* Scene::canvasOn(ObjectId object) const {
   return nullptr;
 }
 
+ObjectId Scene::parentOf(ObjectId id) const {
+  const Data* d = find(id);
+  return d ? d->parent : ObjectId{};
+}
+
 bool Scene::keptAcrossScenes(GameObject object) const { return std::ranges::find(kept_, object.id()) != kept_.end(); }
 
 AudioSource& Scene::addAudioSource(std::string clip, bool loop) {

@@ -78,6 +78,8 @@ class Scene {
   // Destroys the object and its children at once.
   void destroy(GameObject object);
   GameObject object(ObjectId id) { return {this, id}; }
+  // The object's parent, or none; for readers that hold the scene const.
+  ObjectId parentOf(ObjectId id) const;
   bool alive(ObjectId id) const;
   std::size_t objectCount() const { return live_; }
   template <class F>

@@ -150,7 +150,7 @@ void previewScreen(GameScene& game, const std::string& screen) {
     if (auto* sl = dynamic_cast<Slider*>(scene.findWidget("p2Slider"))) sl->value = 0.3f;
   }
   if (screen == "arrows") {
-    s.show("leftArrow", true), s.show("rightArrow", true), s.show("upArrow", true), s.show("yourock", true);
+    for (const char* name : {"leftArrow", "rightArrow", "upArrow", "yourock"}) s.show(name, true), s.enable(name, true);
     int clip = 0;
     for (const char* arrow : {"leftArrow", "rightArrow", "upArrow"}) {
       for (const auto& w : scene.widgets())

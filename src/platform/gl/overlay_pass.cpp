@@ -74,8 +74,11 @@ void OverlayPass::order(const Scene& scene) {
   std::vector<Key> keys;
   for (const auto& w : widgets) {
     if (auto* a = dynamic_cast<const Animator*>(w.get())) {
+      // The controller sits on the image's object or on a child of it.
+      const ObjectId parent = scene.parentOf(a->object());
       for (const auto& other : widgets)
-        if (other->object() == a->object() && dynamic_cast<const Image*>(other.get())) animators_[other.get()] = a;
+        if ((other->object() == a->object() || other->object() == parent) && dynamic_cast<const Image*>(other.get()))
+          animators_[other.get()] = a;
       continue;
     }
     // Widgets on no canvas (the banner) lie over all the screens.
@@ -221,7 +224,10 @@ void OverlayPass::widget(const Scene& scene, const Widget& w) {
     if (anim) {
       auto p = anim->parameters.find("clipno");
       clip = p == anim->parameters.end() ? 0 : p->second;
-      time = anim->playbackTime;
+      // The game restarts an arrow's clip in every frame it asks for the
+      // arrow, so the clip's motion runs on the scene's clock: the arrow
+      // keeps moving while the world waits.
+      time = static_cast<float>(scene.time());
     }
     if (hasWords) {
       const float side = content.size().y;
