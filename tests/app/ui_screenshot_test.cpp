@@ -90,5 +90,34 @@ TEST_F(UiScreenshotTest, ThePauseScreenShowsItsButtonsWhereTheLayoutPutsThem) {
   }
 }
 
+// A first launch: the autopilot presses Start and drives the tutorial; by
+// frame 360 the first row is near and the HUD asks for the left gesture.
+TEST_F(UiScreenshotTest, TheTutorialsArrowShowsInTheGame) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  const auto shot = dataDir() / "arrow.png";
+  const std::string command = "xvfb-run -a -s '-screen 0 1280x1000x24' " + test::quoted(HH_BINARY) +
+                              " play --seed 1 --autopilot --data-dir " + test::quoted((dataDir() / "play").string()) +
+                              " --frames 360 --screenshot " + test::quoted(shot.string()) + " >/dev/null 2>" +
+                              test::quoted((dataDir() / "err.txt").string()) + " </dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << test::readFile(dataDir() / "err.txt");
+  Picture pic;
+  int channels = 0;
+  pic.rgb.reset(stbi_load(shot.string().c_str(), &pic.width, &pic.height, &channels, 3));
+  ASSERT_TRUE(pic.rgb);
+
+  build();
+  scene().screen = {glm::vec2{pic.width, pic.height}, {}};
+  frames(1);
+  const ui::Box arrow = ui::boxOf(*scene().findWidget("leftArrow"), scene().screen);
+  // The arrow's shaft crosses the middle of its box, white over the road.
+  int white = 0;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const glm::ivec3 c = pic.at(arrow.centre() + glm::vec2{dx, dy});
+      white += c.r > 200 && c.g > 200 && c.b > 200;
+    }
+  EXPECT_GE(white, 15) << "no left arrow where the layout puts it";
+}
+
 }  // namespace
 }  // namespace hh
