@@ -45,10 +45,9 @@ void Autopilot::beforeFrame() {
 }
 
 bool Autopilot::seen(std::string_view widget) const {
-  Scene& scene = game_.scene();
   const KnownWidget& known = look(widget);
-  if (known.button) return usable(scene, *known.button);
-  return known.widget && shown(scene, *known.widget);
+  if (known.button) return known.button->usable();
+  return known.widget && known.widget->shown();
 }
 
 const Autopilot::KnownWidget& Autopilot::look(std::string_view name) const {

@@ -133,6 +133,17 @@ Widget* Scene::findWidget(std::string_view name) const {
   return nullptr;
 }
 
+const Canvas* Scene::canvasOn(ObjectId object) const {
+  for (const Canvas* c : canvases_)
+    if (c->object() == object) return c;
+  return nullptr;
+}
+
+ObjectId Scene::parentOf(ObjectId id) const {
+  const Data* d = find(id);
+  return d ? d->parent : ObjectId{};
+}
+
 bool Scene::keptAcrossScenes(GameObject object) const { return std::ranges::find(kept_, object.id()) != kept_.end(); }
 
 AudioSource& Scene::addAudioSource(std::string clip, bool loop) {
@@ -166,6 +177,9 @@ void Scene::frame() {
     auto handler = h->second;  // the handler may replace itself
     handler(t.other);
   }
+  touchRouter_.route(*this);
+  for (Animator* a : animators_)
+    if (GameObject{this, a->object()}.activeInHierarchy()) a->playbackTime += frameTime_;
   for (Component* c : components_) c->frame();
   routines_.resumeFrame(time_, frameCount_);
   routines_.resumeEndOfFrame();
