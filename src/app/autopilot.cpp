@@ -45,11 +45,17 @@ void Autopilot::beforeFrame() {
 }
 
 bool Autopilot::seen(std::string_view widget) const {
-  Scene& scene = game_.scene();
-  const Widget* w = scene.findWidget(widget);
-  if (!w) return false;
-  if (auto* b = dynamic_cast<const Button*>(w)) return usable(scene, *b);
-  return shown(scene, *w);
+  const KnownWidget& known = look(widget);
+  if (known.button) return known.button->usable();
+  return known.widget && known.widget->shown();
+}
+
+const Autopilot::KnownWidget& Autopilot::look(std::string_view name) const {
+  for (const KnownWidget& k : known_)
+    if (k.name == name) return k;
+  const Widget* w = game_.scene().findWidget(name);
+  known_.push_back({name, w, dynamic_cast<const Button*>(w)});
+  return known_.back();
 }
 
 bool Autopilot::press(std::string_view button) { return hh::press(game_.scene(), button); }
@@ -174,8 +180,8 @@ void Autopilot::drive() {
     return;
   }
   const autopilot::GameView view{game_.scene(), gm, game_.score(), game_.powerUpManager(), game_.gameMenu()};
-  const autopilot::RoadAhead road = autopilot::readRoad(view, kHorizon + kLookBeyond);
-  const autopilot::Plan plan = autopilot::plan(road, autopilot::readCar(view), kHorizon);
+  const autopilot::RoadAhead& road = roadReader_.read(view, kHorizon + kLookBeyond);
+  const autopilot::Plan plan = planner_.plan(road, autopilot::readCar(view), kHorizon);
   planned_ = now;
   idleFrames_ = std::min(plan.idleFrames, kMostIdleFrames) - 1;
   Input& input = game_.scene().input();

@@ -1,10 +1,15 @@
 #pragma once
 #include <array>
 #include <string_view>
+#include <vector>
+
+#include "autopilot/planner.hpp"
 
 namespace hh {
 
 class GameScene;
+class Widget;
+class Button;
 
 // A player made of code, for long unattended runs. Before each frame it looks
 // at the screens (which widgets are shown, what the labels say) and the road
@@ -48,6 +53,14 @@ class Autopilot {
     friend bool operator==(const Sight&, const Sight&) = default;
   };
   Sight sight() const;
+  // The scene keeps its widgets to its end: each is looked for by its name
+  // once. Names are the literals of this class.
+  struct KnownWidget {
+    std::string_view name;
+    const Widget* widget = nullptr;
+    const Button* button = nullptr;
+  };
+  const KnownWidget& look(std::string_view name) const;
   bool seen(std::string_view widget) const;
   bool press(std::string_view button);
   // A label's whole number, or -1 when it shows none (as "MAX").
@@ -75,6 +88,9 @@ class Autopilot {
   // the road looked like when it was made.
   int idleFrames_ = 0;
   Sight planned_{};
+  mutable std::vector<KnownWidget> known_;
+  autopilot::RoadReader roadReader_;
+  autopilot::Planner planner_;
 };
 
 }  // namespace hh

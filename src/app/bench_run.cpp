@@ -9,6 +9,7 @@
 #include "platform/sqlite/sqlite_store.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "scene/screen_widgets.hpp"
 
 namespace hh {
 
@@ -26,16 +27,23 @@ RecordedRun recordRun(std::uint64_t seed, int frames) {
   scene.start();
   RecordedRun run{seed, {}};
   run.frames.reserve(static_cast<std::size_t>(frames));
+  // A run that the intro starts begins at the end of a frame, after the run's
+  // own frame step: the replay starts it before the next one.
+  bool startedInFrame = false;
   for (int f = 0; f < frames; ++f) {
     const bool couldStart = !gm.gameStarted() || gm.collided();
+    const int continues = pilot.continuesPaid();
     pilot.beforeFrame();
     RecordedRun::Frame frame;
+    frame.paysContinue = pilot.continuesPaid() > continues;
     for (std::size_t k = 0; k < std::size(kKeys); ++k)
       if (scene.input().keyDown(kKeys[k])) frame.keys |= static_cast<std::uint8_t>(1u << k);
-    frame.startsRun = couldStart && gm.gameStarted() && !gm.collided();
+    frame.startsRun = startedInFrame || (couldStart && !frame.paysContinue && gm.gameStarted() && !gm.collided());
     const int rows = gm.rowsSpawned();
     const bool wasInRun = gm.gameStarted() && !gm.collided();
+    const bool wasStarted = gm.gameStarted();
     scene.frame();
+    startedInFrame = !wasStarted && gm.gameStarted();
     scene.log().take();
     frame.steady = wasInRun && gm.gameStarted() && !gm.collided() && gm.rowsSpawned() == rows;
     run.frames.push_back(frame);
@@ -47,6 +55,7 @@ RecordedRun recordRun(std::uint64_t seed, int frames) {
 void replayFrame(GameScene& game, const RecordedRun& run, std::size_t index) {
   const RecordedRun::Frame& frame = run.frames[index];
   if (frame.startsRun) game.gameManager().initGame();
+  if (frame.paysContinue) press(game.scene(), "continueButton");
   for (std::size_t k = 0; k < std::size(kKeys); ++k)
     if (frame.keys & (1u << k)) game.scene().input().pressKey(kKeys[k]);
 }

@@ -15,6 +15,7 @@ struct RecordedRun {
   struct Frame {
     std::uint8_t keys = 0;  // bit k: Key k went down
     bool startsRun = false;
+    bool paysContinue = false;
     // In a run from start to end and spawning no row: a frame like most.
     bool steady = false;
   };

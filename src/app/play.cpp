@@ -11,10 +11,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/autopilot.hpp"
 #include "app/option_values.hpp"
 #include "audio/clip_maker.hpp"
+#include "scene/screen_preview.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/data_dir_lock.hpp"
 #include "platform/gl/renderer.hpp"
@@ -45,6 +47,8 @@ struct PlayOptions {
   bool autopilot = false;
   std::string screenshot;
   int frames = 0;
+  std::vector<float> safeArea;
+  std::string preview;
   bool tellFirstFrame = false;
   std::string antiAliasing = "auto";
 };
@@ -96,10 +100,13 @@ void runPlay(const PlayOptions& o) {
   GameScene& game = *built.game;
   Scene& scene = game.scene();
   const ClipMaker clips(*audio);
+  scene.screen.size = window.drawableSize();
+  if (o.safeArea.size() == 4) scene.screen.insets = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
 
   std::optional<Autopilot> autopilot;
   if (o.autopilot) autopilot.emplace(game);
   scene.start();
+  if (!o.preview.empty()) previewScreen(game, o.preview);
   // The autopilot presses Start itself, after its visit to the shop.
   if (o.autostart && !autopilot) press(scene, "startButton");
 
@@ -149,6 +156,13 @@ void addPlayCommand(CLI::App& app) {
       play->add_option("--frames", options->frames, "Quit after this many frames")->check(CLI::PositiveNumber);
   play->add_option("--screenshot", options->screenshot, "Write the last frame to this PNG file (with --frames)")
       ->needs(frames);
+  play->add_option("--safe-area", options->safeArea,
+                   "Edges the device keeps for itself, in pixels: left,top,right,bottom")
+      ->delimiter(',')
+      ->expected(4)
+      ->check(CLI::NonNegativeNumber);
+  play->add_option("--ui-preview", options->preview, "Show one screen with sample widgets and texts")
+      ->check(CLI::IsMember(previewScreens()));
   play->add_option("--anti-aliasing", options->antiAliasing,
                    "Edge smoothing: auto (by driver), off, fxaa, msaa2 or msaa4")
       ->capture_default_str()

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/screen_preview.hpp"
 #include "app/bench_run.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/renderer.hpp"
@@ -36,6 +37,7 @@ struct BenchOptions {
   std::string antiAliasing = "auto";
   bool offscreen = false;
   std::string screenshot;
+  std::string preview;
 };
 
 constexpr float kLanes[3] = {laneX(1), laneX(2), laneX(3)};
@@ -87,6 +89,7 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
   scene.start();
   placeCameraForRun(game.objects().camera);
   const int clones = buildFullestWorld(game);
+  if (!b.preview.empty()) previewScreen(game, b.preview);
 
   sdl::Window window({"Highway Hop bench", b.offscreen ? glm::ivec2{64, 64} : size, false, b.offscreen});
   // Swap as soon as drawn: the bench times the drawing, not the display.
@@ -95,6 +98,7 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
   std::optional<gl::OffscreenTarget> picture;
   if (b.offscreen) picture.emplace(size);
   const glm::ivec2 drawn = b.offscreen ? size : window.drawableSize();
+  scene.screen.size = glm::vec2{drawn};
 
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(b.frames));
@@ -145,6 +149,8 @@ void addRenderBench(CLI::App& bench) {
       ->check(CLI::IsMember({"auto", "off", "fxaa", "msaa2", "msaa4"}));
   render->add_flag("--offscreen", options->offscreen, "Draw into a picture of our own instead of a window");
   render->add_option("--screenshot", options->screenshot, "Write a frame of the last size to this PNG file");
+  render->add_option("--ui-preview", options->preview, "Draw one screen with sample widgets over the world")
+      ->check(CLI::IsMember(previewScreens()));
   render->callback([options] {
     try {
       runRenderBench(*options);

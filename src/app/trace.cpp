@@ -45,12 +45,12 @@ nlohmann::ordered_json field(GameScene& game, const ScreenField& f) {
     case ScreenField::Kind::Text: return plainText(static_cast<const Label&>(*w));
     case ScreenField::Kind::Value: return num(static_cast<const Slider&>(*w).value);
     case ScreenField::Kind::Shown:
-      if (auto* b = dynamic_cast<const Button*>(w)) return usable(scene, *b);
-      return shown(scene, *w);
+      if (auto* b = dynamic_cast<const Button*>(w)) return b->usable();
+      return w->shown();
     case ScreenField::Kind::Arrow: {
       const Animator* animator = game.gameMenu().arrowAnimator(static_cast<const Image*>(w));
       const int clipno = animator && animator->parameters.contains("clipno") ? animator->parameters.at("clipno") : 0;
-      return {{"shown", shown(scene, *w)}, {"clipno", clipno}};
+      return {{"shown", w->shown()}, {"clipno", clipno}};
     }
   }
   return nullptr;
@@ -62,7 +62,7 @@ nlohmann::ordered_json screens(GameScene& game) {
   for (const ScreenFields& screen : screenFields()) {
     nlohmann::ordered_json s;
     const Widget* canvas = scene.findWidget(screen.canvas);
-    s["shown"] = canvas && shown(scene, *canvas);
+    s["shown"] = canvas && canvas->shown();
     for (const ScreenField& f : screen.fields) s[std::string(f.field)] = field(game, f);
     ui[std::string(screen.component)] = s;
   }

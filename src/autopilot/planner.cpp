@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <vector>
+
+#include "autopilot/judged_states.hpp"
 
 #include "platform/math.hpp"
 #include "platform/physics.hpp"
@@ -44,6 +45,11 @@ constexpr float kPushedFall = -30.0f;
 constexpr int kOwnLaneReach = 12;
 constexpr int kNextLaneReach = 24;
 
+// A plan judges some hundreds of states near traffic, a thousand or two
+// where it is thick; this many at most keeps the slowest plan under a
+// millisecond or so.
+constexpr std::size_t kMostStates = 4096;
+
 // What ways cost, so that doing nothing wins a tie and a jump is no whim.
 constexpr double kJumpCost = 4.0;
 constexpr double kLaneChangeCost = 1.5;
@@ -75,6 +81,14 @@ struct Outcome {
   int crashFrame = 0;
 };
 
+// Nothing near and nothing to take: the car just drives on.
+bool quiet(const RoadAhead& road, const CarNow& car) {
+  if (car.rocketFrames > 0 || !car.grounded || car.vx != 0.0f || !road.pickups.empty()) return false;
+  for (const auto& frame : road.blocked)
+    if (frame[kCentreJump] != 0) return false;
+  return true;
+}
+
 bool grounded(const State& s) { return s.y <= 0.0f && s.vy <= 0.0f; }
 
 // The lanes a car whose middle spans [left, right] comes near.
@@ -95,40 +109,39 @@ struct Footprint {
   float low;
 };
 
-// A state already judged: its value and the move that gets it.
-struct Judged {
-  double value = 0.0;
-  Move move = Move::None;
+}  // namespace
+
+struct Planner::Tables {
+  std::array<std::vector<int>, 3> reasons;
+  std::array<std::vector<int>, 3> blockedAhead;
+  std::vector<float> climb;
+  JudgedStates memo;
 };
 
-class Search {
-  // A plan near traffic judges some hundreds of states.
-  static constexpr std::size_t kUsualStates = 1024;
+namespace {
 
+class Search {
  public:
-  Search(const RoadAhead& road, const CarNow& car, int horizon)
+  Search(const RoadAhead& road, const CarNow& car, int horizon, Planner::Tables& tables)
       : road_(road),
         car_(car),
         horizon_(horizon),
         dt_(road.frameTime),
         substeps_(std::max(1, static_cast<int>(std::lround(road.frameTime / kPhysicsSubstep)))),
-        h_(road.frameTime / static_cast<float>(substeps_)) {
-    memo_.reserve(kUsualStates);
+        h_(road.frameTime / static_cast<float>(substeps_)),
+        reasons_(tables.reasons),
+        blockedAhead_(tables.blockedAhead),
+        climb_(tables.climb),
+        memo_(tables.memo) {
+    memo_.forget();
     countReasons();
     findBlockedAhead();
     // The climb from an outer lane's line on the road, the one the game
     // does most.
     const glm::vec3 from{carLaneX(1), 0.0f, 0.0f};
+    climb_.clear();
     for (int j = 1; j <= road.manoeuvreFrames; ++j)
       climb_.push_back(slerpVector(from, from + glm::vec3{0.0f, kJumpRise, 0.0f}, fraction(j)).y);
-  }
-
-  // Nothing near and nothing to take: the car just drives on.
-  bool quiet() const {
-    if (car_.rocketFrames > 0 || !car_.grounded || car_.vx != 0.0f || !road_.pickups.empty()) return false;
-    for (const auto& frame : road_.blocked)
-      if (frame[kCentreJump] != 0) return false;
-    return true;
   }
 
   Plan best() {
@@ -242,9 +255,11 @@ class Search {
   double value(const State& s) {
     if (s.flying) return 0.0;
     const std::uint64_t key = keyOf(s);
-    if (auto known = memo_.find(key); known != memo_.end()) return known->second.value;
+    if (const Judged* known = memo_.find(key)) return known->value;
     Judged best{-std::numeric_limits<double>::infinity(), Move::None};
-    if (s.t > horizon_) {
+    // Past the horizon, or once the plan has judged as many states as it
+    // may, a state is judged by where it leaves the car.
+    if (s.t > horizon_ || memo_.size() >= kMostStates) {
       best.value = ending(s);
     } else {
       for (Move m : {Move::None, Move::Left, Move::Right, Move::Jump, Move::Down}) {
@@ -253,7 +268,7 @@ class Search {
         if (v > best.value) best = {v, m};
       }
     }
-    memo_.insert_or_assign(key, best);
+    memo_.add(key, best);
     return best.value;
   }
 
@@ -262,8 +277,8 @@ class Search {
     while (s.t <= horizon_) {
       Outcome out;
       if (!perform(Move::None, s, out) || s.flying) break;
-      const auto next = memo_.find(keyOf(s));
-      if (next == memo_.end() || next->second.move != Move::None) break;
+      const Judged* next = memo_.find(keyOf(s));
+      if (!next || next->move != Move::None) break;
     }
     return s.t - 1;
   }
@@ -495,17 +510,20 @@ class Search {
   const float dt_;
   const int substeps_;
   const float h_;
-  std::array<std::vector<int>, 3> reasons_;
-  std::array<std::vector<int>, 3> blockedAhead_;
-  std::vector<float> climb_;
-  std::unordered_map<std::uint64_t, Judged> memo_;
+  std::array<std::vector<int>, 3>& reasons_;
+  std::array<std::vector<int>, 3>& blockedAhead_;
+  std::vector<float>& climb_;
+  JudgedStates& memo_;
 };
 
 }  // namespace
 
-Plan plan(const RoadAhead& road, const CarNow& car, int horizon) {
-  Search search(road, car, horizon);
-  return search.quiet() ? Plan{Move::None, horizon} : search.best();
+Planner::Planner() : tables_(std::make_unique<Tables>()) {}
+Planner::~Planner() = default;
+
+Plan Planner::plan(const RoadAhead& road, const CarNow& car, int horizon) {
+  if (quiet(road, car)) return {Move::None, horizon};
+  return Search(road, car, horizon, *tables_).best();
 }
 
 }  // namespace hh::autopilot

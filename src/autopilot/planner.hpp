@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "autopilot/road_ahead.hpp"
 
 namespace hh::autopilot {
@@ -19,6 +21,22 @@ struct Plan {
 // the way that keeps clear of traffic and gathers the most (fuel first when
 // the tank needs it). When no way keeps clear, it takes the one that crashes
 // latest. Costly only while something is near: quiet road is cheap to judge.
-Plan plan(const RoadAhead& road, const CarNow& car, int horizon);
+// Its tables are kept from plan to plan, so that planning allocates nothing
+// once they have grown to the busiest road seen.
+class Planner {
+ public:
+  Planner();
+  ~Planner();
+  Planner(const Planner&) = delete;
+  Planner& operator=(const Planner&) = delete;
+
+  Plan plan(const RoadAhead& road, const CarNow& car, int horizon);
+
+  // What is kept between plans.
+  struct Tables;
+
+ private:
+  std::unique_ptr<Tables> tables_;
+};
 
 }  // namespace hh::autopilot

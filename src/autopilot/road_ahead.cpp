@@ -63,11 +63,10 @@ int laneOf(float x) {
 }
 
 // How far the world moves towards the car by the end of each frame ahead.
-std::vector<float> travel(const GameManager& gm, float dt, int frames) {
-  std::vector<float> moved(static_cast<std::size_t>(frames) + 1, 0.0f);
+void travel(const GameManager& gm, float dt, int frames, std::vector<float>& moved) {
+  moved.assign(static_cast<std::size_t>(frames) + 1, 0.0f);
   SpeedAhead speed(gm, dt);
   for (std::size_t f = 1; f < moved.size(); ++f) moved[f] = moved[f - 1] + dt * speed.next() * kTravelPerSpeed;
-  return moved;
 }
 
 // The first frame ahead at whose end an object now at z has reached the car.
@@ -77,24 +76,12 @@ int passingFrame(const std::vector<float>& moved, float z, float carZ) {
   return it == moved.end() ? 0 : static_cast<int>(it - moved.begin());
 }
 
-class RoadReader {
+// One read of the scene into the reader's tables.
+class Reading {
  public:
-  RoadReader(const GameView& game, int frames)
-      : game_(game), gm_(game.run), carZ_(gm_.carObj.position().z),
-        moved_(travel(gm_, game.scene.frameTime(), frames)) {
-    road_.frames = frames;
-    road_.frameTime = game.scene.frameTime();
-    road_.manoeuvreFrames = manoeuvreFrames(road_.frameTime);
-  }
+  Reading(const GameView& game, const std::vector<float>& moved, RoadAhead& road)
+      : game_(game), gm_(game.run), carZ_(gm_.carObj.position().z), moved_(moved), road_(road) {}
 
-  RoadAhead read() {
-    readTraffic();
-    readPickups();
-    indexPickups(road_);
-    return std::move(road_);
-  }
-
- private:
   void readTraffic() {
     road_.blocked.assign(static_cast<std::size_t>(road_.frames) + 1, {0, 0, 0});
     const std::array<float, kReaches> reach{2.0f * kCarHalfLength + kClearance,
@@ -119,6 +106,7 @@ class RoadReader {
   }
 
   void readPickups() {
+    road_.pickups.clear();
     const FuelOutlook fuel(game_);
     road_.fuelOutFrame = fuel.framesLeft();
     // The emptier the tank, the more a can is worth.
@@ -144,6 +132,7 @@ class RoadReader {
     }
   }
 
+ private:
   // Most pickups count in the one frame they pass the car.
   void addPassing(GameObject o, double worth) {
     const glm::vec3 p = o.position();
@@ -167,8 +156,8 @@ class RoadReader {
   const GameView& game_;
   GameManager& gm_;
   const float carZ_;
-  const std::vector<float> moved_;
-  RoadAhead road_;
+  const std::vector<float>& moved_;
+  RoadAhead& road_;
 };
 
 // Frames until the rocket stops holding the car up.
@@ -189,7 +178,17 @@ void indexPickups(RoadAhead& road) {
   }
 }
 
-RoadAhead readRoad(const GameView& game, int frames) { return RoadReader(game, frames).read(); }
+const RoadAhead& RoadReader::read(const GameView& game, int frames) {
+  road_.frames = frames;
+  road_.frameTime = game.scene.frameTime();
+  road_.manoeuvreFrames = manoeuvreFrames(road_.frameTime);
+  travel(game.run, road_.frameTime, frames, moved_);
+  Reading reading(game, moved_, road_);
+  reading.readTraffic();
+  reading.readPickups();
+  indexPickups(road_);
+  return road_;
+}
 
 CarNow readCar(const GameView& game) {
   GameManager& gm = game.run;

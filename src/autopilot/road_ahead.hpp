@@ -66,8 +66,18 @@ struct RoadAhead {
 void indexPickups(RoadAhead& road);
 
 // Reads the scene: the traffic rows, every pickup, the speed schedule and
-// the tank. Looks `frames` frames ahead.
-RoadAhead readRoad(const GameView& game, int frames);
+// the tank. Keeps its tables from read to read, so that reading allocates
+// nothing once they have grown to the busiest road seen.
+class RoadReader {
+ public:
+  // The road `frames` frames ahead, good until the next read.
+  const RoadAhead& read(const GameView& game, int frames);
+
+ private:
+  std::vector<float> moved_;  // how far the world has come by the end of each frame ahead
+  RoadAhead road_;
+};
+
 CarNow readCar(const GameView& game);
 
 }  // namespace hh::autopilot

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -12,7 +13,7 @@ struct Touch {
   glm::vec2 position{0.0f};  // pixels, y up
 };
 
-enum class Key { Left, Right, Up, Down, Escape };
+enum class Key { Left, Right, Up, Down, Escape, Enter, Space };
 
 // The player's input for one frame: the touches and the keys pressed down in
 // it. A source (the sim's input file, the window) fills it before the frame.
@@ -23,6 +24,14 @@ class Input {
 
   void addTouch(Touch t) { touches_.push_back(t); }
   void pressKey(Key k) { keys_[static_cast<std::size_t>(k)] = true; }
+  // Takes out the touches that taken(touch) claims, asked oldest first.
+  template <class F>
+  void removeTouches(F&& taken) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < touches_.size(); ++i)
+      if (!taken(touches_[i])) touches_[kept++] = touches_[i];
+    touches_.resize(kept);
+  }
   void clearFrame() {
     touches_.clear();
     keys_ = {};
@@ -30,7 +39,7 @@ class Input {
 
  private:
   std::vector<Touch> touches_;
-  std::array<bool, 5> keys_{};
+  std::array<bool, 7> keys_{};
 };
 
 }  // namespace hh

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <vector>
 
 namespace hh {
@@ -51,6 +52,10 @@ struct Model {
   // Half-size (x, z) of the soft shadow drawn on the road under the object;
   // zero for none.
   glm::vec2 shadow{0.0f};
+  // A plainer version drawn instead farther than `farFrom` from the camera,
+  // where the two cannot be told apart; none: this one at every distance.
+  std::shared_ptr<const Model> far;
+  float farFrom = 0.0f;
 };
 
 }  // namespace hh

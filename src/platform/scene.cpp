@@ -92,6 +92,15 @@ Transform Scene::worldPose(const Data& d) const {
   return p ? compose(worldPose(*p), d.local) : d.local;
 }
 
+const Transform& Scene::poseAtFrameStart(Data& d) {
+  if (d.previousFrame != frameCount_) {
+    Data* p = find(d.parent);
+    d.previous = p ? compose(poseAtFrameStart(*p), d.local) : d.local;
+    d.previousFrame = frameCount_;
+  }
+  return d.previous;
+}
+
 void Scene::setWorldPose(ObjectId id, Data& d, const Transform& world) {
   const Data* p = find(d.parent);
   d.local = p ? relativeTo(worldPose(*p), world) : world;
@@ -124,6 +133,17 @@ Widget* Scene::findWidget(std::string_view name) const {
   return nullptr;
 }
 
+const Canvas* Scene::canvasOn(ObjectId object) const {
+  for (const Canvas* c : canvases_)
+    if (c->object() == object) return c;
+  return nullptr;
+}
+
+ObjectId Scene::parentOf(ObjectId id) const {
+  const Data* d = find(id);
+  return d ? d->parent : ObjectId{};
+}
+
 bool Scene::keptAcrossScenes(GameObject object) const { return std::ranges::find(kept_, object.id()) != kept_.end(); }
 
 AudioSource& Scene::addAudioSource(std::string clip, bool loop) {
@@ -142,7 +162,7 @@ void Scene::frame() {
   ++frameCount_;
   time_ += frameTime_;
   for (Slot& s : slots_)
-    if (s.data) s.data->previous = worldPose(*s.data);
+    if (s.data) poseAtFrameStart(*s.data);
 
   // Names first: a handler may destroy an object that a later contact of this
   // step touched, and that contact still happened.
@@ -157,6 +177,9 @@ void Scene::frame() {
     auto handler = h->second;  // the handler may replace itself
     handler(t.other);
   }
+  touchRouter_.route(*this);
+  for (Animator* a : animators_)
+    if (GameObject{this, a->object()}.activeInHierarchy()) a->playbackTime += frameTime_;
   for (Component* c : components_) c->frame();
   routines_.resumeFrame(time_, frameCount_);
   routines_.resumeEndOfFrame();

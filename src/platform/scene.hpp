@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "platform/routine.hpp"
 #include "platform/store.hpp"
 #include "platform/transform.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/touch_router.hpp"
 #include "platform/widgets.hpp"
 #include "platform/world_look.hpp"
 
@@ -45,12 +48,16 @@ struct SceneConfig {
 // sounds, and the runtime services they reach (time, random draws, log,
 // preferences, input, physics).
 //
-// A frame runs: the physics step and its contacts, every component's frame
-// step in the order the components were added, the routines waiting for the
-// next frame (or a time now come), then those waiting for the end of the
-// frame, then the sounds: what the audio sources now say goes to the audio
-// output, and last the store's retry of writes its file refused. Start steps
-// run once, in the same order, before the first frame.
+// A frame runs: the physics step and its contacts, the user interface's
+// turn at the input (a touch that begins on a usable button is that
+// button's, and is taken out before the game sees it; a release inside runs
+// the button's handlers; the tutorial arrows' clips advance), every
+// component's frame step in the order the components were added, the
+// routines waiting for the next frame (or a time now come), then those
+// waiting for the end of the frame, then the sounds: what the audio sources
+// now say goes to the audio output, and last the store's retry of writes its
+// file refused. Start steps run once, in the same order, before the first
+// frame.
 class Scene {
  public:
   // Without a physics world the scene has the null one: its bodies keep
@@ -71,6 +78,8 @@ class Scene {
   // Destroys the object and its children at once.
   void destroy(GameObject object);
   GameObject object(ObjectId id) { return {this, id}; }
+  // The object's parent, or none; for readers that hold the scene const.
+  ObjectId parentOf(ObjectId id) const;
   bool alive(ObjectId id) const;
   std::size_t objectCount() const { return live_; }
   template <class F>
@@ -86,6 +95,9 @@ class Scene {
   // light and air it draws in.
   GameObject camera;
   float fieldOfView = 60.0f;
+  // The window the widgets are laid out in and tapped on.
+  ui::Screen screen;
+
   WorldLook look;
 
   // Components, stepped in the order added.
@@ -113,11 +125,16 @@ class Scene {
   W& addWidget(std::string name, GameObject object, Args&&... args) {
     auto w = std::make_unique<W>(std::move(name), object.id(), std::forward<Args>(args)...);
     W& ref = *w;
+    ref.scene_ = this;
+    if constexpr (std::is_base_of_v<Canvas, W>) canvases_.push_back(&ref);
+    if constexpr (std::is_base_of_v<Animator, W>) animators_.push_back(&ref);
     widgets_.push_back(std::move(w));
     return ref;
   }
   const std::vector<std::unique_ptr<Widget>>& widgets() const { return widgets_; }
   Widget* findWidget(std::string_view name) const;
+  // The canvas on an object, or null.
+  const Canvas* canvasOn(ObjectId object) const;
   AudioSource& addAudioSource(std::string clip, bool loop = false);
   const std::vector<std::unique_ptr<AudioSource>>& audioSources() const { return audio_; }
   // Where the sources are heard; none leaves them silent. Must outlive the scene's frames.
@@ -156,6 +173,7 @@ class Scene {
     std::optional<BodyShape> bodyShape;
     std::shared_ptr<const Model> model;
     Transform previous;
+    std::int64_t previousFrame = 0;  // the frame whose start `previous` holds
   };
   struct Slot {
     std::uint32_t generation = 1;
@@ -166,6 +184,9 @@ class Scene {
   const Data* find(ObjectId id) const;
   ObjectId allocate(std::unique_ptr<Data> data);
   Transform worldPose(const Data& d) const;
+  // The pose as the current frame began, a parent's worked out once for all
+  // its children.
+  const Transform& poseAtFrameStart(Data& d);
   void setWorldPose(ObjectId id, Data& d, const Transform& world);
   void notifyMoved(ObjectId id);
 
@@ -194,6 +215,9 @@ class Scene {
   std::vector<Touch> touches_;
   std::vector<Contact> contacts_;  // of the last step, kept for its storage
   std::vector<std::unique_ptr<Widget>> widgets_;
+  std::vector<const Canvas*> canvases_;
+  std::vector<Animator*> animators_;
+  ui::TouchRouter touchRouter_;
   std::vector<std::unique_ptr<AudioSource>> audio_;
   AudioOutput* audioOutput_ = nullptr;
   std::vector<ObjectId> kept_;

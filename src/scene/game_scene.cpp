@@ -5,20 +5,22 @@
 #include "collectibles/coin_manager.hpp"
 #include "collectibles/pickup_shapes.hpp"
 #include "economy/score.hpp"
+#include "platform/headless/null_analytics.hpp"
+#include "platform/services/house_ads.hpp"
 #include "powers/power_up_manager.hpp"
 #include "run/camera_poses.hpp"
 #include "run/car.hpp"
 #include "run/car_tuning.hpp"
 #include "run/game_manager.hpp"
 #include "scene/models.hpp"
+#include "scene/screen_layout.hpp"
 #include "scene/screen_widgets.hpp"
-#include "platform/headless/null_analytics.hpp"
-#include "platform/services/house_ads.hpp"
 #include "scene/world_look.hpp"
 #include "screens/game_menu.hpp"
 #include "screens/main.hpp"
 #include "screens/main_menu.hpp"
 #include "screens/pause_menu.hpp"
+#include "screens/safe_area.hpp"
 #include "screens/shop_menu.hpp"
 #include "services/ad_manager.hpp"
 #include "services/analytics_manager.hpp"
@@ -48,7 +50,8 @@ struct GameScene::Parts {
         soundManager(scene),
         adManager(scene, services.ads ? *services.ads : houseAds),
         analytics(scene, services.analytics ? *services.analytics : nullAnalytics),
-        main(scene) {
+        main(scene),
+        safeArea(scene) {
     scene.setAudioOutput(services.audio);
   }
 
@@ -73,6 +76,7 @@ struct GameScene::Parts {
   AdManager adManager;
   AnalyticsManager analytics;
   Main main;
+  SafeArea safeArea;
 
   void buildWorld();
   void wire();
@@ -194,6 +198,9 @@ void GameScene::Parts::wire() {
   buildSounds();
 
   adManager.gameObject = scene.create("AdManager");
+  // On no canvas: the banner lies over every screen, in a strip the screens
+  // keep clear.
+  adManager.banner = &scene.addWidget<Banner>("banner", scene.create("banner"));
   adManager.applicationId = settings.applicationId;
   adManager.bannerAdUnit = settings.bannerAdUnit;
 
@@ -213,6 +220,7 @@ void GameScene::Parts::wire() {
   scene.addComponent(main);
   scene.addComponent(adManager);
   scene.addComponent(analytics);
+  scene.addComponent(safeArea);
 }
 
 void GameScene::Parts::wireScreens() {
@@ -254,6 +262,16 @@ GameScene::GameScene(Store& store, std::unique_ptr<Physics> physics, SceneConfig
     : parts_(std::make_unique<Parts>(store, std::move(physics), config, services)) {
   parts_->buildWorld();
   parts_->wire();
+  layOutScreens();
+}
+
+void GameScene::layOutScreens() {
+  Scene& scene = parts_->scene;
+  applyScreenLayout(scene);
+  std::vector<Canvas*>& panels = parts_->safeArea.panels;
+  panels.clear();
+  for (const auto& w : scene.widgets())
+    if (auto* c = dynamic_cast<Canvas*>(w.get())) panels.push_back(c);
 }
 
 GameScene::~GameScene() = default;

@@ -1,5 +1,7 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <memory>
+#include <utility>
 
 #include "scene/model_shapes.hpp"
 #include "scene/models.hpp"
@@ -19,11 +21,16 @@ constexpr glm::vec3 kCanRed{0.86f, 0.10f, 0.08f};
 constexpr glm::vec3 kCanDark{0.58f, 0.05f, 0.05f};
 constexpr glm::vec3 kCapYellow{1.0f, 0.82f, 0.15f};
 
-Model buildCoin() {
+// Beyond this distance from the camera a coin is some 20 pixels across on a
+// tall phone screen, and eight sides to its rim round it as well as twelve.
+constexpr float kCoinFarFrom = 90.0f;
+
+// A coin with `rim` sides to its rim and `face` to its raised face.
+Model buildCoin(int rim, int face) {
   Mesh mesh;
   // Face on to the camera at rest, turning about the vertical.
-  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.55f, 0.14f, 18, kGoldRim, kGold);
-  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.36f, 0.2f, 14, kGold, kGoldLight);
+  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.55f, 0.14f, rim, kGoldRim, kGold);
+  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.36f, 0.2f, face, kGold, kGoldLight);
   Model model;
   ModelPart& part = addPart(model, std::move(mesh));
   part.motion = spinAndHover(200.0f, 0.08f, 0.9f);
@@ -103,7 +110,12 @@ Model buildFuelCan() {
 }  // namespace
 
 std::shared_ptr<const Model> coin() {
-  static const auto model = std::make_shared<const Model>(buildCoin());
+  static const auto model = [] {
+    Model near = buildCoin(12, 10);
+    near.far = std::make_shared<const Model>(buildCoin(8, 6));
+    near.farFrom = kCoinFarFrom;
+    return std::make_shared<const Model>(std::move(near));
+  }();
   return model;
 }
 

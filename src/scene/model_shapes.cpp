@@ -64,12 +64,13 @@ void face(Mesh& mesh, const std::vector<glm::vec3>& corners, glm::vec3 inside, g
   for (std::uint32_t i = 1; i + 1 < corners.size(); ++i) triangle(mesh, first, first + i, first + i + 1);
 }
 
-void box(Mesh& mesh, glm::vec3 center, glm::vec3 size, glm::vec3 color) {
+void box(Mesh& mesh, glm::vec3 center, glm::vec3 size, glm::vec3 color, unsigned faces) {
   const glm::vec3 h = size * 0.5f;
   for (int axis = 0; axis < 3; ++axis) {
     const int u = (axis + 1) % 3;
     const int v = (axis + 2) % 3;
     for (float side : {-1.0f, 1.0f}) {
+      if ((faces & (1u << (2 * axis + (side > 0.0f ? 1 : 0)))) == 0) continue;
       std::vector<glm::vec3> corners;
       for (auto [su, sv] : {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}) {
         glm::vec3 p = center;

@@ -20,8 +20,20 @@ glm::mat4 at(glm::vec3 position, glm::vec3 turnDegrees = glm::vec3{0.0f}, glm::v
 // faces away from inside, a point on the solid's inner side.
 void face(Mesh& mesh, const std::vector<glm::vec3>& corners, glm::vec3 inside, glm::vec3 color);
 
-// A box of the given size centred on center.
-void box(Mesh& mesh, glm::vec3 center, glm::vec3 size, glm::vec3 color);
+// The faces of a box, a bit each, for boxes some of whose faces can never
+// be seen (under the road, against the next box).
+enum BoxFaces : unsigned {
+  kLeftFace = 1,
+  kRightFace = 2,
+  kBottomFace = 4,
+  kTopFace = 8,
+  kBackFace = 16,
+  kFrontFace = 32,
+  kAllFaces = 63,
+};
+
+// A box of the given size centred on center, with the faces asked for.
+void box(Mesh& mesh, glm::vec3 center, glm::vec3 size, glm::vec3 color, unsigned faces = kAllFaces);
 
 // A box with its edges and corners cut off by bevel, so it catches the light
 // along its edges.

@@ -38,6 +38,24 @@ struct Stretch {
 constexpr float kDecal = 0.015f;  // paint lies just above the asphalt
 constexpr float kShoulderEdge = 8.6f;
 
+// The kerb's blocks of a stretch, each into the mesh `into` gives for its z.
+// A block's bottom lies under the road, and its ends against the blocks
+// beside it: only the stretch's two ends show.
+template <typename MeshAt>
+void kerbs(const Stretch& s, MeshAt into) {
+  const float block = (s.front - s.back) / static_cast<float>(s.kerbBlocks);
+  const float in = s.kerbInset;
+  for (float side : {-1.0f, 1.0f})
+    for (int i = 0; i < s.kerbBlocks; ++i) {
+      const float z = s.back + block * (static_cast<float>(i) + 0.5f);
+      const unsigned faces = shapes::kLeftFace | shapes::kRightFace | shapes::kTopFace |
+                             (i == 0 ? shapes::kBackFace : 0u) | (i + 1 == s.kerbBlocks ? shapes::kFrontFace : 0u);
+      shapes::box(into(z), {side * 8.9f, 0.06f - in, z}, {0.6f - 2 * in, 0.36f, block - 2 * in},
+                  i % 2 ? kKerbWhite : kKerbRed, faces);
+    }
+}
+
+// Asphalt, paint and shoulders, without the kerbs.
 void pave(Mesh& mesh, const Stretch& s) {
   // Asphalt in strips across the road, a shade darker where the wheels run.
   const float strips[] = {-7.5f, -5.4f, -3.6f, -0.9f, 0.9f, 3.6f, 5.4f, 7.5f};
@@ -52,23 +70,17 @@ void pave(Mesh& mesh, const Stretch& s) {
       floorQuad(mesh, {x - 0.11f, z}, {x + 0.11f, z + period * 0.5f}, kDecal, kPaint);
     }
   for (float x : {-7.0f, 7.0f}) floorQuad(mesh, {x - 0.13f, s.back}, {x + 0.13f, s.front}, kDecal, kPaint);
-  // Concrete shoulders, then a raised kerb in red and white blocks.
-  const float block = length / static_cast<float>(s.kerbBlocks);
-  const float in = s.kerbInset;
+  // Concrete shoulders; a raised kerb in red and white blocks goes beside them.
   floorQuad(mesh, {-kShoulderEdge, s.back}, {-7.5f, s.front}, 0.0f, kShoulder);
   floorQuad(mesh, {7.5f, s.back}, {kShoulderEdge, s.front}, 0.0f, kShoulder);
-  for (float side : {-1.0f, 1.0f})
-    for (int i = 0; i < s.kerbBlocks; ++i) {
-      const float z = s.back + block * (static_cast<float>(i) + 0.5f);
-      shapes::box(mesh, {side * 8.9f, 0.06f - in, z}, {0.6f - 2 * in, 0.36f, block - 2 * in},
-                  i % 2 ? kKerbWhite : kKerbRed);
-    }
 }
 
 // A road piece covers local z from -151 to -20, 131 long.
 Model buildRoad() {
   Mesh mesh;
-  pave(mesh, {-151.0f, -20.0f, 16, 40, 0.0f});
+  const Stretch stretch{-151.0f, -20.0f, 16, 40, 0.0f};
+  pave(mesh, stretch);
+  kerbs(stretch, [&](float) -> Mesh& { return mesh; });
   Model model;
   shapes::addPart(model, std::move(mesh)).gloss = 0.05f;
   return model;
@@ -117,10 +129,18 @@ Model buildGround() {
   // The road goes on over the ground, under the road pieces, so that it does
   // not end where they do: behind the car, seen from the menu's camera.
   // Its kerbs, a little smaller, hide inside the pieces' kerbs.
-  pave(grass, {-kGroundHalfLength, kGroundHalfLength, 61, 152, 0.02f});
-  // Trees in stretches along the piece, each its own part, so that the
-  // renderer can leave out the stretches behind the camera or lost in the haze.
+  // Its kerbs, in stretches of their own, so that the renderer leaves out
+  // all but the few in view (most of the ground's triangles).
+  const Stretch road{-kGroundHalfLength, kGroundHalfLength, 61, 152, 0.02f};
+  pave(grass, road);
   const int stretches = 10;
+  auto stretchOf = [&](float z) {
+    const auto i = static_cast<std::size_t>((z + kGroundHalfLength) / (2.0f * kGroundHalfLength) * stretches);
+    return std::min(i, static_cast<std::size_t>(stretches) - 1);
+  };
+  std::vector<Mesh> kerbStretches(stretches);
+  kerbs(road, [&](float z) -> Mesh& { return kerbStretches[stretchOf(z)]; });
+  // Trees in stretches along the piece, each its own part, likewise.
   std::vector<Mesh> trees(stretches);
   Scatter scatter;
   for (int i = 0; i < 170; ++i) {
@@ -130,8 +150,7 @@ Model buildGround() {
     const float x = side * (14.0f + 90.0f * near * near);
     const float z = scatter.between(-kGroundHalfLength + 4.0f, kGroundHalfLength - 4.0f);
     const float scale = scatter.between(0.8f, 1.5f);
-    const auto stretch = static_cast<std::size_t>((z + kGroundHalfLength) / (2.0f * kGroundHalfLength) * stretches);
-    Mesh& mesh = trees[std::min(stretch, trees.size() - 1)];
+    Mesh& mesh = trees[stretchOf(z)];
     if (scatter.next() < 0.6f)
       pineTree(mesh, {x, 0.0f, z}, scale);
     else
@@ -139,6 +158,7 @@ Model buildGround() {
   }
   Model model;
   shapes::addPart(model, std::move(grass));
+  for (Mesh& stretch : kerbStretches) shapes::addPart(model, std::move(stretch));
   for (Mesh& stretch : trees) shapes::addPart(model, std::move(stretch));
   return model;
 }

@@ -32,10 +32,11 @@ class ScreenBuilder {
     w.rect = rect;
     return w;
   }
+  // A button shows its caption beside the picture its screen's look gives
+  // it; an icon-only button has no caption.
   Button* button(const char* name, const char* caption, Rect rect, GameObject parent = {}) {
     Button& b = widget<Button>(name, rect, parent);
     b.caption = caption;
-    b.picture = {name};
     return &b;
   }
   Label* label(const char* name, std::string text, Rect rect, GameObject parent = {}, bool rich = false) {
@@ -77,35 +78,32 @@ class ScreenBuilder {
 void buildMainMenu(Scene& scene, MainMenu& m) {
   ScreenBuilder b(scene, "mainMenu");
   m.mainMenu = b.canvas;
-  b.label("title", "Highway Hop", {{0.5f, 0.80f}, {0.8f, 0.10f}});
   m.highScoreValue = b.label("highScoreValue", "0", {{0.5f, 0.68f}, {0.5f, 0.05f}}, {}, true);
-  m.startButton = b.button("startButton", "Start", {{0.5f, 0.45f}, {0.5f, 0.09f}});
-  m.shopButton = b.button("shopButton", "Shop", {{0.5f, 0.33f}, {0.4f, 0.07f}});
-  b.button("soundButton", "Sound", {{0.2f, 0.10f}, {0.12f, 0.07f}});
-  b.button("musicButton", "Music", {{0.35f, 0.10f}, {0.12f, 0.07f}});
-  m.quit = b.button("quit", "Quit", {{0.8f, 0.10f}, {0.12f, 0.07f}});
+  m.startButton = b.button("startButton", "PLAY", {{0.5f, 0.45f}, {0.5f, 0.09f}});
+  m.shopButton = b.button("shopButton", "SHOP", {{0.5f, 0.33f}, {0.4f, 0.07f}});
+  b.button("soundButton", "", {{0.2f, 0.10f}, {0.12f, 0.07f}});
+  b.button("musicButton", "", {{0.35f, 0.10f}, {0.12f, 0.07f}});
+  m.quit = b.button("quit", "", {{0.8f, 0.10f}, {0.12f, 0.07f}});
   m.quitbox = b.box("quitbox", {{0.5f, 0.5f}, {0.7f, 0.25f}});
-  b.label("quitText", "Quit the game?", {{0.5f, 0.55f}, {0.6f, 0.05f}}, m.quitbox);
-  m.yes = b.button("yes", "Yes", {{0.35f, 0.45f}, {0.2f, 0.06f}}, m.quitbox);
-  m.no = b.button("no", "No", {{0.65f, 0.45f}, {0.2f, 0.06f}}, m.quitbox);
+  m.yes = b.button("yes", "QUIT", {{0.35f, 0.45f}, {0.2f, 0.06f}}, m.quitbox);
+  m.no = b.button("no", "STAY", {{0.65f, 0.45f}, {0.2f, 0.06f}}, m.quitbox);
 }
 
 void buildShop(Scene& scene, ShopMenu& s) {
   ScreenBuilder b(scene, "shopMenu");
   s.shopMenu = b.canvas;
-  s.CloseButton = b.button("CloseButton", "Close", {{0.9f, 0.95f}, {0.1f, 0.06f}});
+  s.CloseButton = b.button("CloseButton", "", {{0.9f, 0.95f}, {0.1f, 0.06f}});
   s.totalCoin = b.label("shopTotalCoin", "0", {{0.3f, 0.88f}, {0.3f, 0.05f}});
   s.totalDiamonds = b.label("shopTotalDiamonds", "0", {{0.7f, 0.88f}, {0.3f, 0.05f}});
-  auto row = [&](float y, const char* titleName, const char* title, const char* button, const char* level, const char* value, Button*& up,
-                 Label*& lv, Label*& val) {
-    b.label(titleName, title, {{0.25f, y}, {0.3f, 0.05f}});
+  auto row = [&](float y, const char* button, const char* level, const char* value, Button*& up, Label*& lv,
+                 Label*& val) {
     lv = b.label(level, "1/25", {{0.5f, y}, {0.15f, 0.05f}});
     val = b.label(value, "0", {{0.68f, y}, {0.15f, 0.05f}});
-    up = b.button(button, "Buy", {{0.87f, y}, {0.18f, 0.06f}});
+    up = b.button(button, "BUY", {{0.87f, y}, {0.18f, 0.06f}});
   };
-  row(0.70f, "gasTitle", "Gas", "gasUpgrade", "gasLevel", "gasValue", s.gasUpgrade, s.gasLevel, s.gasValue);
-  row(0.55f, "magnetTitle", "Magnet", "magnetUpgrade", "magnetLevel", "magnetValue", s.magnetUpgrade, s.magnetLevel, s.magnetValue);
-  row(0.40f, "rocketTitle", "Rocket", "rocketUpgrade", "rocketLevel", "rocketValue", s.rocketUpgrade, s.rocketLevel, s.rocketValue);
+  row(0.70f, "gasUpgrade", "gasLevel", "gasValue", s.gasUpgrade, s.gasLevel, s.gasValue);
+  row(0.55f, "magnetUpgrade", "magnetLevel", "magnetValue", s.magnetUpgrade, s.magnetLevel, s.magnetValue);
+  row(0.40f, "rocketUpgrade", "rocketLevel", "rocketValue", s.rocketUpgrade, s.rocketLevel, s.rocketValue);
   s.message = b.box("message", {{0.5f, 0.25f}, {0.8f, 0.08f}});
   s.msgtext = b.label("msgtext", "", {{0.5f, 0.25f}, {0.75f, 0.05f}}, s.message, true);
 }
@@ -116,7 +114,7 @@ void buildHud(Scene& scene, GameMenu& g) {
   g.scoreText = b.label("scoreText", "0000000000", {{0.75f, 0.95f}, {0.4f, 0.04f}});
   g.coinText = b.label("coinText", "000000", {{0.75f, 0.90f}, {0.3f, 0.04f}});
   g.gasMeter = b.slider("gasMeter", 100.0f, {{0.25f, 0.95f}, {0.35f, 0.02f}});
-  g.pauseButton = b.button("pauseButton", "Pause", {{0.9f, 0.08f}, {0.12f, 0.07f}});
+  g.pauseButton = b.button("pauseButton", "", {{0.9f, 0.08f}, {0.12f, 0.07f}});
   auto slot = [&](const char* name, const char* imageName, const char* sliderName, float x, Image** img,
                   Slider** sl) {
     GameObject o = b.box(name, {{x, 0.86f}, {0.12f, 0.07f}});
@@ -132,12 +130,12 @@ void buildHud(Scene& scene, GameMenu& g) {
   g.upArrow = b.arrow("upArrow", "upArrowClip", {{0.5f, 0.35f}, {0.1f, 0.2f}});
   g.yourock = b.label("yourock", "You Rock!", {{0.5f, 0.6f}, {0.6f, 0.08f}}, {}, true);
   g.continueBox = b.box("continueBox", {{0.5f, 0.5f}, {0.7f, 0.3f}});
-  g.continueButton = b.button("continueButton", "Continue", {{0.5f, 0.45f}, {0.4f, 0.07f}}, g.continueBox);
+  g.continueButton = b.button("continueButton", "CONTINUE", {{0.5f, 0.45f}, {0.4f, 0.07f}}, g.continueBox);
   g.continueSlider = b.slider("continueSlider", 1.0f, {{0.5f, 0.58f}, {0.6f, 0.02f}}, g.continueBox);
   g.diamondValue = b.label("diamondValue", "1", {{0.5f, 0.52f}, {0.2f, 0.04f}}, g.continueBox, true);
   g.totalDiamonds = b.label("totalDiamonds", "0", {{0.5f, 0.62f}, {0.3f, 0.04f}}, g.continueBox, true);
-  g.nodiamond = b.box("nodiamond", {{0.5f, 0.38f}, {0.6f, 0.05f}}, g.continueBox);
-  b.label("nodiamondText", "Not enough diamonds", {{0.5f, 0.38f}, {0.6f, 0.04f}}, g.nodiamond);
+  Label* nodiamond = b.label("nodiamond", "Not enough diamonds!", {{0.5f, 0.38f}, {0.6f, 0.05f}});
+  g.nodiamond = scene.object(nodiamond->object());
 }
 
 void buildPause(Scene& scene, PauseMenu& p) {
@@ -145,19 +143,11 @@ void buildPause(Scene& scene, PauseMenu& p) {
   p.pauseMenu = b.canvas;
   p.gameOverImage = b.image("gameOverImage", {{0.5f, 0.75f}, {0.6f, 0.15f}});
   p.pauseMenuScore = b.label("pauseMenuScore", "0", {{0.5f, 0.6f}, {0.5f, 0.06f}});
-  p.resumeButton = b.button("resumeButton", "Resume", {{0.5f, 0.45f}, {0.4f, 0.08f}});
-  p.playButton = b.button("playButton", "New Game", {{0.5f, 0.45f}, {0.4f, 0.08f}});
-  p.homeButton = b.button("homeButton", "Home", {{0.5f, 0.33f}, {0.3f, 0.07f}});
-  p.soundPauseButton = b.button("soundPauseButton", "Sound", {{0.4f, 0.2f}, {0.12f, 0.07f}});
-  p.musicPauseButton = b.button("musicPauseButton", "Music", {{0.6f, 0.2f}, {0.12f, 0.07f}});
-}
-
-const Canvas* canvasOf(Scene& scene, GameObject o) {
-  for (; o; o = o.parent())
-    for (const auto& w : scene.widgets())
-      if (w->object() == o.id())
-        if (auto* c = dynamic_cast<const Canvas*>(w.get())) return c;
-  return nullptr;
+  p.resumeButton = b.button("resumeButton", "RESUME", {{0.5f, 0.45f}, {0.4f, 0.08f}});
+  p.playButton = b.button("playButton", "NEW GAME", {{0.5f, 0.45f}, {0.4f, 0.08f}});
+  p.homeButton = b.button("homeButton", "HOME", {{0.5f, 0.33f}, {0.3f, 0.07f}});
+  p.soundPauseButton = b.button("soundPauseButton", "", {{0.4f, 0.2f}, {0.12f, 0.07f}});
+  p.musicPauseButton = b.button("musicPauseButton", "", {{0.6f, 0.2f}, {0.12f, 0.07f}});
 }
 
 }  // namespace
@@ -174,17 +164,9 @@ bool isButtonName(std::string_view name) {
   return std::find(kButtonNames.begin(), kButtonNames.end(), name) != kButtonNames.end();
 }
 
-bool shown(Scene& scene, const Widget& widget) {
-  const GameObject o = scene.object(widget.object());
-  const Canvas* canvas = canvasOf(scene, o);
-  return widget.enabled && o.activeInHierarchy() && canvas && canvas->enabled;
-}
-
-bool usable(Scene& scene, const Button& button) { return button.interactable && shown(scene, button); }
-
 bool press(Scene& scene, std::string_view name) {
   auto* button = dynamic_cast<Button*>(scene.findWidget(name));
-  if (!button || !usable(scene, *button)) return false;
+  if (!button || !button->usable()) return false;
   button->click();
   return true;
 }

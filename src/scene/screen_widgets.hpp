@@ -25,11 +25,6 @@ inline constexpr std::array<std::string_view, 18> kButtonNames{
     "musicButton",    "soundPauseButton", "musicPauseButton"};
 bool isButtonName(std::string_view name);
 
-// A widget is seen while it is enabled, its object and the object's parents
-// are active and the canvas it lies on is enabled.
-bool shown(Scene& scene, const Widget& widget);
-// A button acts only while it is seen and interactable.
-bool usable(Scene& scene, const Button& button);
 // Taps a button by its name as a player would: it acts only if usable.
 // Says whether it acted.
 bool press(Scene& scene, std::string_view name);

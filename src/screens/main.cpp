@@ -2,6 +2,7 @@
 
 #include "audio/sound_manager.hpp"
 #include "platform/math.hpp"
+#include "run/camera_poses.hpp"
 #include "run/game_manager.hpp"
 #include "screens/game_menu.hpp"
 #include "screens/main_menu.hpp"
@@ -12,9 +13,7 @@ namespace hh {
 
 namespace {
 // The intro turns the menu's view of the car round to the view behind it.
-const glm::vec3 kIntroTurn{24, 180, 0};
 constexpr float kTurnTime = 2.0f;
-const glm::vec3 kRunCamera{0, 10, -14};
 constexpr float kMoveTime = 3.0f;
 }  // namespace
 
@@ -36,8 +35,8 @@ void Main::frame() {
 }
 
 void Main::startGame() {
-  scene_.startRoutine(Rotate(kIntroTurn.x, kIntroTurn.y, kIntroTurn.z, kTurnTime));
-  scene_.startRoutine(Transform(kRunCamera, kMoveTime));
+  scene_.startRoutine(Rotate(kRunCameraTurn.x, kRunCameraTurn.y, kRunCameraTurn.z, kTurnTime));
+  scene_.startRoutine(Transform(kRunCameraPosition, kMoveTime));
   scene_.startRoutine(DisableMenu());
   isGame = true;
 }

@@ -19,6 +19,7 @@ void AdManager::start() {
 
 void AdManager::RequestBanner() {
   bannerView = &ads_.createBanner(bannerAdUnit, kBannerSize, AdPosition::Bottom);
+  if (banner) banner->view = bannerView;
   scene_.log().info("AdUnit: " + bannerAdUnit);
   const AdRequest request;
   ads_.load(*bannerView, request);

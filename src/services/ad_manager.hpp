@@ -20,6 +20,8 @@ class AdManager : public Component {
   static AdManager* Instance;
 
   GameObject gameObject;
+  // The widget that shows the banner view on screen.
+  Banner* banner = nullptr;
   std::string applicationId;
   std::string bannerAdUnit;
 

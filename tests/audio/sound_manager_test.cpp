@@ -18,6 +18,17 @@ class SoundManagerTest : public GameFixture {
     return {button("soundButton").picture.name, button("musicButton").picture.name,
             button("soundPauseButton").picture.name, button("musicPauseButton").picture.name};
   }
+  // A button acts only while its screen shows: the main menu's pair at home,
+  // the pause screen's pair once a run is paused.
+  void tap(const char* name) {
+    const bool onPauseScreen = std::string_view(name).ends_with("PauseButton");
+    if (onPauseScreen && !button(name).usable()) {
+      gm().initGame();
+      button("pauseButton").click();
+    }
+    ASSERT_TRUE(button(name).usable()) << name;
+    button(name).click();
+  }
 };
 
 TEST_F(SoundManagerTest, AFirstLaunchHasBothSwitchesOnAndTheMusicPlaying) {
@@ -41,10 +52,10 @@ class SwitchClick : public SoundManagerTest, public ::testing::WithParamInterfac
 
 TEST_P(SwitchClick, ShowsOnBothPairsAndIsSavedAtOnce) {
   build();
-  button(GetParam().button).click();
+  tap(GetParam().button);
   EXPECT_EQ(pictures(), GetParam().after);
   EXPECT_EQ(store().getInt(GetParam().key, -1), 0);
-  button(GetParam().button).click();
+  tap(GetParam().button);
   EXPECT_EQ(pictures(), (Pictures{"soundon", "musicon", "soundon", "musicon"}));
   EXPECT_EQ(store().getInt(GetParam().key, -1), 1);
 }
@@ -58,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SoundManagerTest, SwitchesPersistAcrossLaunchesAndASavedMusicOffKeepsItSilentAtStartUp) {
   build();
-  button("soundButton").click();
-  button("musicPauseButton").click();
+  tap("soundButton");
+  tap("musicPauseButton");
   close();
   build();
   EXPECT_EQ(sounds().soundSwitch(), 0);
@@ -76,7 +87,7 @@ TEST_F(SoundManagerTest, EffectsOffKeepsNewEffectsSilentWithoutCuttingOneThatPla
   AudioSource& chime = *sounds().collectItemSound;
   sounds().playCollectSound();
   ASSERT_EQ(chime.timesPlayed(), 1);
-  button("soundPauseButton").click();
+  tap("soundButton");
   EXPECT_TRUE(chime.isPlaying());
   sounds().playCollectSound();
   sounds().playJumpSound();

@@ -91,7 +91,7 @@ class PlanTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PlanTest, GivesAMoveThatKeepsTheCarGoing) {
   const Case& c = GetParam();
-  const Plan plan = autopilot::plan(c.road, c.car, kHorizon);
+  const Plan plan = Planner().plan(c.road, c.car, kHorizon);
   EXPECT_TRUE(c.good.count(plan.move)) << "got " << ::testing::PrintToString(plan.move);
 }
 
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PlanTest, WaitsThroughTheQuietStretchItForesees) {
   // Nothing comes until frame 40: the plan can idle until it must move.
-  const Plan plan = autopilot::plan(MadeUpRoad().traffic(0, 40, 60).done(), onTheRoad(0), kHorizon);
+  const Plan plan = Planner().plan(MadeUpRoad().traffic(0, 40, 60).done(), onTheRoad(0), kHorizon);
   EXPECT_EQ(plan.move, Move::None);
   EXPECT_GT(plan.idleFrames, 4);
   EXPECT_LT(plan.idleFrames, 40);

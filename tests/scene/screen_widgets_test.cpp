@@ -36,9 +36,9 @@ TEST_F(ScreenWidgets, AButtonActsOnlyWhileItCanBeSeenAndUsed) {
     close();
     build();
     MainMenu& menu = game().mainMenu();
-    ASSERT_TRUE(usable(scene(), *menu.shopButton));
+    ASSERT_TRUE(menu.shopButton->usable());
     c.hide(menu);
-    EXPECT_FALSE(usable(scene(), *menu.shopButton));
+    EXPECT_FALSE(menu.shopButton->usable());
     EXPECT_FALSE(press(scene(), "shopButton"));
     EXPECT_FALSE(scene().findWidget("shopMenu")->enabled);  // the shop did not open
   }

@@ -17,8 +17,8 @@ inline bool seen(Scene& scene, std::string_view name) {
   const Widget* w = scene.findWidget(name);
   if (!w) ADD_FAILURE() << "no widget " << name;
   if (!w) return false;
-  if (auto* b = dynamic_cast<const Button*>(w)) return usable(scene, *b);
-  return shown(scene, *w);
+  if (auto* b = dynamic_cast<const Button*>(w)) return b->usable();
+  return w->shown();
 }
 
 inline std::string text(Scene& scene, std::string_view label) {

@@ -1,10 +1,247 @@
 #include "platform/gl/overlay_pass.hpp"
 
-#include <epoxy/gl.h>
+#include <algorithm>
+#include <typeinfo>
+
+#include "platform/gl/ui_pictures.hpp"
+#include "platform/gl/ui_shaders.hpp"
+#include "platform/ui/layout.hpp"
+#include "platform/ui/rich_text.hpp"
 
 namespace hh::gl {
 
-void OverlayPass::draw(const Scene&, glm::ivec2 size) {
+namespace {
+
+// Pressed, a button sinks into its shadow and darkens.
+constexpr float kPressDepth = 6.0f;
+constexpr float kPressDarken = 0.82f;
+constexpr float kShadowDrop = 10.0f;
+constexpr float kShadowBlur = 12.0f;
+// Room kept between a box's edge and its content, as a share of its height.
+constexpr float kPadding = 0.16f;
+
+int depthOf(const Scene& scene, ObjectId id) {
+  int depth = 0;
+  for (GameObject o = const_cast<Scene&>(scene).object(id).parent(); o; o = o.parent()) ++depth;
+  return depth;
+}
+
+ui::Box shifted(ui::Box b, glm::vec2 by) { return {b.min + by, b.max + by}; }
+
+}  // namespace
+
+OverlayPass::OverlayPass()
+    : atlas_(GlyphAtlas::fromAssets()),
+      texture_(atlas_),
+      program_("ui", shaders::kUiVertex, shaders::kUiFragment),
+      array_(VertexArray::make()),
+      vertices_(Buffer::make()),
+      indices_(Buffer::make()) {
+  glBindVertexArray(array_.get());
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_.get());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.get());
+  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, local)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(UiVertex, outline)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, params)));
+  glBindVertexArray(0);
+}
+
+void OverlayPass::order(const Scene& scene) {
+  const auto& widgets = scene.widgets();
+  if (orderedCount_ == widgets.size()) return;
+  orderedCount_ = widgets.size();
+  order_.clear();
+  animators_.clear();
+  std::vector<const Canvas*> canvases;
+  for (const auto& w : widgets)
+    if (auto* c = dynamic_cast<const Canvas*>(w.get())) canvases.push_back(c);
+  struct Key {
+    std::size_t canvas;
+    int depth;
+    const Widget* widget;
+  };
+  std::vector<Key> keys;
+  for (const auto& w : widgets) {
+    if (auto* a = dynamic_cast<const Animator*>(w.get())) {
+      // The controller sits on the image's object or on a child of it.
+      const ObjectId parent = scene.parentOf(a->object());
+      for (const auto& other : widgets)
+        if ((other->object() == a->object() || other->object() == parent) && dynamic_cast<const Image*>(other.get()))
+          animators_[other.get()] = a;
+      continue;
+    }
+    // Widgets on no canvas (the banner) lie over all the screens.
+    const auto at = std::find(canvases.begin(), canvases.end(), w->canvas());
+    const std::size_t canvas = w->canvas() ? static_cast<std::size_t>(at - canvases.begin()) : canvases.size();
+    keys.push_back({canvas, dynamic_cast<const Canvas*>(w.get()) ? -1 : depthOf(scene, w->object()), w.get()});
+  }
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const Key& a, const Key& b) { return a.canvas != b.canvas ? a.canvas < b.canvas : a.depth < b.depth; });
+  for (const Key& k : keys) order_.push_back(k.widget);
+}
+
+const OverlayPass::Run& OverlayPass::run(const std::string& source, bool rich, Font font) {
+  Run& r = runs_[&source];
+  if (r.built && r.source == source && r.font == font) return r;
+  r.built = true;
+  r.source = source;
+  r.font = font;
+  r.glyphs.clear();
+  const std::string shown = rich ? ui::withoutMarkup(source) : source;
+  float pen = 0.0f;
+  for (unsigned char c : shown) {
+    const Glyph& g = atlas_.glyph(font, c);
+    if (g.size.x > 0.0f) r.glyphs.push_back({{{pen + g.offset.x, g.offset.y}, {pen + g.offset.x + g.size.x, g.offset.y + g.size.y}}, g.uvMin, g.uvMax});
+    pen += g.advance;
+  }
+  r.width = pen;
+  return r;
+}
+
+void OverlayPass::text(const std::string& source, bool rich, ui::Box area, const TextLook& look) {
+  if (source.empty()) return;
+  const Run& r = run(source, rich, look.font);
+  // Shrunk to fit its box, a text is never cut off nor spills over.
+  const float cap = atlas_.capHeight(look.font);
+  float k = look.em / static_cast<float>(GlyphAtlas::kEm);
+  if (r.width * k > area.size().x) k = area.size().x / std::max(r.width, 1.0f);
+  if (cap * k > area.size().y * 0.78f) k = area.size().y * 0.78f / std::max(cap, 1.0f);
+  const float width = r.width * k;
+  float x = area.centre().x - width * 0.5f;
+  if (look.align == Align::Left) x = area.min.x;
+  if (look.align == Align::Right) x = area.max.x - width;
+  const glm::vec2 pen{x, area.centre().y - cap * k * 0.5f};
+  const float steps = 255.0f / 128.0f * static_cast<float>(GlyphAtlas::kSpread) * k;
+  const float outline = std::min(look.outlineWidth, 0.85f * static_cast<float>(GlyphAtlas::kSpread) * k);
+  for (const Run::Place& g : r.glyphs)
+    batch_.glyph({pen + g.box.min * k, pen + g.box.max * k}, texture_.glyphUv(g.uvMin), texture_.glyphUv(g.uvMax),
+                 look.color, look.outline, steps, outline);
+}
+
+void OverlayPass::backing(const Style& style, ui::Box box, float scale, bool pressed) {
+  if (style.shape == Shape::None) return;
+  const glm::vec2 size = box.size();
+  float radius = style.cornerRadius * scale;
+  if (style.shape != Shape::Panel) radius = std::min(size.x, size.y) * 0.5f;
+  if (style.shadow && !pressed)
+    batch_.box(shifted(box, {0.0f, -kShadowDrop * scale}), {0.0f, 0.0f, 0.0f, 0.3f * style.fill.a}, radius, {}, 0.0f,
+               kShadowBlur * scale);
+  glm::vec4 fill = style.fill;
+  if (pressed) fill = glm::vec4{glm::vec3{fill} * kPressDarken, fill.a};
+  batch_.box(box, fill, radius, style.edge, style.edgeWidth * scale);
+}
+
+void OverlayPass::widget(const Scene& scene, const Widget& w) {
+  if (!w.shown()) return;
+  const ui::Frame frame = ui::frameOf(scene.screen, w.canvas());
+  const float s = frame.scale;
+  const Style& st = w.style;
+  const TextLook look{st.font, st.textSize * s, st.align, st.textColor, st.textOutline, st.textOutlineWidth * s};
+
+  if (auto* c = dynamic_cast<const Canvas*>(&w)) {
+    if (st.fill.a > 0.0f) batch_.box({{0.0f, 0.0f}, scene.screen.size}, st.fill, 0.0f);
+    if (!c->title.empty() && w.layout.size.x > 0.0f) text(c->title, false, ui::place(w.layout, frame), look);
+    return;
+  }
+  if (auto* b = dynamic_cast<const Banner*>(&w)) {
+    if (!b->view || !b->view->loaded) return;
+    const ui::Box box = ui::boxOf(w, scene.screen);
+    batch_.box(box, b->view->backgroundColor, 12.0f * s);
+    text(b->view->text, false, {box.min + box.size().y * kPadding, box.max - box.size().y * kPadding},
+         {Font::Body, st.textSize * s, Align::Centre, b->view->textColor, {}, 0.0f});
+    return;
+  }
+
+  const auto* button = dynamic_cast<const Button*>(&w);
+  const bool pressed = button && button->pressed;
+  ui::Box box = ui::boxOf(w, scene.screen);
+  if (pressed) box = shifted(box, {0.0f, -kPressDepth * s});
+  backing(st, box, s, pressed);
+
+  if (!st.caption.empty()) {
+    const float em = st.captionSize * s;
+    const bool panel = typeid(w) == typeid(Widget);
+    // A panel's caption is its title, inside at the top; anything else's is
+    // a heading just above it.
+    const ui::Box area = panel ? ui::Box{{box.min.x + em, box.max.y - st.textSize * s * 1.8f}, {box.max.x - em, box.max.y - st.textSize * s * 0.4f}}
+                               : ui::Box{{box.min.x, box.max.y + em * 0.15f}, {box.max.x, box.max.y + em * 1.15f}};
+    TextLook heading = look;
+    heading.font = Font::Display;
+    if (!panel) heading.em = em, heading.color = glm::vec4{glm::vec3{st.textColor}, 0.9f};
+    text(st.caption, false, area, heading);
+  }
+
+  const float pad = box.size().y * kPadding;
+  ui::Box content{box.min + pad, box.max - pad};
+  std::string_view icon = st.icon;
+  if (button && !button->picture.name.empty()) icon = button->picture.name;
+  if (auto* image = dynamic_cast<const Image*>(&w); image && !image->sprite.name.empty()) icon = image->sprite.name;
+
+  const std::string* words = nullptr;
+  bool rich = false;
+  if (button) words = &button->caption;
+  if (auto* label = dynamic_cast<const Label*>(&w)) words = &label->text, rich = label->rich;
+  const bool hasWords = words && !words->empty();
+
+  if (auto* slider = dynamic_cast<const Slider*>(&w)) {
+    if (!icon.empty()) {
+      const float side = box.size().y;
+      drawPicture(batch_, icon, {box.min.x + side * 0.5f, box.centre().y}, side * 0.5f);
+      content = {{box.min.x + side * 1.15f, box.min.y + side * 0.22f}, {box.max.x, box.max.y - side * 0.22f}};
+    } else {
+      content = box;
+    }
+    const float range = slider->maxValue - slider->minValue;
+    const float share = range > 0.0f ? std::clamp((slider->value - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+    const float r = content.size().y * 0.5f;
+    batch_.box(content, st.fill.a > 0.0f && !icon.empty() ? st.fill : glm::vec4{0.05f, 0.07f, 0.14f, 0.6f}, r,
+               {1.0f, 1.0f, 1.0f, 0.85f}, std::max(1.0f, 3.0f * s));
+    if (share > 0.0f) {
+      const float inset = std::max(1.0f, 5.0f * s);
+      ui::Box filled{content.min + inset, content.max - inset};
+      filled.max.x = filled.min.x + std::max(filled.size().y, filled.size().x * share);
+      batch_.box(filled, st.accent, filled.size().y * 0.5f);
+    }
+    return;
+  }
+
+  if (!icon.empty()) {
+    const Animator* anim = nullptr;
+    if (auto it = animators_.find(&w); it != animators_.end()) anim = it->second;
+    int clip = 0;
+    float time = 0.0f;
+    if (anim) {
+      auto p = anim->parameters.find("clipno");
+      clip = p == anim->parameters.end() ? 0 : p->second;
+      // The game restarts an arrow's clip in every frame it asks for the
+      // arrow, so the clip's motion runs on the scene's clock: the arrow
+      // keeps moving while the world waits.
+      time = static_cast<float>(scene.time());
+    }
+    if (hasWords) {
+      const float side = content.size().y;
+      drawPicture(batch_, icon, {content.min.x + side * 0.5f, content.centre().y}, side * 0.5f);
+      content.min.x += side * 1.2f;
+    } else {
+      const float half = std::min(content.size().x, content.size().y) * 0.5f;
+      drawPicture(batch_, icon, content.centre(), half, 1.0f, clip, time);
+    }
+  }
+  if (hasWords) text(*words, rich, content, look);
+}
+
+void OverlayPass::draw(const Scene& scene, glm::ivec2 size) {
   // Widgets lie over everything, blended, in the order the scene keeps them.
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
@@ -12,6 +249,34 @@ void OverlayPass::draw(const Scene&, glm::ivec2 size) {
   glEnable(GL_BLEND);
   // The picture stays opaque: blending leaves its alpha alone.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+
+  order(scene);
+  batch_.clear();
+  for (const Widget* w : order_) widget(scene, *w);
+  if (batch_.quads() == 0) return;
+
+  if (batch_.quads() > indexedQuads_) {
+    indexedQuads_ = std::max<std::size_t>(batch_.quads(), 256) * 2;
+    std::vector<GLuint> index;
+    index.reserve(indexedQuads_ * 6);
+    for (GLuint q = 0; q < indexedQuads_; ++q)
+      for (GLuint i : {0u, 1u, 2u, 0u, 2u, 3u}) index.push_back(q * 4 + i);
+    glBindVertexArray(array_.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(GLuint)), index.data(),
+                 GL_STATIC_DRAW);
+  }
+  program_.use();
+  glUniform2f(program_.uniform("uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
+  glUniform1i(program_.uniform("uAtlas"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_.texture());
+  glBindVertexArray(array_.get());
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_.get());
+  const auto bytes = static_cast<GLsizeiptr>(batch_.vertices().size() * sizeof(UiVertex));
+  glBufferData(GL_ARRAY_BUFFER, bytes, batch_.vertices().data(), GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch_.quads() * 6), GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
 }
 
 }  // namespace hh::gl

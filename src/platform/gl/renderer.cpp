@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/gl/driver_allocations.hpp"
+#include "platform/driver_allocations.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/part_motion.hpp"
 #include "platform/gl/shaders.hpp"
@@ -129,9 +129,11 @@ void Renderer::collect(Scene& scene, float fraction, const Visibility& visible) 
   items_.clear();
   const glm::vec3 forward = glm::vec3{glm::inverse(view_.view) * glm::vec4{0, 0, 1, 0}};
   scene.forEachObject([&](GameObject object) {
-    const std::shared_ptr<const Model>& model = object.model();
-    if (!model || !object.activeInHierarchy()) return;
+    const std::shared_ptr<const Model>& near = object.model();
+    if (!near || !object.activeInHierarchy()) return;
     const Transform pose = poses_.pose(scene, object, fraction);
+    const std::shared_ptr<const Model>& model =
+        near->far && glm::distance(pose.position, view_.position) > near->farFrom ? near->far : near;
     GpuModel& gpu = models_.get(model);
     const Sphere bounds = placed(gpu.bounds, pose);
     if (!visible.sees(bounds)) return;

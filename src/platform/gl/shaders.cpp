@@ -57,7 +57,14 @@ void main() {
 #ifdef GLOSSY
   vec3 n = normalize(vNormal);
   if (dot(n, uToSun) > 0.0) {
-    float highlight = pow(max(dot(n, normalize(toEye / distance + uToSun)), 0.0), 40.0);
+    // The 40th power by squaring: a software GPU's pow costs far more.
+    float h = max(dot(n, normalize(toEye / distance + uToSun)), 0.0);
+    float h8 = h * h;
+    h8 *= h8;
+    h8 *= h8;
+    float h32 = h8 * h8;
+    h32 *= h32;
+    float highlight = h32 * h8;
     color += uSunColor * (uGloss * (1.0 - uGlow) * highlight);
   }
 #endif

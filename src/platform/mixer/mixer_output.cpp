@@ -10,6 +10,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/driver_allocations.hpp"
 #include "platform/headless/null_audio_output.hpp"
 
 namespace hh::mixer {
@@ -131,6 +132,8 @@ class MixerOutput final : public AudioOutput {
 }  // namespace
 
 std::unique_ptr<AudioOutput> openAudioOutput(Log& log) {
+  // The sound system's own set-up (ALSA, D-Bus) keeps what it allocates.
+  const DriverAllocations notOurs;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log.info(fmt::format("No sound device ({}): the game goes on silent", SDL_GetError()));
     return std::make_unique<NullAudioOutput>();

@@ -88,6 +88,7 @@ class Loop {
   // see the touch still held.
   void runFrame(bool first) {
     first ? input_.fill(scene_.input()) : input_.fillHeld(scene_.input());
+    scene_.screen.size = window_.drawableSize();
     if (options_.beforeFrame) options_.beforeFrame();
     scene_.frame();
     ++framesRun_;

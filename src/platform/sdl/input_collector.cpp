@@ -20,6 +20,11 @@ std::optional<Key> keyOf(SDL_Keycode code) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:  // a phone's back button
       return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_SPACE:
+      return Key::Space;
     default:
       return std::nullopt;
   }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/gl/driver_allocations.hpp"
+#include "platform/driver_allocations.hpp"
 
 namespace hh::sdl {
 
@@ -17,7 +17,7 @@ struct ContextKind {
 }  // namespace
 
 Window::Video::Video() {
-  const gl::DriverAllocations notOurs;
+  const DriverAllocations notOurs;
   // Touches arrive as touches; the mouse stays the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -25,12 +25,12 @@ Window::Video::Video() {
 }
 
 Window::Video::~Video() {
-  const gl::DriverAllocations notOurs;
+  const DriverAllocations notOurs;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 Window::Window(const WindowOptions& options) {
-  const gl::DriverAllocations notOurs;
+  const DriverAllocations notOurs;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -64,7 +64,7 @@ Window::Window(const WindowOptions& options) {
 }
 
 Window::~Window() {
-  const gl::DriverAllocations notOurs;
+  const DriverAllocations notOurs;
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
 }

@@ -147,6 +147,20 @@ TEST_F(RendererTest, HazeThickensWithDistanceIntoTheSkysColour) {
   }
 }
 
+TEST_F(RendererTest, AModelGivesWayToItsFarVersionBeyondItsDistance) {
+  const auto redNearBlueFar = [] {
+    Model near = *box(kRed);
+    near.far = box(kBlue);
+    near.farFrom = 20.0f;
+    return std::make_shared<const Model>(std::move(near));
+  }();
+  GameObject o = place(redNearBlueFar, {0, 0, 15});
+  EXPECT_LT(colorDistance(pixelOf(draw(), {0, 0, 15}), kRed), 0.05f);
+  // Still short of the haze, where either would show its own colour.
+  o.setPosition({0, 0, 25});
+  EXPECT_LT(colorDistance(pixelOf(draw(), {0, 0, 25}), kBlue), 0.05f);
+}
+
 TEST_F(RendererTest, HiddenObjectsAndTheChildrenOfHiddenOnesAreNotDrawn) {
   const gl::Image empty = draw();
   GameObject parent = place(box(kRed), {-3, 0, 10});

@@ -160,7 +160,10 @@ TEST_F(InputCollectorTest, KeysPressedDownCountOnceAndRepeatsNotAtAll) {
   for (Case c : {Case{SDLK_RIGHT, Key::Right},
                  {SDLK_DOWN, Key::Down},
                  {SDLK_ESCAPE, Key::Escape},
-                 {SDLK_AC_BACK, Key::Escape}}) {
+                 {SDLK_AC_BACK, Key::Escape},
+                 {SDLK_RETURN, Key::Enter},
+                 {SDLK_KP_ENTER, Key::Enter},
+                 {SDLK_SPACE, Key::Space}}) {
     send(keyDown(c.code));
     EXPECT_TRUE(frame().keyDown(c.key)) << c.code;
   }

@@ -1,9 +1,7 @@
 #pragma once
-#include "platform/gl/linked.hpp"
 
-
-// Under the leak checker (the sanitizer builds): what SDL and the GL driver
-// allocate for themselves and keep until the process ends is not ours to
+// Under the leak checker (the sanitizer builds): what SDL, the sound system
+// and the GL driver allocate for themselves and keep until the process ends is not ours to
 // free. While a DriverAllocations lives, what this thread allocates is not
 // counted as leaked.
 #if defined(__SANITIZE_ADDRESS__)
@@ -18,7 +16,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-namespace hh::gl {
+namespace hh {
 
 #ifdef HH_LEAK_CHECKER
 using DriverAllocations = __lsan::ScopedDisabler;
@@ -28,4 +26,4 @@ struct DriverAllocations {
 };
 #endif
 
-}  // namespace hh::gl
+}  // namespace hh

@@ -1,0 +1,52 @@
+#pragma once
+
+// The shaders of the user interface. The pictures (icons and shapes) are
+// written here as signed distances and baked once into the atlas beside the
+// glyphs; then one small shader draws every quad of a frame, a glyph or
+// picture from the atlas or a rounded box, in one draw.
+namespace hh::gl::shaders {
+
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+extern const char* const kUiBakeVertex;
+extern const char* const kUiBakeFragment;
+
+// What a quad is: taken from the atlas, or a rounded box.
+enum UiQuad : int { kAtlasQuad = 0, kBoxQuad = 1 };
+
+// The pictures the bake knows, by the number its shader switches on.
+enum Picture : int {
+  kDisc = 2,
+  kRing,
+  kPause,
+  kPlay,
+  kHome,
+  kCross,
+  kCheck,
+  kGem,
+  kGemFacet,
+  kCan,
+  kCanMark,
+  kMagnet,
+  kMagnetTips,
+  kRocket,
+  kRocketFins,
+  kRocketWindow,
+  kFlame,
+  kSpeaker,
+  kWaves,
+  kSlash,
+  kNote,
+  kArrow,
+  kStar,
+  kCart,
+  kPower,
+  kCar,
+  kCarGlass,
+  kCarLights,
+  kBurst,
+  kTrophy,
+  kPictureEnd,
+};
+
+}  // namespace hh::gl::shaders

@@ -1,0 +1,48 @@
+#include "platform/ui/touch_router.hpp"
+
+#include "platform/scene.hpp"
+#include "platform/ui/layout.hpp"
+
+namespace hh::ui {
+
+Button* TouchRouter::owner(Scene& scene) const {
+  return owner_ == kNone ? nullptr : static_cast<Button*>(scene.widgets()[owner_].get());
+}
+
+void TouchRouter::route(Scene& scene) {
+  const auto& widgets = scene.widgets();
+  scene.input().removeTouches([&](const Touch& t) {
+    if (Button* b = owner(scene)) {
+      const bool inside = b->usable() && boxOf(*b, scene.screen).contains(t.position);
+      b->pressed = inside && (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved ||
+                              t.phase == TouchPhase::Stationary);
+      if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) {
+        owner_ = kNone;
+        if (inside && t.phase == TouchPhase::Ended) b->click();
+      }
+      return true;
+    }
+    if (t.phase != TouchPhase::Began) return false;
+    // The last drawn lies on top.
+    for (std::size_t i = widgets.size(); i-- > 0;) {
+      auto* b = dynamic_cast<Button*>(widgets[i].get());
+      if (!b || !b->usable() || !boxOf(*b, scene.screen).contains(t.position)) continue;
+      owner_ = i;
+      b->pressed = true;
+      return true;
+    }
+    return false;
+  });
+
+  if (!scene.input().keyDown(Key::Enter) && !scene.input().keyDown(Key::Space)) return;
+  for (const auto& w : widgets) {
+    auto* canvas = dynamic_cast<const Canvas*>(w.get());
+    if (!canvas || !canvas->shown()) continue;
+    for (const std::string& name : canvas->mainButtons) {
+      auto* b = dynamic_cast<Button*>(scene.findWidget(name));
+      if (b && b->usable()) return b->click();
+    }
+  }
+}
+
+}  // namespace hh::ui

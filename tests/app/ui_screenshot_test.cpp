@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "scene/screen_preview.hpp"
+#include "platform/ui/layout.hpp"
+#include "support/game_fixture.hpp"
+#include "support/run_binary.hpp"
+
+namespace hh {
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> rgb{nullptr, stbi_image_free};
+  // p in pixels with y up, as the layout has it.
+  glm::ivec3 at(glm::vec2 p) const {
+    const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
+    const int y = std::clamp(height - 1 - static_cast<int>(p.y), 0, height - 1);
+    const unsigned char* c = rgb.get() + (static_cast<std::size_t>(y) * width + x) * 3;
+    return {c[0], c[1], c[2]};
+  }
+};
+
+bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// The pause screen drawn by the game in its window, checked against where
+// the layout says its parts are.
+class UiScreenshotTest : public test::GameFixture {
+ protected:
+  Picture shoot(const std::string& screen, glm::ivec2 size) {
+    const auto shot = dataDir() / (screen + ".png");
+    const std::string command = "xvfb-run -a -s '-screen 0 1600x2600x24' " + test::quoted(HH_BINARY) +
+                                " play --data-dir " + test::quoted((dataDir() / "play").string()) +
+                                " --ui-preview " + screen + " --width " + std::to_string(size.x) + " --height " +
+                                std::to_string(size.y) + " --frames 10 --screenshot " + test::quoted(shot.string()) +
+                                " >/dev/null 2>" + test::quoted((dataDir() / "err.txt").string()) + " </dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << test::readFile(dataDir() / "err.txt");
+    Picture pic;
+    int channels = 0;
+    pic.rgb.reset(stbi_load(shot.string().c_str(), &pic.width, &pic.height, &channels, 3));
+    return pic;
+  }
+  ui::Box where(const std::string& screen, glm::ivec2 size, const char* widget) {
+    build();
+    previewScreen(game(), screen);
+    scene().screen = {glm::vec2{size}, {}};
+    frames(1);
+    return ui::boxOf(*scene().findWidget(widget), scene().screen);
+  }
+};
+
+TEST_F(UiScreenshotTest, ThePauseScreenShowsItsButtonsWhereTheLayoutPutsThem) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  for (glm::ivec2 size : {glm::ivec2{540, 960}, glm::ivec2{1080, 1920}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    const Picture pic = shoot("pause", size);
+    ASSERT_TRUE(pic.rgb);
+    ASSERT_EQ(glm::ivec2(pic.width, pic.height), size);
+
+    // Just inside the bottom of each pill, below its words: its own colour.
+    auto fill = [&](const char* widget) {
+      const ui::Box b = where("pause", size, widget);
+      return pic.at({b.centre().x, b.min.y + b.size().y * 0.1f});
+    };
+    const glm::ivec3 resume = fill("resumeButton");
+    EXPECT_GT(resume.r, 200) << "orange resume";
+    EXPECT_LT(resume.b, 90) << "orange resume";
+    const glm::ivec3 home = fill("homeButton");
+    EXPECT_GT(home.b, 170) << "blue home";
+    EXPECT_LT(home.r, 110) << "blue home";
+
+    // The words: white strokes across the middle of the resume button.
+    const ui::Box b = where("pause", size, "resumeButton");
+    int white = 0;
+    for (float x = b.centre().x; x < b.max.x; x += 1.0f) {
+      const glm::ivec3 c = pic.at({x, b.centre().y});
+      white += c.r > 230 && c.g > 230 && c.b > 230;
+    }
+    EXPECT_GT(white, size.x / 100) << "no caption on the resume button";
+
+    // The game-over picture is hidden in the pause layout: the dimmed world
+    // shows where it would be.
+    const ui::Box over = where("pause", size, "gameOverImage");
+    const glm::ivec3 behind = pic.at(over.centre());
+    EXPECT_LT(behind.r, 140) << "game-over picture shown while paused";
+  }
+}
+
+// A first launch: the autopilot presses Start and drives the tutorial; by
+// frame 360 the first row is near and the HUD asks for the left gesture.
+TEST_F(UiScreenshotTest, TheTutorialsArrowShowsInTheGame) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  const auto shot = dataDir() / "arrow.png";
+  const std::string command = "xvfb-run -a -s '-screen 0 1280x1000x24' " + test::quoted(HH_BINARY) +
+                              " play --seed 1 --autopilot --data-dir " + test::quoted((dataDir() / "play").string()) +
+                              " --frames 360 --screenshot " + test::quoted(shot.string()) + " >/dev/null 2>" +
+                              test::quoted((dataDir() / "err.txt").string()) + " </dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << test::readFile(dataDir() / "err.txt");
+  Picture pic;
+  int channels = 0;
+  pic.rgb.reset(stbi_load(shot.string().c_str(), &pic.width, &pic.height, &channels, 3));
+  ASSERT_TRUE(pic.rgb);
+
+  build();
+  scene().screen = {glm::vec2{pic.width, pic.height}, {}};
+  frames(1);
+  const ui::Box arrow = ui::boxOf(*scene().findWidget("leftArrow"), scene().screen);
+  // The arrow's shaft crosses the middle of its box, white over the road.
+  int white = 0;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const glm::ivec3 c = pic.at(arrow.centre() + glm::vec2{dx, dy});
+      white += c.r > 200 && c.g > 200 && c.b > 200;
+    }
+  EXPECT_GE(white, 15) << "no left arrow where the layout puts it";
+}
+
+}  // namespace
+}  // namespace hh

@@ -1,0 +1,85 @@
+#include "platform/gl/overlay_pass.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "scene/screen_preview.hpp"
+#include "platform/gl/offscreen.hpp"
+#include "platform/sdl/window.hpp"
+#include "support/game_fixture.hpp"
+
+// Counts this thread's allocations while asked to, to show that a steady
+// frame of the UI allocates nothing.
+namespace {
+thread_local bool counting = false;
+thread_local int allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+// Every form that pairs with the plain delete, so that none of them mixes
+// with another allocator's (the sanitizer's) frees.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (counting) ++allocations;
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace hh {
+namespace {
+
+class OverlayPassTest : public test::GameFixture {
+ protected:
+  void SetUp() override {
+    try {
+      window_ = std::make_unique<sdl::Window>(sdl::WindowOptions{"overlay test", {64, 64}, false, true, 1});
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "no GL context on this machine: " << e.what();
+    }
+    build();
+    previewScreen(game(), "hud");
+  }
+  std::size_t drawCounted(gl::OverlayPass& pass, gl::OffscreenTarget& target) {
+    target.bind();
+    allocations = 0;
+    counting = true;
+    pass.draw(scene(), target.size());
+    counting = false;
+    return static_cast<std::size_t>(allocations);
+  }
+  std::unique_ptr<sdl::Window> window_;
+};
+
+TEST_F(OverlayPassTest, ASteadyFrameAllocatesNothingAndNeitherDoesTheOneAfterATextChange) {
+  gl::OverlayPass pass;
+  gl::OffscreenTarget target({540, 960});
+  scene().screen.size = {540, 960};
+  frames(1);
+  drawCounted(pass, target);
+  const std::size_t quads = pass.quads();
+  EXPECT_GT(quads, 40u);
+  EXPECT_EQ(drawCounted(pass, target), 0u);
+
+  auto* score = dynamic_cast<Label*>(scene().findWidget("scoreText"));
+  score->text = "0000001235";
+  drawCounted(pass, target);
+  EXPECT_EQ(pass.quads(), quads);
+  EXPECT_EQ(drawCounted(pass, target), 0u) << "the changed text settles: steady again";
+}
+
+}  // namespace
+}  // namespace hh
