@@ -52,7 +52,7 @@ void MonkeyPlayer::tap() {
   Scene& scene = game_.scene();
   std::vector<std::size_t> usable;
   for (std::size_t b = 0; b < buttons_.size(); ++b)
-    if (auto* button = dynamic_cast<Button*>(scene.findWidget(buttons_[b])); button && hh::usable(scene, *button))
+    if (auto* button = dynamic_cast<Button*>(scene.findWidget(buttons_[b])); button && button->usable())
       usable.push_back(b);
   const std::size_t b =
       !usable.empty() && chance(kUsableTapChance) ? usable[random_() % usable.size()] : random_() % buttons_.size();
@@ -68,7 +68,7 @@ void MonkeyPlayer::followArrows() {
   for (const auto& [arrow, key] :
        {std::pair{"leftArrow", Key::Left}, std::pair{"rightArrow", Key::Right}, std::pair{"upArrow", Key::Up}}) {
     const Widget* shownArrow = scene.findWidget(arrow);
-    if (shownArrow && shown(scene, *shownArrow) && chance(kArrowChance)) {
+    if (shownArrow && shownArrow->shown() && chance(kArrowChance)) {
       scene.input().pressKey(key);
       ++actions_;
     }
