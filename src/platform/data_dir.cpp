@@ -16,32 +16,24 @@ std::filesystem::path homeDir() {
   return std::filesystem::current_path();
 }
 
+// The game's folder in one of the XDG base folders: the variable's value
+// when it is an absolute path (a relative one is invalid by the XDG rules and
+// is ignored), else the given folder under home.
+std::filesystem::path xdgFolder(const char* variable, const std::filesystem::path& underHome) {
+  if (const char* xdg = std::getenv(variable); xdg && *xdg) {
+    std::filesystem::path dir(xdg);
+    if (dir.is_absolute()) return dir / "highway-hop";
+  }
+  return homeDir() / underHome / "highway-hop";
+}
+
 }  // namespace
 
-std::filesystem::path defaultDataDir() {
-  // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    std::filesystem::path dir(xdg);
-    if (dir.is_absolute()) return dir / "highway-hop";
-  }
-  return homeDir() / ".local" / "share" / "highway-hop";
-}
+std::filesystem::path defaultDataDir() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
 
-std::filesystem::path defaultConfigDir() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-    std::filesystem::path dir(xdg);
-    if (dir.is_absolute()) return dir / "highway-hop";
-  }
-  return homeDir() / ".config" / "highway-hop";
-}
+std::filesystem::path defaultConfigDir() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
 
-std::filesystem::path defaultCacheDir() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) {
-    std::filesystem::path dir(xdg);
-    if (dir.is_absolute()) return dir / "highway-hop";
-  }
-  return homeDir() / ".cache" / "highway-hop";
-}
+std::filesystem::path defaultCacheDir() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
 
 std::filesystem::path preferencesFile(const std::filesystem::path& dataDir) { return dataDir / "preferences.db"; }
 
