@@ -97,6 +97,8 @@ namespace hh {
 
 namespace {
 
+constexpr std::size_t kWarmFrames = 3600;
+
 struct AllocOptions {
   std::uint64_t seed = 1;
   int frames = 10800;
@@ -166,10 +168,17 @@ void runAllocBench(const AllocOptions& o) {
   }
   report("no run going", allocations, o.idleFrames);
 
+  // The first minute is told apart from the rest: lists and pools grow to
+  // the fullest road they meet once, and never again after.
   scene.start();
   long steady = 0;
   resetCounts();
   for (std::size_t f = 0; f < run.frames.size(); ++f) {
+    if (f == kWarmFrames) {
+      report("a run's first minute, frames that spawn no row", allocations, steady);
+      resetCounts();
+      steady = 0;
+    }
     replayFrame(game, run, f);
     counting = run.frames[f].steady;
     scene.frame();
@@ -178,7 +187,9 @@ void runAllocBench(const AllocOptions& o) {
     scene.log().take();
     steady += run.frames[f].steady ? 1 : 0;
   }
-  report("a run, frames that spawn no row", allocations, steady);
+  report(run.frames.size() > kWarmFrames ? "the rest of the run, frames that spawn no row"
+                                         : "a run, frames that spawn no row",
+         allocations, steady);
 }
 
 }  // namespace

@@ -67,12 +67,12 @@ void release(void* frame, std::size_t size) noexcept {
 
 }  // namespace routine_frames
 
-void Routines::start(Routine routine, std::string_view group) {
+void Routines::start(Routine routine, RoutineGroup group) {
   routine.resume();
-  if (!routine.done()) running_.push_back({std::move(routine), std::string(group)});
+  if (!routine.done()) running_.push_back({std::move(routine), group});
 }
 
-void Routines::stop(std::string_view group) {
+void Routines::stop(RoutineGroup group) {
   for (Running& r : running_)
     if (r.group == group) r.routine.stop();
   // During a pass the list is tidied when the pass ends, so that the pass's
@@ -80,7 +80,7 @@ void Routines::stop(std::string_view group) {
   if (!resuming_) std::erase_if(running_, [](const Running& r) { return r.routine.done(); });
 }
 
-std::size_t Routines::count(std::string_view group) const {
+std::size_t Routines::count(RoutineGroup group) const {
   return static_cast<std::size_t>(
       std::count_if(running_.begin(), running_.end(), [&](const Running& r) { return r.group == group && !r.routine.done(); }));
 }

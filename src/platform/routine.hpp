@@ -95,16 +95,30 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 
+// The name of a set of routines that can be stopped together. Only a string
+// constant can name one, so a running routine holds the name itself rather
+// than a copy, and starting a routine in a group allocates nothing.
+class RoutineGroup {
+ public:
+  constexpr RoutineGroup() = default;
+  template <std::size_t N>
+  consteval RoutineGroup(const char (&name)[N]) : name_(name, N - 1) {}
+  friend constexpr bool operator==(RoutineGroup, RoutineGroup) = default;
+
+ private:
+  std::string_view name_;
+};
+
 // The routines of one scene. Destroying it destroys every suspended routine,
 // so none can resume once its scene is gone.
 class Routines {
  public:
   // Runs the first step now; keeps the routine if it did not finish. A
   // routine started in a named group can be stopped with its group.
-  void start(Routine routine, std::string_view group = {});
+  void start(Routine routine, RoutineGroup group = {});
   // Destroys every suspended routine of the group, which so never takes
   // another step. A routine may not stop its own group.
-  void stop(std::string_view group);
+  void stop(RoutineGroup group);
   // Resumes, in frame `frame` at scene time `now`, the routines that began
   // waiting in an earlier frame for the next frame or for a time that has
   // come. Routines started during this pass wait for the next one.
@@ -113,12 +127,12 @@ class Routines {
   void resumeEndOfFrame();
   std::size_t count() const { return running_.size(); }
   // The routines of the group not yet finished.
-  std::size_t count(std::string_view group) const;
+  std::size_t count(RoutineGroup group) const;
 
  private:
   struct Running {
     Routine routine;
-    std::string group;
+    RoutineGroup group;
   };
   void resumeWhere(const std::function<bool(const Wait&)>& due);
   std::vector<Running> running_;

@@ -34,6 +34,8 @@ ObjectId Scene::allocate(std::unique_ptr<Data> data) {
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
     slots_.emplace_back();
+    // Room to free every slot, so that destroying never allocates.
+    free_.reserve(slots_.capacity());
   }
   slots_[index].data = std::move(data);
   ++live_;
@@ -75,8 +77,13 @@ void Scene::destroy(GameObject object) {
   Data* d = find(object.id());
   if (!d) return;
   const ObjectId id = object.id();
-  // Children first; copy, since each child unlinks itself from this list.
-  for (ObjectId child : std::vector<ObjectId>(d->children)) destroy({this, child});
+  // Children first, in their order; each unlinks itself from this list, and
+  // one that cannot is taken off it here.
+  while (!d->children.empty()) {
+    const ObjectId child = d->children.front();
+    destroy({this, child});
+    if (!d->children.empty() && d->children.front() == child) d->children.erase(d->children.begin());
+  }
   if (Data* p = find(d->parent)) std::erase(p->children, id);
   if (d->bodyShape) physics_->detach(id);
   contactHandlers_.erase(id);

@@ -107,13 +107,13 @@ class Scene {
   bool started() const { return started_; }
 
   // Timed routines.
-  void startRoutine(Routine routine, std::string_view group = {}) { routines_.start(std::move(routine), group); }
-  void stopRoutines(std::string_view group) { routines_.stop(group); }
+  void startRoutine(Routine routine, RoutineGroup group = {}) { routines_.start(std::move(routine), group); }
+  void stopRoutines(RoutineGroup group) { routines_.stop(group); }
   NextFrame nextFrame() const { return {frameCount_}; }
   EndOfFrame endOfFrame() const { return {}; }
   WaitUntil waitSeconds(float seconds) const { return {time_ + seconds, frameCount_}; }
   std::size_t routineCount() const { return routines_.count(); }
-  std::size_t routineCount(std::string_view group) const { return routines_.count(group); }
+  std::size_t routineCount(RoutineGroup group) const { return routines_.count(group); }
 
   // Contacts: the handler runs after the physics step, once for each body
   // that began touching self, as long as self is there; the other body may

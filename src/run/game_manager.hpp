@@ -73,9 +73,9 @@ class GameManager : public Component {
   // The groups of the car's routines, which a new or reset run ends: the
   // lane changes and the other manoeuvres that move it, and the turns that
   // keep it upright.
-  static constexpr std::string_view kLaneChanges = "car lane changes";
-  static constexpr std::string_view kManoeuvres = "car manoeuvres";
-  static constexpr std::string_view kUpright = "car upright";
+  static constexpr RoutineGroup kLaneChanges{"car lane changes"};
+  static constexpr RoutineGroup kManoeuvres{"car manoeuvres"};
+  static constexpr RoutineGroup kUpright{"car upright"};
   // Lets the run go on (clears the paused flag).
   void pauseGame() { isGamePaused = false; }
   // Halts the run (sets the paused flag).

@@ -23,7 +23,9 @@ class AnalyticsManager;
 // continue offer after a crash. Its frame step runs whether it is shown or not.
 class GameMenu : public Component {
  public:
-  explicit GameMenu(Scene& scene) : scene_(scene) {}
+  // Room for the magnet and the rocket running together, taken up front so
+  // that picking up a power in a run allocates nothing.
+  explicit GameMenu(Scene& scene) : scene_(scene) { powers.reserve(2); }
 
   Canvas* gameMenu = nullptr;
   Score* score = nullptr;

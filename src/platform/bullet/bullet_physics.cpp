@@ -57,6 +57,15 @@ class BulletPhysics::World final : public btDiscreteDynamicsWorld {
     btDiscreteDynamicsWorld::saveKinematicState(seconds);
     physics_.beginSensorStep(seconds);
   }
+  // As Bullet's own, but last substep's predictive contacts are emptied in
+  // place: Bullet frees their list and so allocates a new one on every substep
+  // in which the falling car sweeps.
+  void createPredictiveContacts(btScalar seconds) override {
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);
+    m_predictiveManifolds.resize(0);
+    if (m_nonStaticRigidBodies.size() > 0)
+      createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), seconds);
+  }
 
  private:
   BulletPhysics& physics_;
