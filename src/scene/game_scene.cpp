@@ -77,6 +77,7 @@ struct GameScene::Parts {
   AnalyticsManager analytics;
   Main main;
   SafeArea safeArea;
+  ShopButtonLook shopButtonLook;
 
   void buildWorld();
   void wire();
@@ -221,6 +222,8 @@ void GameScene::Parts::wire() {
   scene.addComponent(adManager);
   scene.addComponent(analytics);
   scene.addComponent(safeArea);
+  // Last, so that it sees the shop's texts as this frame leaves them.
+  scene.addComponent(shopButtonLook);
 }
 
 void GameScene::Parts::wireScreens() {
@@ -268,6 +271,7 @@ GameScene::GameScene(Store& store, std::unique_ptr<Physics> physics, SceneConfig
 void GameScene::layOutScreens() {
   Scene& scene = parts_->scene;
   applyScreenLayout(scene);
+  parts_->shopButtonLook.find(scene);
   std::vector<Canvas*>& panels = parts_->safeArea.panels;
   panels.clear();
   for (const auto& w : scene.widgets())

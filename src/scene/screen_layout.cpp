@@ -1,6 +1,9 @@
 #include "scene/screen_layout.hpp"
 
+#include <charconv>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/scene.hpp"
 
@@ -23,6 +26,8 @@ const glm::vec4 kRed = rgb(0xe8424b);
 const glm::vec4 kGreen = rgb(0x2fbf71);
 const glm::vec4 kGold = rgb(0xffc629);
 const glm::vec4 kInk = rgb(0x10142a, 0.75f);
+const glm::vec4 kSpent = rgb(0x4a5170);
+const glm::vec4 kSpentText = rgb(0xffffff, 0.55f);
 
 struct Place {
   Anchor anchor;
@@ -222,7 +227,49 @@ void banner(const Styler& s) {
   s.put("banner", {B, 0, 75, 960, 150}, st);
 }
 
+const char* const kUpgradeRows[3][2] = {
+    {"gasUpgrade", "gasValue"}, {"magnetUpgrade", "magnetValue"}, {"rocketUpgrade", "rocketValue"}};
+
+std::optional<long> shownNumber(std::string_view text) {
+  long n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return n;
+}
+
 }  // namespace
+
+void ShopButtonLook::find(Scene& scene) {
+  shop_ = dynamic_cast<const Canvas*>(scene.findWidget("shopMenu"));
+  coins_ = dynamic_cast<const Label*>(scene.findWidget("shopTotalCoin"));
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    rows_[i] = {dynamic_cast<Button*>(scene.findWidget(kUpgradeRows[i][0])),
+                dynamic_cast<Label*>(scene.findWidget(kUpgradeRows[i][1]))};
+}
+
+void ShopButtonLook::frame() {
+  if (!shop_ || !coins_ || !shop_->shown()) return;
+  const std::optional<long> coins = shownNumber(coins_->text);
+  for (const Row& row : rows_) {
+    if (!row.button || !row.price) continue;
+    Style& style = row.button->style;
+    const bool top = row.price->text == "MAX";
+    row.price->style.icon = top ? "" : "coin";
+    if (top) {
+      row.button->caption.clear();
+      style.icon = "yes";
+      style.fill = kGreen;
+      style.textColor = glm::vec4{1.0f};
+      continue;
+    }
+    const std::optional<long> price = shownNumber(row.price->text);
+    const bool affordable = coins && price && *coins >= *price;
+    row.button->caption = "BUY";
+    style.icon.clear();
+    style.fill = affordable ? kGo : kSpent;
+    style.textColor = affordable ? glm::vec4{1.0f} : kSpentText;
+  }
+}
 
 void applyScreenLayout(Scene& scene) {
   const Styler s(scene);

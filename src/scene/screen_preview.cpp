@@ -75,10 +75,12 @@ void standIn(StandIns& s) {
   s.button("CloseButton", shop);
   s.label("shopTotalCoin", shop, "2450");
   s.label("shopTotalDiamonds", shop, "12");
-  for (const char* track : {"gas", "magnet", "rocket"}) {
+  // One track the coins cover, one at its top level, one out of reach.
+  const char* const tracks[3][3] = {{"gas", "3/25", "150"}, {"magnet", "25/25", "MAX"}, {"rocket", "12/25", "4000"}};
+  for (const auto& [track, level, price] : tracks) {
     s.button(fmt::format("{}Upgrade", track).c_str(), shop, "BUY");
-    s.label(fmt::format("{}Level", track).c_str(), shop, "1/25");
-    s.label(fmt::format("{}Value", track).c_str(), shop, "150");
+    s.label(fmt::format("{}Level", track).c_str(), shop, level);
+    s.label(fmt::format("{}Value", track).c_str(), shop, price);
   }
   s.add<Widget>("message", shop);
   s.label("msgtext", s.object("message"), "You don't have enough Coins", true);
