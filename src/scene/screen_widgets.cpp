@@ -160,10 +160,6 @@ void buildScreenWidgets(Scene& scene, MainMenu& mainMenu, ShopMenu& shopMenu, Ga
   buildPause(scene, pauseMenu);
 }
 
-bool isButtonName(std::string_view name) {
-  return std::find(kButtonNames.begin(), kButtonNames.end(), name) != kButtonNames.end();
-}
-
 bool press(Scene& scene, std::string_view name) {
   auto* button = dynamic_cast<Button*>(scene.findWidget(name));
   if (!button || !button->usable()) return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,10 @@ inline constexpr std::array<std::string_view, 18> kButtonNames{
     "pauseButton",    "continueButton",  "resumeButton",  "homeButton",    "playButton",
     "CloseButton",    "gasUpgrade",      "magnetUpgrade", "rocketUpgrade", "soundButton",
     "musicButton",    "soundPauseButton", "musicPauseButton"};
-bool isButtonName(std::string_view name);
+// Inline, so that the input file's parser needs no scene to check a name.
+constexpr bool isButtonName(std::string_view name) {
+  return std::find(kButtonNames.begin(), kButtonNames.end(), name) != kButtonNames.end();
+}
 
 // Taps a button by its name as a player would: it acts only if usable.
 // Says whether it acted.
