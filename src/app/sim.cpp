@@ -27,6 +27,7 @@
 #include "scene/game_scene.hpp"
 #include "scene/screen_widgets.hpp"
 #include "services/analytics_manager.hpp"
+#include "tutorial/tutorial.hpp"
 
 namespace hh {
 
@@ -153,6 +154,8 @@ int runSim(const SimOptions& o) {
   std::optional<Autopilot> autopilot;
   if (o.autopilot) autopilot.emplace(game);
   scene.start();
+  // A saved game whose tutorial was done before starts without one.
+  const bool tutorialToPlay = game.tutorial().isTutorial();
   game.analytics().awaitDependencyCheck();
   int ran = 0;
   // Yes in the quit box ends the game, as it closes the window.
@@ -173,7 +176,7 @@ int runSim(const SimOptions& o) {
     summary += fmt::format(
         ", {} runs, {} crashes, best score {}, {} continues paid, {} offers run out, tutorial {}, {} upgrades bought",
         autopilot->runs(), autopilot->crashes(), autopilot->bestScore(), autopilot->continuesPaid(),
-        autopilot->offersRunOut(), autopilot->tutorialFinished() ? "finished" : "not finished",
+        autopilot->offersRunOut(), autopilot->tutorialFinished() ? "finished" : tutorialToPlay ? "not finished" : "done before",
         autopilot->upgradesBought());
   std::cout << summary << std::endl;
   if (trace.is_open() && !trace.flush()) {
