@@ -76,6 +76,7 @@ TEST_F(ServicesTest, AvailableDependenciesSwitchCollectionOn) {
 
 // A failed check: one error line with the status, and every report still made.
 struct Failure {
+  const char* name;
   bool queueUsable;
   bool settingsValid;
   const char* line;
@@ -103,8 +104,9 @@ TEST_P(FailedCheck, LogsOneErrorLineAndReportsGoOn) {
 INSTANTIATE_TEST_SUITE_P(
     Statuses, FailedCheck,
     ::testing::Values(
-        Failure{false, true, "error: Could not resolve all analytics dependencies: UnavailableQueue"},
-        Failure{true, false, "error: Could not resolve all analytics dependencies: UnavailableSettings"}));
+        Failure{"queue", false, true, "error: Could not resolve all analytics dependencies: UnavailableQueue"},
+        Failure{"settings", true, false, "error: Could not resolve all analytics dependencies: UnavailableSettings"}),
+    [](const auto& failure) { return std::string(failure.param.name); });
 
 TEST_F(ServicesTest, AReportIsOneSelectContentEventWithItsItemName) {
   QueuedAnalytics analytics(dir.path() / "analytics.db", "", true, "1");
