@@ -1,4 +1,5 @@
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ struct StartOptions {
 
 struct Launch {
   double ms = 0.0;     // from spawning the process to its first frame on screen
+  double peakMb = 0.0;  // the game's own peak resident memory, its display server's not counted
   std::string phases;  // what the game said it spent the time on
 };
 
@@ -68,17 +70,24 @@ Launch launch(const std::filesystem::path& cache, const std::filesystem::path& d
     if (!made.phases.empty() && made.phases.back() == '\n') made.phases.pop_back();
   }
   int status = 0;
-  waitpid(child, &status, 0);
+  rusage used{};
+  wait4(child, &status, 0, &used);
+  made.peakMb = static_cast<double>(used.ru_maxrss) / 1024.0;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || made.ms == 0.0)
     throw std::runtime_error("the game did not show its first frame (is there a display?)");
   return made;
 }
 
 void print(const char* which, const std::vector<Launch>& launches) {
-  std::vector<double> ms;
-  for (const Launch& l : launches) ms.push_back(l.ms);
-  std::printf("bench start: %s launch: median %.0f ms, best %.0f ms (%zu launches); last: %s\n", which,
-              percentile(ms, 0.5), percentile(ms, 0.0), ms.size(), launches.back().phases.c_str());
+  std::vector<double> ms, mb;
+  for (const Launch& l : launches) {
+    ms.push_back(l.ms);
+    mb.push_back(l.peakMb);
+  }
+  std::printf("bench start: %s launch: median %.0f ms, best %.0f ms (%zu launches), peak memory median %.1f MB; "
+              "last: %s\n",
+              which, percentile(ms, 0.5), percentile(ms, 0.0), ms.size(), percentile(mb, 0.5),
+              launches.back().phases.c_str());
 }
 
 void runStartBench(const StartOptions& o) {

@@ -20,6 +20,7 @@
 #include "platform/data_dir.hpp"
 #include "platform/data_dir_lock.hpp"
 #include "platform/gl/renderer.hpp"
+#include "platform/gl/ui_atlas_file.hpp"
 #include "platform/mixer/mixer_output.hpp"
 #include "platform/services/house_ads.hpp"
 #include "platform/services/queued_analytics.hpp"
@@ -69,6 +70,11 @@ void runPlay(const PlayOptions& o) {
   const std::filesystem::path dir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
   // Throws DataDirInUse, refusing the launch, when another copy holds the folder.
   const DataDirLock lock = DataDirLock::take(dir);
+  // The UI atlas is read from the cache folder, or its glyphs rendered,
+  // while everything else starts; the renderer waits for it last.
+  const std::filesystem::path cacheDir = defaultCacheDir();
+  std::future<gl::UiAtlasParts> uiAtlas =
+      std::async(std::launch::async, [&] { return gl::prepareUiAtlas(cacheDir, bootLog); });
   const bool namedSettings = !o.settings.empty();
   const SettingsFile settings =
       readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog);
@@ -94,7 +100,7 @@ void runPlay(const PlayOptions& o) {
 
   sdl::Window window({"Highway Hop", {o.width, o.height}, o.fullscreen, false});
   const double windowMs = msSince(began);
-  gl::Renderer renderer({*gl::antiAliasingNamed(o.antiAliasing), defaultCacheDir()});
+  gl::Renderer renderer({*gl::antiAliasingNamed(o.antiAliasing), cacheDir, [&] { return uiAtlas.get(); }});
   const double rendererMs = msSince(began) - windowMs;
   const Built built = building.get();
   GameScene& game = *built.game;

@@ -94,7 +94,7 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
   sdl::Window window({"Highway Hop bench", b.offscreen ? glm::ivec2{64, 64} : size, false, b.offscreen});
   // Swap as soon as drawn: the bench times the drawing, not the display.
   SDL_GL_SetSwapInterval(0);
-  gl::Renderer renderer({aa, {}});
+  gl::Renderer renderer({aa, {}, {}});
   std::optional<gl::OffscreenTarget> picture;
   if (b.offscreen) picture.emplace(size);
   const glm::ivec2 drawn = b.offscreen ? size : window.drawableSize();

@@ -23,6 +23,17 @@ constexpr btScalar kTouchDistance = 0.01f;
 
 constexpr std::size_t kPairRoom = 64;
 
+// Bullet's own pools of contact manifolds and pair algorithms hold 4096 of
+// each unless told, some 4 MB written through at the start; the road never
+// has more than a few bodies touching at once. Past the pool Bullet takes
+// from the heap, so the room is only a cost, never a limit.
+btDefaultCollisionConstructionInfo poolsForTheRoad() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = static_cast<int>(kPairRoom);
+  info.m_defaultMaxCollisionAlgorithmPoolSize = static_cast<int>(kPairRoom);
+  return info;
+}
+
 std::uint64_t key(ObjectId id) { return (std::uint64_t{id.generation} << 32) | id.index; }
 
 bool touches(const btPersistentManifold& m) {
@@ -72,7 +83,7 @@ class BulletPhysics::World final : public btDiscreteDynamicsWorld {
 };
 
 BulletPhysics::BulletPhysics()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(poolsForTheRoad())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

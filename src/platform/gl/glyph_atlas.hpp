@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <glm/vec2.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/widgets.hpp"
@@ -26,24 +27,38 @@ class GlyphAtlas {
   static constexpr int kEm = 48;      // pixels per em the glyphs are rendered at
   static constexpr int kSpread = 8;   // pixels of distance the field holds on each side of the edge
   static constexpr char32_t kFirst = 32, kLast = 126;
+  static constexpr std::size_t kCount = kLast - kFirst + 1;
+  static constexpr glm::ivec2 kSize{1024, 512};
+  using Glyphs = std::array<std::array<Glyph, kCount>, 2>;
 
-  // Throws std::runtime_error naming the font file that cannot be read.
+  // Renders the glyphs, several at a time. Throws std::runtime_error naming
+  // the font file that cannot be read.
   GlyphAtlas(const std::filesystem::path& displayFont, const std::filesystem::path& bodyFont);
-  // Loads the game's own two fonts from its assets.
+  // Glyphs rendered before; pixels holds kSize of them.
+  GlyphAtlas(const Glyphs& glyphs, const std::array<float, 2>& capHeights, std::vector<std::uint8_t> pixels);
+  // The game's own two fonts, in its assets.
+  static std::filesystem::path displayFontFile();
+  static std::filesystem::path bodyFontFile();
   static GlyphAtlas fromAssets();
+  // What the pixels depend on besides the fonts' bytes: the renderer's
+  // version and the sizes above.
+  static std::string recipe();
 
   // A character outside the atlas draws as '?'.
   const Glyph& glyph(Font font, char32_t c) const;
   // From the baseline up to the top of a capital letter, in atlas pixels.
-  float capHeight(Font font) const { return capHeight_[static_cast<std::size_t>(font)]; }
-  glm::ivec2 size() const { return size_; }
+  float capHeight(Font font) const { return capHeights_[static_cast<std::size_t>(font)]; }
+  glm::ivec2 size() const { return kSize; }
+  const Glyphs& glyphs() const { return glyphs_; }
+  const std::array<float, 2>& capHeights() const { return capHeights_; }
+  // Empty once dropped.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // Lets the pixels go once the GL holds its own copy; the metrics stay.
+  void dropPixels() { std::vector<std::uint8_t>().swap(pixels_); }
 
  private:
-  static constexpr std::size_t kCount = kLast - kFirst + 1;
-  std::array<std::array<Glyph, kCount>, 2> glyphs_;
-  std::array<float, 2> capHeight_{};
-  glm::ivec2 size_{1024, 512};
+  Glyphs glyphs_;
+  std::array<float, 2> capHeights_{};
   std::vector<std::uint8_t> pixels_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "platform/gl/ui_atlas_file.hpp"
 #include "platform/gl/ui_pictures.hpp"
 #include "platform/gl/ui_shaders.hpp"
 #include "platform/ui/layout.hpp"
@@ -28,12 +29,20 @@ int depthOf(const Scene& scene, ObjectId id) {
 
 ui::Box shifted(ui::Box b, glm::vec2 by) { return {b.min + by, b.max + by}; }
 
+GlyphAtlas metricsOf(UiAtlasParts& parts, const UiAtlas& texture) {
+  if (texture.drewPictures()) keepUiAtlas(parts);
+  parts.glyphs.dropPixels();
+  return std::move(parts.glyphs);
+}
+
 }  // namespace
 
-OverlayPass::OverlayPass()
-    : atlas_(GlyphAtlas::fromAssets()),
-      texture_(atlas_),
-      program_("ui", shaders::kUiVertex, shaders::kUiFragment),
+OverlayPass::OverlayPass() : OverlayPass(bakeUiAtlas(), {}) {}
+
+OverlayPass::OverlayPass(UiAtlasParts parts, const std::filesystem::path& cacheDir)
+    : texture_(parts, cacheDir),
+      atlas_(metricsOf(parts, texture_)),
+      program_("ui", shaders::kUiVertex, shaders::kUiFragment, cacheDir),
       array_(VertexArray::make()),
       vertices_(Buffer::make()),
       indices_(Buffer::make()) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/gl/linked.hpp"
 
+#include <filesystem>
 #include <glm/vec2.hpp>
 #include <string>
 #include <unordered_map>
@@ -21,6 +22,11 @@ namespace hh::gl {
 // widgets before its children's, so panels lie under what they hold.
 class OverlayPass {
  public:
+  // Needs a current GL context. Parts newly made whole are kept in their
+  // file; then only the glyphs' metrics stay on our side, the GL holding
+  // the pixels. Compiled programs are kept in cacheDir (none if empty).
+  OverlayPass(UiAtlasParts parts, const std::filesystem::path& cacheDir);
+  // The glyphs rendered afresh, nothing kept.
   OverlayPass();
   void draw(const Scene& scene, glm::ivec2 size);
   // The quads of the last drawing.
@@ -54,8 +60,8 @@ class OverlayPass {
   void text(const std::string& source, bool rich, ui::Box area, const TextLook& look);
   const Run& run(const std::string& source, bool rich, Font font);
 
-  GlyphAtlas atlas_;
   UiAtlas texture_;
+  GlyphAtlas atlas_;
   Program program_;
   VertexArray array_;
   Buffer vertices_;

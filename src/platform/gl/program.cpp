@@ -1,15 +1,14 @@
 #include "platform/gl/program.hpp"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
+
+#include "platform/gl/cache_file.hpp"
 
 namespace hh::gl {
 
@@ -47,12 +46,6 @@ bool linked(GLuint program) {
 std::string glText(GLenum what) {
   const auto* s = reinterpret_cast<const char*>(glGetString(what));
   return s ? s : "";
-}
-
-// FNV-1a: names the cache file after everything the binary depends on.
-std::uint64_t hashOf(std::string_view text, std::uint64_t h = 14695981039346656037ull) {
-  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-  return h;
 }
 
 bool driverKeepsBinaries() {
@@ -128,18 +121,7 @@ void Program::keep(const std::filesystem::path& file) const {
   std::vector<char> bytes(sizeof format + static_cast<std::size_t>(length));
   glGetProgramBinary(program_.get(), length, nullptr, &format, bytes.data() + sizeof format);
   std::memcpy(bytes.data(), &format, sizeof format);
-  // Written aside and renamed into place, so that a game starting meanwhile
-  // never reads half a file. A cache that cannot be written only costs time.
-  std::error_code failed;
-  std::filesystem::create_directories(file.parent_path(), failed);
-  const std::filesystem::path aside = file.string() + ".part-" + std::to_string(getpid());
-  bool written = false;
-  {
-    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-    written = static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
-  }
-  if (written) std::filesystem::rename(aside, file, failed);
-  if (!written || failed) std::filesystem::remove(aside, failed);
+  keepFile(file, {bytes.data(), bytes.size()});
 }
 
 }  // namespace hh::gl

@@ -9,6 +9,7 @@
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/part_motion.hpp"
 #include "platform/gl/shaders.hpp"
+#include "platform/gl/ui_atlas_file.hpp"
 
 namespace hh::gl {
 
@@ -67,7 +68,8 @@ Renderer::Renderer(const RendererOptions& options)
       sky_(options.cacheDir),
       shadowArray_(VertexArray::make()),
       shadowVertices_(Buffer::make()),
-      instanceBuffer_(Buffer::make()) {
+      instanceBuffer_(Buffer::make()),
+      overlay_(options.uiAtlas ? options.uiAtlas() : bakeUiAtlas(), options.cacheDir) {
   glBindVertexArray(shadowArray_.get());
   glBindBuffer(GL_ARRAY_BUFFER, shadowVertices_.get());
   const auto stride = static_cast<GLsizei>(6 * sizeof(float));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <string>
@@ -24,6 +25,9 @@ struct RendererOptions {
   AntiAliasing antiAliasing = AntiAliasing::Auto;
   // Where compiled shader programs are kept between launches; none if empty.
   std::filesystem::path cacheDir;
+  // The UI atlas's parts, when they are made elsewhere (while the window
+  // comes up); when empty, the glyphs are rendered here and kept nowhere.
+  std::function<UiAtlasParts()> uiAtlas;
 };
 
 // Draws a scene (it only reads it, though through handles that could

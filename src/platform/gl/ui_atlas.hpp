@@ -1,10 +1,25 @@
 #pragma once
+#include <cstdint>
+#include <filesystem>
 #include <glm/vec2.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/gl/gl_object.hpp"
 #include "platform/gl/glyph_atlas.hpp"
 
 namespace hh::gl {
+
+// What the UI texture is made of on our side: the glyphs, and the pictures'
+// cells once the GL has drawn them.
+struct UiAtlasParts {
+  GlyphAtlas glyphs;
+  std::vector<std::uint8_t> pictures;  // the rows above the glyphs; empty until drawn
+  // Where the parts are kept once whole, and what they were made from; no
+  // file: they are not kept.
+  std::filesystem::path file;
+  std::uint64_t key = 0;
+};
 
 // The one texture of the user interface: the glyphs in its lower half, the
 // pictures baked from their distance functions in cells of its upper half,
@@ -18,20 +33,30 @@ class UiAtlas {
   static constexpr float kReach = 1.25f;
   static constexpr float kRange = 0.3f;
 
-  // Needs a current GL context; bakes the pictures at once.
-  explicit UiAtlas(const GlyphAtlas& glyphs);
+  // Needs a current GL context. Uploads the parts; parts without pictures
+  // get them, drawn by the GL at once and read back.
+  UiAtlas(UiAtlasParts& parts, const std::filesystem::path& cacheDir = {});
 
   GLuint texture() const { return texture_.get(); }
+  // Whether the pictures were drawn here rather than uploaded.
+  bool drewPictures() const { return drewPictures_; }
   // A glyph's place in this texture, from its place in the glyph atlas.
   glm::vec2 glyphUv(glm::vec2 glyphAtlasUv) const { return glyphAtlasUv * glyphShare_; }
   // A picture's cell in this texture.
   static void pictureCell(int kind, glm::vec2& uvMin, glm::vec2& uvMax);
   // Pixels on screen per step of the stored value, for a picture half across.
   static float pictureScale(float half) { return 255.0f / 127.0f * kRange * half; }
+  // Bytes of the pictures' rows.
+  static std::size_t pictureBytes();
+  // What the pictures depend on: their shaders and the sizes above.
+  static std::string recipe();
 
  private:
+  void drawPictures(std::vector<std::uint8_t>& pictures, const std::filesystem::path& cacheDir);
+
   Texture texture_;
   glm::vec2 glyphShare_{1.0f};
+  bool drewPictures_ = false;
 };
 
 }  // namespace hh::gl

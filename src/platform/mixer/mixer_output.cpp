@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -22,20 +23,25 @@ constexpr int kBufferFrames = 1024;
 // Enough for every source the game has, with room to spare.
 constexpr int kMixerChannels = 16;
 
-// A clip in the device's own format, with the chunk that plays it.
+// A clip in the device's own format, with the chunk that plays it. A mono
+// float sample takes as many bytes as the stereo pair of 16-bit samples it
+// becomes, so a clip is turned into the device's format where it lies: the
+// music, by far the longest clip, is never held twice.
 struct LoadedClip {
-  explicit LoadedClip(const std::vector<float>& mono) : pcm(mono.size() * kDeviceChannels) {
-    for (std::size_t i = 0; i < mono.size(); ++i) {
-      const auto s = static_cast<Sint16>(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f));
-      pcm[2 * i] = s;
-      pcm[2 * i + 1] = s;
+  static_assert(sizeof(float) == kDeviceChannels * sizeof(Sint16));
+  explicit LoadedClip(std::vector<float> mono) : pcm(std::move(mono)) {
+    auto* bytes = reinterpret_cast<unsigned char*>(pcm.data());
+    for (std::size_t i = 0; i < pcm.size(); ++i) {
+      const auto s = static_cast<Sint16>(std::lround(std::clamp(pcm[i], -1.0f, 1.0f) * 32767.0f));
+      const Sint16 pair[kDeviceChannels] = {s, s};
+      std::memcpy(bytes + i * sizeof pair, pair, sizeof pair);
     }
-    chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm.data()), static_cast<Uint32>(pcm.size() * sizeof(Sint16))));
+    chunk.reset(Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(pcm.size() * sizeof(float))));
   }
   struct FreeChunk {
     void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
   };
-  std::vector<Sint16> pcm;  // the chunk plays from here and never owns it
+  std::vector<float> pcm;  // holds the device's samples; the chunk plays from here and never owns it
   std::unique_ptr<Mix_Chunk, FreeChunk> chunk;
 };
 
@@ -85,7 +91,8 @@ class MixerOutput final : public AudioOutput {
       std::lock_guard lock(arrivedMutex_);
       arrived.swap(arrived_);
     }
-    for (auto& [name, samples] : arrived) clips_.insert_or_assign(name, std::make_unique<LoadedClip>(samples));
+    for (auto& [name, samples] : arrived)
+      clips_.insert_or_assign(name, std::make_unique<LoadedClip>(std::move(samples)));
   }
 
   void update(AudioSource& source) {

@@ -4,13 +4,16 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 
 #include "scene/screen_preview.hpp"
 #include "platform/gl/offscreen.hpp"
+#include "platform/gl/ui_atlas_file.hpp"
 #include "platform/sdl/window.hpp"
 #include "support/game_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 // Counts this thread's allocations while asked to, to show that a steady
 // frame of the UI allocates nothing.
@@ -79,6 +82,30 @@ TEST_F(OverlayPassTest, ASteadyFrameAllocatesNothingAndNeitherDoesTheOneAfterATe
   drawCounted(pass, target);
   EXPECT_EQ(pass.quads(), quads);
   EXPECT_EQ(drawCounted(pass, target), 0u) << "the changed text settles: steady again";
+}
+
+// The pictures the GL drew are read back and kept with the glyphs: the UI
+// drawn from the kept atlas is the one drawn from a fresh one, pixel for pixel.
+TEST_F(OverlayPassTest, TheUiDrawnFromAKeptAtlasIsTheUiDrawnFromAFreshOne) {
+  const test::TempDir cache;
+  Log log;
+  gl::OffscreenTarget target({540, 960});
+  scene().screen.size = {540, 960};
+  frames(1);
+  const auto drawnBy = [&](gl::OverlayPass pass) {
+    target.bind();
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    pass.draw(scene(), target.size());
+    return target.read().rgba;
+  };
+  const auto fresh = drawnBy(gl::OverlayPass());
+  EXPECT_EQ(drawnBy(gl::OverlayPass(gl::prepareUiAtlas(cache.path(), log), cache.path())), fresh);
+  ASSERT_TRUE(std::filesystem::is_regular_file(gl::uiAtlasFile(cache.path())));
+  gl::UiAtlasParts kept = gl::prepareUiAtlas(cache.path(), log);
+  EXPECT_EQ(kept.pictures.size(), gl::UiAtlas::pictureBytes());
+  EXPECT_EQ(drawnBy(gl::OverlayPass(std::move(kept), cache.path())), fresh);
+  EXPECT_TRUE(log.take().empty());
 }
 
 }  // namespace

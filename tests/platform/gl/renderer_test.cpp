@@ -237,7 +237,7 @@ TEST_F(RendererTest, EveryEdgeSmoothingDrawsTheSamePictureAwayFromEdges) {
   for (gl::AntiAliasing aa : {gl::AntiAliasing::Off, gl::AntiAliasing::Fxaa, gl::AntiAliasing::Msaa2,
                               gl::AntiAliasing::Msaa4}) {
     SCOPED_TRACE(gl::nameOf(aa));
-    renderer_ = std::make_unique<gl::Renderer>(gl::RendererOptions{aa, {}});
+    renderer_ = std::make_unique<gl::Renderer>(gl::RendererOptions{aa, {}, {}});
     EXPECT_EQ(renderer_->antiAliasing(), aa);
     const gl::Image image = draw();
     EXPECT_LT(colorDistance(pixelOf(image, {3, -1, 12}), kRed), 0.05f);
@@ -254,7 +254,7 @@ TEST_F(RendererTest, KeptShaderProgramsDrawAsCompiledOnesAndDamagedOnesAreRemade
   const test::TempDir cache;
   place(box(kRed, {kRed, kGreen}), {0, -1, 12});
   const auto drawWith = [&] {
-    renderer_ = std::make_unique<gl::Renderer>(gl::RendererOptions{gl::AntiAliasing::Fxaa, cache.path()});
+    renderer_ = std::make_unique<gl::Renderer>(gl::RendererOptions{gl::AntiAliasing::Fxaa, cache.path(), {}});
     return draw();
   };
   const gl::Image compiled = drawWith();

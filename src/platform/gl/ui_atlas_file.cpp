@@ -1,0 +1,150 @@
+#include "platform/gl/ui_atlas_file.hpp"
+
+#include <fmt/format.h>
+
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+
+#include "platform/gl/cache_file.hpp"
+
+namespace hh::gl {
+
+namespace {
+
+// The file: magic, key, glyphs, cap heights, glyph pixels, picture pixels,
+// and a checksum of all before it. Raising the layout's number makes every
+// file kept before it stale.
+constexpr std::string_view kMagic = "HHUIATL\n";
+constexpr int kLayout = 1;
+static_assert(std::is_trivially_copyable_v<GlyphAtlas::Glyphs>, "the glyphs are kept as their bytes");
+
+std::size_t glyphPixelBytes() { return static_cast<std::size_t>(GlyphAtlas::kSize.x * GlyphAtlas::kSize.y); }
+
+std::size_t fileBytes() {
+  return kMagic.size() + sizeof(std::uint64_t) + sizeof(GlyphAtlas::Glyphs) + sizeof(std::array<float, 2>) +
+         glyphPixelBytes() + UiAtlas::pictureBytes() + sizeof(std::uint64_t);
+}
+
+// At most `most` bytes: a file longer than that is not read to its end.
+std::optional<std::string> readWhole(const std::filesystem::path& file,
+                                     std::size_t most = std::numeric_limits<std::size_t>::max()) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes;
+  char chunk[1 << 16];
+  while (bytes.size() < most && in.read(chunk, sizeof chunk).gcount() > 0)
+    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+std::uint64_t keyOf(const std::filesystem::path& displayFont, const std::filesystem::path& bodyFont) {
+  std::uint64_t h = hashOf(fmt::format("layout {}\n{}\n{}\n", kLayout, GlyphAtlas::recipe(), UiAtlas::recipe()));
+  for (const auto& font : {displayFont, bodyFont}) {
+    // A font that cannot be read is named when the glyphs are rendered.
+    h = hashOf(font.filename().string(), h);
+    h = hashOf(readWhole(font).value_or(""), h);
+  }
+  return h;
+}
+
+// Reads a number of bytes that the length check has shown are there.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  template <class T>
+  T next() {
+    T value;
+    std::memcpy(&value, bytes_.data() + at_, sizeof value);
+    at_ += sizeof value;
+    return value;
+  }
+  std::vector<std::uint8_t> next(std::size_t n) {
+    std::vector<std::uint8_t> out(n);
+    std::memcpy(out.data(), bytes_.data() + at_, n);
+    at_ += n;
+    return out;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+// The parts of a file that is whole and of this key; else nothing, with
+// the reason in the log when there was a file.
+std::optional<UiAtlasParts> readKept(const std::filesystem::path& file, std::uint64_t key, Log& log) {
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return std::nullopt;
+  const auto damaged = [&](std::string_view why) -> std::optional<UiAtlasParts> {
+    log.info(fmt::format("The UI atlas kept in {} is damaged ({}): made afresh", file.string(), why));
+    return std::nullopt;
+  };
+  const std::optional<std::string> bytes = readWhole(file, fileBytes() + 1);
+  if (!bytes) return damaged("it cannot be read");
+  const std::string_view all = *bytes;
+  if (all.size() < kMagic.size() + sizeof key || all.substr(0, kMagic.size()) != kMagic)
+    return damaged("not an atlas file");
+  Reader header(all.substr(kMagic.size()));
+  if (header.next<std::uint64_t>() != key) {
+    log.info(fmt::format("The UI atlas kept in {} is stale (made from other fonts or pictures): made afresh",
+                         file.string()));
+    return std::nullopt;
+  }
+  if (all.size() != fileBytes()) return damaged(all.size() < fileBytes() ? "cut short" : "too long");
+  const std::string_view body = all.substr(0, all.size() - sizeof(std::uint64_t));
+  if (Reader(all.substr(body.size())).next<std::uint64_t>() != hashOf(body)) return damaged("its checksum is wrong");
+
+  Reader r(body.substr(kMagic.size() + sizeof key));
+  const auto glyphs = r.next<GlyphAtlas::Glyphs>();
+  const auto capHeights = r.next<std::array<float, 2>>();
+  std::vector<std::uint8_t> glyphPixels = r.next(glyphPixelBytes());
+  std::vector<std::uint8_t> pictures = r.next(UiAtlas::pictureBytes());
+  return UiAtlasParts{GlyphAtlas(glyphs, capHeights, std::move(glyphPixels)), std::move(pictures), file, key};
+}
+
+}  // namespace
+
+std::filesystem::path uiAtlasFile(const std::filesystem::path& cacheDir) { return cacheDir / "ui.atlas"; }
+
+UiAtlasParts prepareUiAtlas(const std::filesystem::path& cacheDir, Log& log, const std::filesystem::path& displayFont,
+                            const std::filesystem::path& bodyFont) {
+  if (cacheDir.empty()) return {GlyphAtlas(displayFont, bodyFont), {}, {}, 0};
+  const std::filesystem::path file = uiAtlasFile(cacheDir);
+  const std::uint64_t key = keyOf(displayFont, bodyFont);
+  if (std::optional<UiAtlasParts> kept = readKept(file, key, log)) return std::move(*kept);
+  return {GlyphAtlas(displayFont, bodyFont), {}, file, key};
+}
+
+UiAtlasParts prepareUiAtlas(const std::filesystem::path& cacheDir, Log& log) {
+  return prepareUiAtlas(cacheDir, log, GlyphAtlas::displayFontFile(), GlyphAtlas::bodyFontFile());
+}
+
+UiAtlasParts bakeUiAtlas() { return {GlyphAtlas::fromAssets(), {}, {}, 0}; }
+
+void keepUiAtlas(const UiAtlasParts& parts) {
+  if (parts.file.empty()) return;
+  if (parts.glyphs.pixels().size() != glyphPixelBytes() || parts.pictures.size() != UiAtlas::pictureBytes())
+    throw std::logic_error("only whole UI atlas parts are kept");
+  std::string bytes;
+  bytes.reserve(fileBytes());
+  const auto put = [&](const void* data, std::size_t n) { bytes.append(static_cast<const char*>(data), n); };
+  bytes.append(kMagic);
+  put(&parts.key, sizeof parts.key);
+  put(&parts.glyphs.glyphs(), sizeof(GlyphAtlas::Glyphs));
+  put(&parts.glyphs.capHeights(), sizeof(std::array<float, 2>));
+  put(parts.glyphs.pixels().data(), parts.glyphs.pixels().size());
+  put(parts.pictures.data(), parts.pictures.size());
+  const std::uint64_t sum = hashOf(bytes);
+  put(&sum, sizeof sum);
+  keepFile(parts.file, bytes);
+}
+
+}  // namespace hh::gl
