@@ -93,6 +93,14 @@ void print(const char* which, const std::vector<Launch>& launches) {
 void runStartBench(const StartOptions& o) {
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("highway-hop-start-" + std::to_string(getpid()));
+  // Removed however the launches end, a failed one included.
+  struct RemovedAtEnd {
+    std::filesystem::path folder;
+    ~RemovedAtEnd() {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  } removed{root};
   std::vector<Launch> first, second;
   for (int r = 0; r < o.repeats; ++r) {
     // A fresh cache folder each time: the first launch finds nothing kept.
@@ -101,7 +109,6 @@ void runStartBench(const StartOptions& o) {
     first.push_back(launch(cache, root / "data"));
     second.push_back(launch(cache, root / "data"));
   }
-  std::filesystem::remove_all(root);
   print("first", first);
   print("second", second);
 }
