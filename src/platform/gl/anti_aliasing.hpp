@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,10 @@ class FrameTarget {
   // Binds where the world of a picture of `size` is to be drawn.
   void begin(glm::ivec2 size);
   // Puts what was drawn into framebuffer `target` (bound when begin was
-  // called), and binds it.
-  void finish(GLuint target);
+  // called), and binds it. The smoothing pass, which touches every pixel
+  // anyway, also lays a veil over it (a premultiplied colour, see
+  // OverlayPass::veil) and says so; the other ways leave it to be drawn.
+  bool finish(GLuint target, glm::vec4 veil = glm::vec4{0.0f});
 
  private:
   void resize(glm::ivec2 size);
@@ -56,7 +59,7 @@ class FrameTarget {
   Texture picture_;     // for the pass
   Renderbuffer depth_;
   std::optional<Program> smooth_;
-  GLint pictureAt_ = -1, texelAt_ = -1;
+  GLint pictureAt_ = -1, texelAt_ = -1, veilAt_ = -1;
   VertexArray empty_;
 };
 

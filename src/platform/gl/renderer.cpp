@@ -119,8 +119,9 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   sky_.draw(view_, look_, size);
   ++drawCalls_;
   glBindVertexArray(0);
-  frame_.finish(static_cast<GLuint>(target));
-  overlay_.draw(scene, size);
+  overlay_.layOut(scene, size);
+  const bool veilLaid = frame_.finish(static_cast<GLuint>(target), overlay_.veil());
+  overlay_.draw(size, veilLaid);
   poses_.finishDraw();
 }
 
