@@ -1,6 +1,7 @@
 #include "platform/gl/sky_layer.hpp"
 
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "platform/gl/shaders.hpp"
 
@@ -19,6 +20,13 @@ SkyLayer::SkyLayer(const std::filesystem::path& cacheDir)
       empty_(VertexArray::make()),
       framebuffer_(Framebuffer::make()),
       picture_(Texture::make()) {}
+
+namespace {
+
+// All the sky's picture depends on besides the look: where each pixel looks.
+glm::mat4 turnOf(const CameraView& view) { return view.projection * glm::mat4{glm::mat3{view.view}}; }
+
+}  // namespace
 
 void SkyLayer::paint(const CameraView& view, const WorldLook& look, glm::ivec2 size) {
   GLint target = 0;
@@ -51,11 +59,11 @@ void SkyLayer::paint(const CameraView& view, const WorldLook& look, glm::ivec2 s
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(0, 0, size.x, size.y);
   paintedSize_ = size;
-  paintedView_ = view.viewProjection;
+  paintedTurn_ = turnOf(view);
 }
 
 void SkyLayer::draw(const CameraView& view, const WorldLook& look, glm::ivec2 size) {
-  if (size != paintedSize_ || view.viewProjection != paintedView_) paint(view, look, size);
+  if (size != paintedSize_ || turnOf(view) != paintedTurn_) paint(view, look, size);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);

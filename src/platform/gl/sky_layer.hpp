@@ -11,8 +11,10 @@
 namespace hh::gl {
 
 // The sky, painted into a picture of half the screen's size only when the
-// camera turns or moves or the screen changes size (the chase camera holds
-// still for most of a run), and shown from there behind the world. Its
+// camera turns or the screen changes size (the chase camera never turns in
+// a run; it only slides with the car's lane and rises with the rocket, and
+// the sky, at no distance, stays where it is), and shown from there behind
+// the world. Its
 // gradient and soft clouds look the same at half the size; its noise, a
 // few octaves of it, was the costliest shading of the whole frame.
 class SkyLayer {
@@ -33,7 +35,7 @@ class SkyLayer {
   Framebuffer framebuffer_;
   Texture picture_;
   glm::ivec2 paintedSize_{0};
-  glm::mat4 paintedView_{0.0f};
+  glm::mat4 paintedTurn_{0.0f};  // the view's projection and turn, without its place
 };
 
 }  // namespace hh::gl

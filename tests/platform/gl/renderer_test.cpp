@@ -248,6 +248,21 @@ TEST_F(RendererTest, EveryEdgeSmoothingDrawsTheSamePictureAwayFromEdges) {
   }
 }
 
+// The sky lies at no distance: a camera that slides without turning sees
+// it as a camera freshly put there does.
+TEST_F(RendererTest, ASlidingCameraSeesTheSkyAsAFreshOneThere) {
+  camera.setPosition({0, 10, -14});
+  draw();
+  camera.setPosition({4.5f, 13, -14});
+  const gl::Image slid = draw();
+  renderer_ = std::make_unique<gl::Renderer>();
+  const gl::Image fresh = draw();
+  for (int x = 0; x < kSize.x; x += 8) {
+    SCOPED_TRACE(x);
+    EXPECT_LT(colorDistance(slid.at(x, 3), glm::vec3{fresh.at(x, 3)} / 255.0f), 0.01f);
+  }
+}
+
 // A menu dims the world under it with a flat fill, or two; whichever way
 // edges are smoothed (the smoothing pass lays the dimming on itself), the
 // dimmed picture is the same.
