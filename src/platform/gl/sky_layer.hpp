@@ -22,7 +22,9 @@ class SkyLayer {
   explicit SkyLayer(const std::filesystem::path& cacheDir);
 
   // Draws it into the bound framebuffer of `size` where the depth buffer
-  // is still empty; leaves that framebuffer bound.
+  // is still empty; leaves that framebuffer bound. Below the horizon it
+  // shows nothing but the haze, which the picture is to be cleared to (the
+  // sky colour at the horizon), unless a low sun's glow reaches down there.
   void draw(const CameraView& view, const WorldLook& look, glm::ivec2 size);
 
  private:

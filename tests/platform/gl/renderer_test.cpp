@@ -263,6 +263,22 @@ TEST_F(RendererTest, ASlidingCameraSeesTheSkyAsAFreshOneThere) {
   }
 }
 
+// Where the world leaves the picture empty below the horizon, the haze
+// shows, or the sun's glow over it where a low sun reaches down there.
+TEST_F(RendererTest, BelowTheHorizonAnEmptyPictureShowsTheHazeOrALowSunsGlow) {
+  const glm::ivec2 below{kSize.x / 2, kSize.y / 2 + 6};  // rows run from the top
+  const gl::Image high = draw();
+  EXPECT_LT(colorDistance(high.at(below.x, below.y), scene.look.skyHorizon), 0.01f);
+  EXPECT_LT(colorDistance(high.at(below.x, kSize.y - 1), scene.look.skyHorizon), 0.01f);
+  const glm::u8vec4 above = high.at(kSize.x / 2, 2);
+  EXPECT_GT(above.b - above.r, 40);
+
+  scene.look.toSun = glm::normalize(glm::vec3{0.0f, 0.05f, 1.0f});  // just up, straight ahead
+  renderer_ = std::make_unique<gl::Renderer>();  // the sky is painted for one look
+  const glm::u8vec4 glow = draw().at(below.x, below.y);
+  EXPECT_GT(glow.r, high.at(below.x, below.y).r + 10);
+}
+
 // A menu dims the world under it with a flat fill, or two; whichever way
 // edges are smoothed (the smoothing pass lays the dimming on itself), the
 // dimmed picture is the same.
