@@ -34,7 +34,8 @@ ui::Box shifted(ui::Box b, glm::vec2 by) { return {b.min + by, b.max + by}; }
 OverlayPass::OverlayPass()
     : atlas_(GlyphAtlas::fromAssets()),
       texture_(atlas_),
-      program_("ui", shaders::kUiVertex, shaders::kUiFragment),
+      boxes_("ui boxes", shaders::kUiVertex, std::string("#define BOX\n") + shaders::kUiFragment),
+      fromAtlas_("ui", shaders::kUiVertex, shaders::kUiFragment),
       array_(VertexArray::make()),
       vertices_(Buffer::make()),
       indices_(Buffer::make()) {
@@ -292,17 +293,26 @@ void OverlayPass::draw(glm::ivec2 size, bool veilLaid) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(GLuint)), index.data(),
                  GL_STATIC_DRAW);
   }
-  program_.use();
-  glUniform2f(program_.uniform("uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
-  glUniform1i(program_.uniform("uAtlas"), 0);
+  for (const Program* p : {&boxes_, &fromAtlas_}) {
+    p->use();
+    glUniform2f(p->uniform("uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
+    glUniform1i(p->uniform("uAtlas"), 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_.texture());
   glBindVertexArray(array_.get());
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.get());
-  const auto bytes = static_cast<GLsizeiptr>(batch_.vertices().size() * sizeof(UiVertex));
-  glBufferData(GL_ARRAY_BUFFER, bytes, batch_.vertices().data(), GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((batch_.quads() - first) * 6), GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(first * 6 * sizeof(GLuint)));
+  const std::vector<UiVertex>& v = batch_.vertices();
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
+  // A draw for each run of quads of one kind, in the batch's order.
+  const auto isBox = [&](std::size_t q) { return v[q * 4].params.x == static_cast<float>(shaders::kBoxQuad); };
+  for (std::size_t q = first, end = first; q < batch_.quads(); q = end) {
+    const bool box = isBox(q);
+    while (end < batch_.quads() && isBox(end) == box) ++end;
+    (box ? boxes_ : fromAtlas_).use();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - q) * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(q * 6 * sizeof(GLuint)));
+  }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
 }

@@ -17,8 +17,8 @@
 namespace hh::gl {
 
 // The flat pass drawn over the world: every shown widget of the scene (the
-// menus, the HUD, the banner), laid out on the scene's screen, in one draw
-// of the UI shader. Canvases come in the order they were made, a parent's
+// menus, the HUD, the banner), laid out on the scene's screen, drawn by the
+// UI shader a run of boxes or of the atlas's quads a draw. Canvases come in the order they were made, a parent's
 // widgets before its children's, so panels lie under what they hold.
 class OverlayPass {
  public:
@@ -72,7 +72,8 @@ class OverlayPass {
 
   GlyphAtlas atlas_;
   UiAtlas texture_;
-  Program program_;
+  Program boxes_;      // the UI shader built for boxes
+  Program fromAtlas_;  // and for the atlas's glyphs and pictures
   VertexArray array_;
   Buffer vertices_;
   Buffer indices_;
