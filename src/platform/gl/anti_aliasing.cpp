@@ -45,10 +45,14 @@ std::string nameOf(AntiAliasing aa) {
   return "?";
 }
 
-AntiAliasing chosenFor(std::string_view renderer) {
+bool shadesInSoftware(std::string_view renderer) {
   for (std::string_view software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
-    if (renderer.find(software) != std::string_view::npos) return AntiAliasing::Fxaa;
-  return AntiAliasing::Msaa4;
+    if (renderer.find(software) != std::string_view::npos) return true;
+  return false;
+}
+
+AntiAliasing chosenFor(std::string_view renderer) {
+  return shadesInSoftware(renderer) ? AntiAliasing::Fxaa : AntiAliasing::Msaa4;
 }
 
 FrameTarget::FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir)

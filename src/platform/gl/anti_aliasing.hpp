@@ -25,9 +25,11 @@ enum class AntiAliasing {
 // "auto", "off", "fxaa", "msaa2", "msaa4"; nothing for any other text.
 std::optional<AntiAliasing> antiAliasingNamed(std::string_view name);
 std::string nameOf(AntiAliasing aa);
+// Whether a driver (by its GL_RENDERER) shades in software: llvmpipe,
+// softpipe, swrast, SwiftShader.
+bool shadesInSoftware(std::string_view glRenderer);
 // What Auto means on the driver of the current context (GL_RENDERER):
-// the pass on software drivers (llvmpipe, softpipe, swrast), four samples
-// elsewhere.
+// the pass on software drivers, four samples elsewhere.
 AntiAliasing chosenFor(std::string_view glRenderer);
 
 // Where the world is drawn before it reaches the framebuffer it is for:
