@@ -45,10 +45,14 @@ std::string nameOf(AntiAliasing aa) {
   return "?";
 }
 
-AntiAliasing chosenFor(std::string_view renderer) {
+bool shadesInSoftware(std::string_view renderer) {
   for (std::string_view software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
-    if (renderer.find(software) != std::string_view::npos) return AntiAliasing::Fxaa;
-  return AntiAliasing::Msaa4;
+    if (renderer.find(software) != std::string_view::npos) return true;
+  return false;
+}
+
+AntiAliasing chosenFor(std::string_view renderer) {
+  return shadesInSoftware(renderer) ? AntiAliasing::Fxaa : AntiAliasing::Msaa4;
 }
 
 FrameTarget::FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir)
@@ -61,6 +65,7 @@ FrameTarget::FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir)
     smooth_.emplace("smoothing", shaders::kSmoothVertex, shaders::kSmoothFragment, cacheDir);
     pictureAt_ = smooth_->uniform("uPicture");
     texelAt_ = smooth_->uniform("uTexel");
+    veilAt_ = smooth_->uniform("uVeil");
     empty_ = VertexArray::make();
   } else {
     color_ = Renderbuffer::make();
@@ -98,14 +103,14 @@ void FrameTarget::begin(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
 }
 
-void FrameTarget::finish(GLuint target) {
-  if (aa_ == AntiAliasing::Off) return;
+bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
+  if (aa_ == AntiAliasing::Off) return false;
   if (!smooth_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.get());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    return;
+    return false;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glDisable(GL_DEPTH_TEST);
@@ -116,8 +121,10 @@ void FrameTarget::finish(GLuint target) {
   glBindTexture(GL_TEXTURE_2D, picture_.get());
   glUniform1i(pictureAt_, 0);
   glUniform2f(texelAt_, 1.0f / static_cast<float>(size_.x), 1.0f / static_cast<float>(size_.y));
+  glUniform4f(veilAt_, veil.r, veil.g, veil.b, veil.a);
   glBindVertexArray(empty_.get());
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  return true;
 }
 
 }  // namespace hh::gl

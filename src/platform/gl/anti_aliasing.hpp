@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +25,11 @@ enum class AntiAliasing {
 // "auto", "off", "fxaa", "msaa2", "msaa4"; nothing for any other text.
 std::optional<AntiAliasing> antiAliasingNamed(std::string_view name);
 std::string nameOf(AntiAliasing aa);
+// Whether a driver (by its GL_RENDERER) shades in software: llvmpipe,
+// softpipe, swrast, SwiftShader.
+bool shadesInSoftware(std::string_view glRenderer);
 // What Auto means on the driver of the current context (GL_RENDERER):
-// the pass on software drivers (llvmpipe, softpipe, swrast), four samples
-// elsewhere.
+// the pass on software drivers, four samples elsewhere.
 AntiAliasing chosenFor(std::string_view glRenderer);
 
 // Where the world is drawn before it reaches the framebuffer it is for:
@@ -42,8 +45,10 @@ class FrameTarget {
   // Binds where the world of a picture of `size` is to be drawn.
   void begin(glm::ivec2 size);
   // Puts what was drawn into framebuffer `target` (bound when begin was
-  // called), and binds it.
-  void finish(GLuint target);
+  // called), and binds it. The smoothing pass, which touches every pixel
+  // anyway, also lays a veil over it (a premultiplied colour, see
+  // OverlayPass::veil) and says so; the other ways leave it to be drawn.
+  bool finish(GLuint target, glm::vec4 veil = glm::vec4{0.0f});
 
  private:
   void resize(glm::ivec2 size);
@@ -56,7 +61,7 @@ class FrameTarget {
   Texture picture_;     // for the pass
   Renderbuffer depth_;
   std::optional<Program> smooth_;
-  GLint pictureAt_ = -1, texelAt_ = -1;
+  GLint pictureAt_ = -1, texelAt_ = -1, veilAt_ = -1;
   VertexArray empty_;
 };
 

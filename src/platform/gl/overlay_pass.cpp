@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <glm/vector_relational.hpp>
 
 #include "platform/gl/ui_atlas_file.hpp"
 #include "platform/gl/ui_pictures.hpp"
@@ -42,7 +43,8 @@ OverlayPass::OverlayPass() : OverlayPass(bakeUiAtlas(), {}) {}
 OverlayPass::OverlayPass(UiAtlasParts parts, const std::filesystem::path& cacheDir)
     : texture_(parts, cacheDir),
       atlas_(metricsOf(parts, texture_)),
-      program_("ui", shaders::kUiVertex, shaders::kUiFragment, cacheDir),
+      boxes_("ui-boxes", shaders::kUiVertex, std::string("#define BOX\n") + shaders::kUiFragment, cacheDir),
+      fromAtlas_("ui", shaders::kUiVertex, shaders::kUiFragment, cacheDir),
       array_(VertexArray::make()),
       vertices_(Buffer::make()),
       indices_(Buffer::make()) {
@@ -250,7 +252,38 @@ void OverlayPass::widget(const Scene& scene, const Widget& w) {
   if (hasWords) text(*words, rich, content, look);
 }
 
-void OverlayPass::draw(const Scene& scene, glm::ivec2 size) {
+void OverlayPass::layOut(const Scene& scene, glm::ivec2 size) {
+  order(scene);
+  batch_.clear();
+  for (const Widget* w : order_) widget(scene, *w);
+  findVeil(size);
+}
+
+void OverlayPass::findVeil(glm::ivec2 size) {
+  veilQuads_ = 0;
+  veil_ = glm::vec4{0.0f};
+  const std::vector<UiVertex>& v = batch_.vertices();
+  for (std::size_t q = 0; q < batch_.quads(); ++q) {
+    const UiVertex& c = v[q * 4];
+    // A box's corner knows its centre (from its local place) and half size.
+    const glm::vec2 centre = c.position - c.local;
+    const bool flat = c.params.x == static_cast<float>(shaders::kBoxQuad) && c.params.y == 0.0f &&
+                      c.params.z == 0.0f && c.params.w == 0.0f;
+    const bool screenWide = glm::all(glm::lessThanEqual(centre - c.uv, glm::vec2{0.0f})) &&
+                            glm::all(glm::greaterThanEqual(centre + c.uv, glm::vec2{size}));
+    if (!flat || !screenWide) break;
+    // Laid over what the veil holds so far, as blending would.
+    const float a = static_cast<float>(c.color[3]) / 255.0f;
+    const glm::vec3 rgb = glm::vec3{static_cast<float>(c.color[0]), static_cast<float>(c.color[1]),
+                                    static_cast<float>(c.color[2])} / 255.0f;
+    veil_ = glm::vec4{rgb * a, a} + (1.0f - a) * veil_;
+    ++veilQuads_;
+  }
+}
+
+void OverlayPass::draw(glm::ivec2 size, bool veilLaid) {
+  const std::size_t first = veilLaid ? veilQuads_ : 0;
+  if (batch_.quads() == first) return;
   // Widgets lie over everything, blended, in the order the scene keeps them.
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
@@ -258,11 +291,6 @@ void OverlayPass::draw(const Scene& scene, glm::ivec2 size) {
   glEnable(GL_BLEND);
   // The picture stays opaque: blending leaves its alpha alone.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-
-  order(scene);
-  batch_.clear();
-  for (const Widget* w : order_) widget(scene, *w);
-  if (batch_.quads() == 0) return;
 
   if (batch_.quads() > indexedQuads_) {
     indexedQuads_ = std::max<std::size_t>(batch_.quads(), 256) * 2;
@@ -274,16 +302,26 @@ void OverlayPass::draw(const Scene& scene, glm::ivec2 size) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(GLuint)), index.data(),
                  GL_STATIC_DRAW);
   }
-  program_.use();
-  glUniform2f(program_.uniform("uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
-  glUniform1i(program_.uniform("uAtlas"), 0);
+  for (const Program* p : {&boxes_, &fromAtlas_}) {
+    p->use();
+    glUniform2f(p->uniform("uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
+    glUniform1i(p->uniform("uAtlas"), 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_.texture());
   glBindVertexArray(array_.get());
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.get());
-  const auto bytes = static_cast<GLsizeiptr>(batch_.vertices().size() * sizeof(UiVertex));
-  glBufferData(GL_ARRAY_BUFFER, bytes, batch_.vertices().data(), GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch_.quads() * 6), GL_UNSIGNED_INT, nullptr);
+  const std::vector<UiVertex>& v = batch_.vertices();
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
+  // A draw for each run of quads of one kind, in the batch's order.
+  const auto isBox = [&](std::size_t q) { return v[q * 4].params.x == static_cast<float>(shaders::kBoxQuad); };
+  for (std::size_t q = first, end = first; q < batch_.quads(); q = end) {
+    const bool box = isBox(q);
+    while (end < batch_.quads() && isBox(end) == box) ++end;
+    (box ? boxes_ : fromAtlas_).use();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - q) * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(q * 6 * sizeof(GLuint)));
+  }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,8 +18,8 @@
 namespace hh::gl {
 
 // The flat pass drawn over the world: every shown widget of the scene (the
-// menus, the HUD, the banner), laid out on the scene's screen, in one draw
-// of the UI shader. Canvases come in the order they were made, a parent's
+// menus, the HUD, the banner), laid out on the scene's screen, drawn by the
+// UI shader a run of boxes or of the atlas's quads a draw. Canvases come in the order they were made, a parent's
 // widgets before its children's, so panels lie under what they hold.
 class OverlayPass {
  public:
@@ -28,7 +29,21 @@ class OverlayPass {
   OverlayPass(UiAtlasParts parts, const std::filesystem::path& cacheDir);
   // The glyphs rendered afresh, nothing kept.
   OverlayPass();
-  void draw(const Scene& scene, glm::ivec2 size);
+  // Lays out and draws the scene's widgets over a picture of `size`.
+  void draw(const Scene& scene, glm::ivec2 size) {
+    layOut(scene, size);
+    draw(size, false);
+  }
+  // Lays out the scene's widgets for a picture of `size`, without drawing.
+  void layOut(const Scene& scene, glm::ivec2 size);
+  // A flat tint over the whole screen that lies under every other widget
+  // (a menu's dimming of the world), premultiplied: the colour times its
+  // opacity, and the opacity; nothing if the layout starts otherwise. A pass
+  // that touches every pixel anyway lays it on for nothing, where blending
+  // it here costs a whole screen's shading more.
+  glm::vec4 veil() const { return veil_; }
+  // Draws what was laid out last, less the veil if it is laid on already.
+  void draw(glm::ivec2 size, bool veilLaid);
   // The quads of the last drawing.
   std::size_t quads() const { return batch_.quads(); }
 
@@ -55,6 +70,7 @@ class OverlayPass {
   };
 
   void order(const Scene& scene);
+  void findVeil(glm::ivec2 size);
   void widget(const Scene& scene, const Widget& w);
   void backing(const Style& style, ui::Box box, float scale, bool pressed);
   void text(const std::string& source, bool rich, ui::Box area, const TextLook& look);
@@ -62,12 +78,15 @@ class OverlayPass {
 
   UiAtlas texture_;
   GlyphAtlas atlas_;
-  Program program_;
+  Program boxes_;      // the UI shader built for boxes
+  Program fromAtlas_;  // and for the atlas's glyphs and pictures
   VertexArray array_;
   Buffer vertices_;
   Buffer indices_;
   std::size_t indexedQuads_ = 0;
   UiBatch batch_;
+  std::size_t veilQuads_ = 0;
+  glm::vec4 veil_{0.0f};
   std::vector<const Widget*> order_;
   std::size_t orderedCount_ = 0;
   std::unordered_map<const Widget*, const Animator*> animators_;

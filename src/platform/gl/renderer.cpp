@@ -38,6 +38,11 @@ Sphere placed(const Sphere& local, const Transform& pose) {
   return {pose.position + pose.rotation * local.center, local.radius};
 }
 
+std::string glText(GLenum what) {
+  const auto* s = reinterpret_cast<const char*>(glGetString(what));
+  return std::string(s ? s : "?");
+}
+
 void set(GLint location, glm::vec3 v) { glUniform3fv(location, 1, glm::value_ptr(v)); }
 void set(GLint location, const glm::mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
 
@@ -58,7 +63,8 @@ Renderer::WorldProgram::WorldProgram(const char* name, const std::string& fragme
       gloss(program.uniform("uGloss")) {}
 
 Renderer::Renderer(const RendererOptions& options)
-    : frame_(options.antiAliasing, options.cacheDir),
+    : softwareGl_(shadesInSoftware(glText(GL_RENDERER))),
+      frame_(options.antiAliasing, options.cacheDir),
       plain_("world", shaders::kWorldFragment, options.cacheDir),
       glossy_("glossy world", std::string("#define GLOSSY\n") + shaders::kWorldFragment, options.cacheDir),
       shadow_("shadow", shaders::kShadowVertex, shaders::kShadowFragment, options.cacheDir),
@@ -86,13 +92,7 @@ Renderer::Renderer(const RendererOptions& options)
   glFinish();
 }
 
-std::string Renderer::glDescription() {
-  auto text = [](GLenum what) {
-    const auto* s = reinterpret_cast<const char*>(glGetString(what));
-    return std::string(s ? s : "?");
-  };
-  return text(GL_RENDERER) + ", " + text(GL_VERSION);
-}
+std::string Renderer::glDescription() { return glText(GL_RENDERER) + ", " + glText(GL_VERSION); }
 
 void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   if (size.x <= 0 || size.y <= 0) return;
@@ -121,8 +121,9 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   sky_.draw(view_, look_, size);
   ++drawCalls_;
   glBindVertexArray(0);
-  frame_.finish(static_cast<GLuint>(target));
-  overlay_.draw(scene, size);
+  overlay_.layOut(scene, size);
+  const bool veilLaid = frame_.finish(static_cast<GLuint>(target), overlay_.veil());
+  overlay_.draw(size, veilLaid);
   poses_.finishDraw();
 }
 
@@ -172,6 +173,10 @@ void Renderer::batch(double seconds, const Visibility& visible) {
   }
 }
 
+long Renderer::trianglesOf(const Batch& batch) {
+  return static_cast<long>(batch.gpu->indexCount / 3) * static_cast<long>(batch.instances.size());
+}
+
 void Renderer::drawWorld() {
   // One upload for the frame: the glossy batches' instances, then the rest.
   instanceData_.clear();
@@ -195,6 +200,16 @@ void Renderer::drawWorld() {
   // normal follows the right-hand rule show clockwise on screen.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
+  // Handed over when half its triangles are given, the first half's pixels
+  // (and the clearing) are drawn while the other half's corners are worked
+  // out. Only on a software GL: on a GPU that draws in tiles, a flush can
+  // cost a store and a reload of the whole picture.
+  flushAt_ = -1;
+  if (softwareGl_) {
+    long all = 0;
+    for (std::size_t b = 0; b < batchesUsed_; ++b) all += trianglesOf(batches_[b]);
+    flushAt_ = all / 2;
+  }
   drawBatches(glossy_, true);
   drawBatches(plain_, false);
 }
@@ -219,7 +234,11 @@ void Renderer::drawBatches(const WorldProgram& world, bool glossy) {
     glDrawElementsInstanced(GL_TRIANGLES, batch.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.instances.size()));
     ++drawCalls_;
-    triangles_ += static_cast<long>(batch.gpu->indexCount / 3) * static_cast<long>(batch.instances.size());
+    triangles_ += trianglesOf(batch);
+    if (flushAt_ >= 0 && triangles_ >= flushAt_) {
+      glFlush();
+      flushAt_ = -1;
+    }
   }
 }
 

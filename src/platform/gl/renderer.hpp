@@ -81,10 +81,14 @@ class Renderer {
   };
   void collect(Scene& scene, float fraction, const Visibility& visible);
   void batch(double seconds, const Visibility& visible);
+  static long trianglesOf(const Batch& batch);
   void drawWorld();
   void drawBatches(const WorldProgram& world, bool glossy);
   void drawShadows();
 
+  // A software GL starts drawing what it was given only when that is
+  // flushed; its threads then work on it while we hand over the rest.
+  const bool softwareGl_;
   FrameTarget frame_;
   WorldProgram plain_;
   WorldProgram glossy_;
@@ -107,6 +111,7 @@ class Renderer {
   std::uint64_t drawing_ = 0;
   int drawCalls_ = 0;
   long triangles_ = 0;
+  long flushAt_ = -1;  // the world's triangles drawn when it is handed over half done, or none
 };
 
 }  // namespace hh::gl

@@ -182,13 +182,16 @@ void main() {
 }
 )";
 
+// uVeil, premultiplied, tints the whole picture after smoothing: a menu's
+// dimming, which would otherwise cost a blended pass over every pixel.
 const char* const kSmoothFragment = R"(
 in vec2 vUv;
 uniform sampler2D uPicture;
 uniform vec2 uTexel;
+uniform vec4 uVeil;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-void main() {
+vec3 smoothed() {
   ivec2 at = ivec2(gl_FragCoord.xy);
   ivec2 last = textureSize(uPicture, 0) - 1;
   vec3 m = texelFetch(uPicture, at, 0).rgb;
@@ -200,18 +203,16 @@ void main() {
   float lo = min(lm, min(min(nw, ne), min(sw, se)));
   float hi = max(lm, max(max(nw, ne), max(sw, se)));
   // Flat areas and faint edges keep their pixels as they are.
-  if (hi - lo < max(0.0312, hi * 0.125)) {
-    fragColor = vec4(m, 1.0);
-    return;
-  }
+  if (hi - lo < max(0.0312, hi * 0.125)) return m;
   vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
   float shortest = min(abs(along.x), abs(along.y)) + max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
   along = clamp(along / shortest, -8.0, 8.0) * uTexel;
   vec3 inner = 0.5 * (texture(uPicture, vUv - along / 6.0).rgb + texture(uPicture, vUv + along / 6.0).rgb);
   vec3 outer = 0.5 * inner + 0.25 * (texture(uPicture, vUv - along * 0.5).rgb + texture(uPicture, vUv + along * 0.5).rgb);
   float lOuter = luma(outer);
-  fragColor = vec4(lOuter < lo || lOuter > hi ? inner : outer, 1.0);
+  return lOuter < lo || lOuter > hi ? inner : outer;
 }
+void main() { fragColor = vec4(smoothed() * (1.0 - uVeil.a) + uVeil.rgb, 1.0); }
 )";
 
 }  // namespace hh::gl::shaders

@@ -11,8 +11,10 @@
 namespace hh::gl {
 
 // The sky, painted into a picture of half the screen's size only when the
-// camera turns or moves or the screen changes size (the chase camera holds
-// still for most of a run), and shown from there behind the world. Its
+// camera turns or the screen changes size (the chase camera never turns in
+// a run; it only slides with the car's lane and rises with the rocket, and
+// the sky, at no distance, stays where it is), and shown from there behind
+// the world. Its
 // gradient and soft clouds look the same at half the size; its noise, a
 // few octaves of it, was the costliest shading of the whole frame.
 class SkyLayer {
@@ -20,7 +22,9 @@ class SkyLayer {
   explicit SkyLayer(const std::filesystem::path& cacheDir);
 
   // Draws it into the bound framebuffer of `size` where the depth buffer
-  // is still empty; leaves that framebuffer bound.
+  // is still empty; leaves that framebuffer bound. Below the horizon it
+  // shows nothing but the haze, which the picture is to be cleared to (the
+  // sky colour at the horizon), unless a low sun's glow reaches down there.
   void draw(const CameraView& view, const WorldLook& look, glm::ivec2 size);
 
  private:
@@ -33,7 +37,7 @@ class SkyLayer {
   Framebuffer framebuffer_;
   Texture picture_;
   glm::ivec2 paintedSize_{0};
-  glm::mat4 paintedView_{0.0f};
+  glm::mat4 paintedTurn_{0.0f};  // the view's projection and turn, without its place
 };
 
 }  // namespace hh::gl

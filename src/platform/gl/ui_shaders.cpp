@@ -25,16 +25,13 @@ void main() {
 }
 )";
 
-// Distances are negative inside. A glyph's comes from the atlas; a box's is
-// in pixels already; a picture's is in its own units (-1 to 1 across the
-// quad) and scaled to pixels by the quad's half size, carried in vUv.x.
-// params: (kind, glyph: pixels per atlas step / box: corner radius,
-// outline or rim width in pixels, extra softness in pixels).
-// A glyph's or a picture's distance comes from the atlas; a box's is in
-// pixels already. Negative is inside.
-// params: (kind, atlas: pixels per step of the stored value / box: corner
-// radius, outline (pictures, glyphs) or rim (boxes) width in pixels, extra
-// softness in pixels).
+// Distances are negative inside. A glyph's or a picture's comes from the
+// atlas; a box's is in pixels already, from its half size (carried in vUv)
+// and its own place (vLocal). params: (kind, atlas: pixels per step of the
+// stored value / box: corner radius, outline (pictures, glyphs) or rim
+// (boxes) width in pixels, extra softness in pixels). Built twice, with BOX
+// defined for boxes and without for the atlas's quads: a GPU that shades in
+// software works out both sides of every branch, for every pixel.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
@@ -50,26 +47,23 @@ float sdBox(vec2 p, vec2 b) {
 }
 
 void main() {
-  bool box = vParams.x > 0.5;
-  float d;
-  if (box) {
-    float r = min(vParams.y, min(vUv.x, vUv.y));
-    d = sdBox(vLocal, vUv - r) - r;
-  } else {
-    d = (128.0 / 255.0 - texture(uAtlas, vUv).r) * vParams.y;
-  }
+#ifdef BOX
+  float r = min(vParams.y, min(vUv.x, vUv.y));
+  float d = sdBox(vLocal, vUv - r) - r;
+#else
+  float d = (128.0 / 255.0 - texture(uAtlas, vUv).r) * vParams.y;
+#endif
   float aa = max(fwidth(d), 0.0001) * 0.7 + vParams.w;
-  vec4 c;
-  if (box) {
-    float inside = smoothstep(aa, -aa, d);
-    float rim = vParams.z > 0.0 ? smoothstep(-vParams.z - 0.7, -vParams.z + 0.7, d) : 0.0;
-    c = mix(vColor, vOutline, rim);
-    c.a *= inside;
-  } else {
-    float body = smoothstep(aa, -aa, d);
-    float outer = vParams.z > 0.0 ? smoothstep(aa, -aa, d - vParams.z) : 0.0;
-    c = vec4(mix(vOutline.rgb, vColor.rgb, body), max(vColor.a * body, vOutline.a * outer));
-  }
+#ifdef BOX
+  float inside = smoothstep(aa, -aa, d);
+  float rim = vParams.z > 0.0 ? smoothstep(-vParams.z - 0.7, -vParams.z + 0.7, d) : 0.0;
+  vec4 c = mix(vColor, vOutline, rim);
+  c.a *= inside;
+#else
+  float body = smoothstep(aa, -aa, d);
+  float outer = vParams.z > 0.0 ? smoothstep(aa, -aa, d - vParams.z) : 0.0;
+  vec4 c = vec4(mix(vOutline.rgb, vColor.rgb, body), max(vColor.a * body, vOutline.a * outer));
+#endif
   if (c.a <= 0.001) discard;
   fragColor = c;
 }

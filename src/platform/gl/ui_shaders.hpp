@@ -2,8 +2,9 @@
 
 // The shaders of the user interface. The pictures (icons and shapes) are
 // written here as signed distances and baked once into the atlas beside the
-// glyphs; then one small shader draws every quad of a frame, a glyph or
-// picture from the atlas or a rounded box, in one draw.
+// glyphs; then one small shader, built for boxes and for the atlas's quads,
+// draws the quads of a frame, a glyph or picture from the atlas or a rounded
+// box, a run of quads of one kind a draw.
 namespace hh::gl::shaders {
 
 extern const char* const kUiVertex;

@@ -248,6 +248,59 @@ TEST_F(RendererTest, EveryEdgeSmoothingDrawsTheSamePictureAwayFromEdges) {
   }
 }
 
+// The sky lies at no distance: a camera that slides without turning sees
+// it as a camera freshly put there does.
+TEST_F(RendererTest, ASlidingCameraSeesTheSkyAsAFreshOneThere) {
+  camera.setPosition({0, 10, -14});
+  draw();
+  camera.setPosition({4.5f, 13, -14});
+  const gl::Image slid = draw();
+  renderer_ = std::make_unique<gl::Renderer>();
+  const gl::Image fresh = draw();
+  for (int x = 0; x < kSize.x; x += 8) {
+    SCOPED_TRACE(x);
+    EXPECT_LT(colorDistance(slid.at(x, 3), glm::vec3{fresh.at(x, 3)} / 255.0f), 0.01f);
+  }
+}
+
+// Where the world leaves the picture empty below the horizon, the haze
+// shows, or the sun's glow over it where a low sun reaches down there.
+TEST_F(RendererTest, BelowTheHorizonAnEmptyPictureShowsTheHazeOrALowSunsGlow) {
+  const glm::ivec2 below{kSize.x / 2, kSize.y / 2 + 6};  // rows run from the top
+  const gl::Image high = draw();
+  EXPECT_LT(colorDistance(high.at(below.x, below.y), scene.look.skyHorizon), 0.01f);
+  EXPECT_LT(colorDistance(high.at(below.x, kSize.y - 1), scene.look.skyHorizon), 0.01f);
+  const glm::u8vec4 above = high.at(kSize.x / 2, 2);
+  EXPECT_GT(above.b - above.r, 40);
+
+  scene.look.toSun = glm::normalize(glm::vec3{0.0f, 0.05f, 1.0f});  // just up, straight ahead
+  renderer_ = std::make_unique<gl::Renderer>();  // the sky is painted for one look
+  const glm::u8vec4 glow = draw().at(below.x, below.y);
+  EXPECT_GT(glow.r, high.at(below.x, below.y).r + 10);
+}
+
+// A menu dims the world under it with a flat fill, or two; whichever way
+// edges are smoothed (the smoothing pass lays the dimming on itself), the
+// dimmed picture is the same.
+TEST_F(RendererTest, AMenusDimmingIsTheSameWhicheverWayEdgesAreSmoothed) {
+  place(box(kRed), {3, -1, 12});
+  scene.screen.size = glm::vec2{kSize};
+  const glm::vec4 fills[] = {{0.1f, 0.2f, 0.5f, 0.4f}, {1.0f, 1.0f, 1.0f, 0.2f}};
+  const auto dimmed = [&](gl::AntiAliasing aa) {
+    renderer_ = std::make_unique<gl::Renderer>(gl::RendererOptions{aa, {}, {}});
+    return draw();
+  };
+  const gl::Image bright = dimmed(gl::AntiAliasing::Off);
+  for (const glm::vec4& fill : fills) scene.addWidget<Canvas>("menu", scene.create("menu")).style.fill = fill;
+  const gl::Image drawnOver = dimmed(gl::AntiAliasing::Off);
+  const gl::Image laidOn = dimmed(gl::AntiAliasing::Fxaa);
+  for (glm::ivec2 at : {glm::ivec2{kSize.x / 2, 2}, glm::ivec2{gl::pixelOf(renderer_->lastView(), {3, -1, 12}, kSize)}}) {
+    SCOPED_TRACE(testing::Message() << "at " << at.x << ", " << at.y);
+    EXPECT_GT(colorDistance(drawnOver.at(at.x, at.y), glm::vec3{bright.at(at.x, at.y)} / 255.0f), 0.1f);
+    EXPECT_LT(colorDistance(laidOn.at(at.x, at.y), glm::vec3{drawnOver.at(at.x, at.y)} / 255.0f), 0.02f);
+  }
+}
+
 // Shader programs kept in the cache folder are used at the next start, and
 // a damaged one is compiled afresh and written over.
 TEST_F(RendererTest, KeptShaderProgramsDrawAsCompiledOnesAndDamagedOnesAreRemade) {
