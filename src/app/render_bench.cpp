@@ -37,13 +37,16 @@ struct BenchOptions {
   std::string antiAliasing = "auto";
   bool offscreen = false;
   std::string screenshot;
-  std::string preview;
+  // The screen drawn over the road: a run's HUD unless told, or none.
+  std::string preview = "hud";
 };
 
 constexpr float kLanes[3] = {laneX(1), laneX(2), laneX(3)};
 
 // Clones of the game's own templates, where a crowded moment of a run puts
 // them: the crowd the renderer has to keep up with.
+constexpr const char* kNoScreen = "none";
+
 int buildFullestWorld(GameScene& game) {
   Scene& scene = game.scene();
   const SceneObjects& o = game.objects();
@@ -89,7 +92,11 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
   scene.start();
   placeCameraForRun(game.objects().camera);
   const int clones = buildFullestWorld(game);
-  if (!b.preview.empty()) previewScreen(game, b.preview);
+  if (b.preview == kNoScreen) {
+    for (const auto& w : scene.widgets()) w->enabled = false;
+  } else {
+    previewScreen(game, b.preview);
+  }
 
   sdl::Window window({"Highway Hop bench", b.offscreen ? glm::ivec2{64, 64} : size, false, b.offscreen});
   // Swap as soon as drawn: the bench times the drawing, not the display.
@@ -114,10 +121,10 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
     glFinish();  // the time the picture takes, not the time to queue it
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  std::printf("bench render: %d x %d %s, %s, %d frames, %d clones, %d draw calls, %ld triangles: median %.2f ms, p90 %.2f ms, "
+  std::printf("bench render: %d x %d %s, %s, ui %s, %d frames, %d clones, %d draw calls, %ld triangles: median %.2f ms, p90 %.2f ms, "
               "p99 %.2f ms, %.1f%% over 16.7 ms, %.1f%% over 8.3 ms\n",
               drawn.x, drawn.y, picture ? "offscreen" : "window", gl::nameOf(renderer.antiAliasing()).c_str(),
-              b.frames, clones, renderer.lastDrawCalls(), renderer.lastTriangles(), percentile(ms, 0.5), percentile(ms, 0.9),
+              b.preview.c_str(), b.frames, clones, renderer.lastDrawCalls(), renderer.lastTriangles(), percentile(ms, 0.5), percentile(ms, 0.9),
               percentile(ms, 0.99), shareOver(ms, 1000.0 / 60.0), shareOver(ms, 1000.0 / 120.0));
   if (last) std::printf("bench render: GL %s\n", gl::Renderer::glDescription().c_str());
   if (last && !b.screenshot.empty()) {
@@ -149,8 +156,11 @@ void addRenderBench(CLI::App& bench) {
       ->check(CLI::IsMember({"auto", "off", "fxaa", "msaa2", "msaa4"}));
   render->add_flag("--offscreen", options->offscreen, "Draw into a picture of our own instead of a window");
   render->add_option("--screenshot", options->screenshot, "Write a frame of the last size to this PNG file");
-  render->add_option("--ui-preview", options->preview, "Draw one screen with sample widgets over the world")
-      ->check(CLI::IsMember(previewScreens()));
+  std::vector<std::string> screens = previewScreens();
+  screens.push_back(kNoScreen);
+  render->add_option("--ui-preview", options->preview, "The screen drawn with sample widgets over the world, or none")
+      ->capture_default_str()
+      ->check(CLI::IsMember(screens));
   render->callback([options] {
     try {
       runRenderBench(*options);
