@@ -246,7 +246,10 @@ class Search {
     return false;
   }
 
-  double follow(Move m, State s) {
+  // The state comes by reference: copying it into the call's arguments field
+  // by field and reading it back whole stalls every call of the search.
+  double follow(Move m, const State& from) {
+    State s = from;
     Outcome out;
     if (!perform(m, s, out)) return kCrash + kCrashLater * out.crashFrame;
     return out.gain + value(s);
