@@ -91,6 +91,11 @@ bool quiet(const RoadAhead& road, const CarNow& car) {
 
 bool grounded(const State& s) { return s.y <= 0.0f && s.vy <= 0.0f; }
 
+// The lines of the car's lanes, -1, 0 and 1, looked up rather than worked
+// out in every frame the search plays.
+constexpr std::array<float, 3> kLaneLines{carLaneX(-1), carLaneX(0), carLaneX(1)};
+float lineOf(int lane) { return kLaneLines[static_cast<std::size_t>(lane + 1)]; }
+
 // The lanes a car whose middle spans [left, right] comes near.
 std::uint8_t lanesBetween(float left, float right) {
   std::uint8_t lanes = 0;
@@ -300,7 +305,7 @@ class Search {
   // Past the horizon: a way that leaves the car where going on as it is
   // would crash soon is worth little.
   double ending(State s) {
-    if (grounded(s) && !rocketOn(s.t) && s.vx == 0.0f && s.x == carLaneX(s.lane)) {
+    if (grounded(s) && !rocketOn(s.t) && s.vx == 0.0f && s.x == lineOf(s.lane)) {
       const int from = std::min(s.t, road_.frames + 1);
       const int blocked = blockedAhead_[static_cast<std::size_t>(s.lane + 1)][static_cast<std::size_t>(from)];
       return blocked < s.t + kTrapFrames && blocked <= road_.frames ? -kTrapCost : 0.0;
@@ -348,7 +353,7 @@ class Search {
   // or anywhere while the rocket lifts it from near the road's middle.
   Footprint resting(const State& s, int f) const {
     if (rocketClimbing(f) && std::abs(s.x) < kSureArcX) return {kAllLanes, kCentreJump, s.y};
-    return {s.x == carLaneX(s.lane) ? laneBit(s.lane) : lanesBetween(s.x, s.x), kOnLine, s.y};
+    return {s.x == lineOf(s.lane) ? laneBit(s.lane) : lanesBetween(s.x, s.x), kOnLine, s.y};
   }
 
   // The checks every frame of a way makes: traffic and the tank.
@@ -368,7 +373,7 @@ class Search {
     if (f > road_.frames || s.flying) return true;
     for (int i = firstPickup(f); i < firstPickup(f + 1); ++i) {
       const Pickup& p = road_.pickups[static_cast<std::size_t>(i)];
-      if (std::abs(at.x - carLaneX(p.lane)) > kTakeReach || y + kCarHeight <= p.low || y >= p.high) continue;
+      if (std::abs(at.x - lineOf(p.lane)) > kTakeReach || y + kCarHeight <= p.low || y >= p.high) continue;
       if (p.fuel && s.fuelled) continue;
       out.gain += p.worth;
       s.fuelled = s.fuelled || p.fuel;
@@ -461,7 +466,7 @@ class Search {
     fly(s, s.t);
     const bool onRoad = grounded(s);
     const int to = s.lane + dir;
-    const float line = carLaneX(to);
+    const float line = lineOf(to);
     const Footprint where{lanesBetween(std::min(s.x, line), std::max(s.x, line)),
                           s.y < kLandedBelow ? kLaneChange : kOnLine, s.y};
     for (int j = 1; j <= road_.manoeuvreFrames; ++j, ++s.t) {
@@ -483,7 +488,7 @@ class Search {
     fly(s, s.t);
     const float y0 = s.y;
     const bool sure = std::abs(s.x) >= kSureArcX;
-    const bool onLine = s.x == carLaneX(s.lane) && y0 == 0.0f;
+    const bool onLine = s.x == lineOf(s.lane) && y0 == 0.0f;
     const glm::vec3 from{s.x, y0, 0.0f};
     const glm::vec3 top = from + glm::vec3{0.0f, kJumpRise, 0.0f};
     const int frames = road_.manoeuvreFrames;
