@@ -292,9 +292,17 @@ class Search {
   }
 
   static std::uint64_t keyOf(const State& s) {
+    // The step of v nearest below, plus the offset, held to 0..1023. The
+    // bounds are tested on the scaled value itself (an out of range or NaN
+    // one gives a bound), and the floor of what is left is its truncation,
+    // less one below zero: cheaper than rounding down in floating point.
     const auto q = [](float v, float scale, int offset) {
-      const int steps = static_cast<int>(std::floor(v * scale + 0.5f)) + offset;
-      return static_cast<std::uint64_t>(steps < 0 ? 0 : steps > 1023 ? 1023 : steps);
+      const float w = v * scale + 0.5f;
+      if (!(w >= static_cast<float>(-offset))) return std::uint64_t{0};
+      if (w >= static_cast<float>(1024 - offset)) return std::uint64_t{1023};
+      const int down = static_cast<int>(w);
+      const int steps = (w < static_cast<float>(down) ? down - 1 : down) + offset;
+      return static_cast<std::uint64_t>(steps);
     };
     return static_cast<std::uint64_t>(s.t) | static_cast<std::uint64_t>(s.lane + 1) << 8 | q(s.y, 32.0f, 0) << 10 |
            q(-s.vy, 8.0f, 64) << 20 | static_cast<std::uint64_t>(s.ready) << 30 |
