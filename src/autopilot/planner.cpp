@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "autopilot/judged_states.hpp"
@@ -130,6 +131,14 @@ class Search {
   Search(const RoadAhead& road, const CarNow& car, int horizon, Planner::Tables& tables)
       : road_(road),
         car_(car),
+        frames_(road.frames),
+        manoeuvreFrames_(road.manoeuvreFrames),
+        fuelOutFrame_(road.fuelOutFrame),
+        rocketFrames_(car.rocketFrames),
+        rocketClimbFrames_(car.rocketClimbFrames),
+        blocked_(road.blocked),
+        firstPickup_(road.firstPickup),
+        pickups_(road.pickups),
         horizon_(horizon),
         dt_(road.frameTime),
         substeps_(std::max(1, static_cast<int>(std::lround(road.frameTime / kPhysicsSubstep)))),
@@ -201,15 +210,15 @@ class Search {
     }
   }
 
-  int firstPickup(int f) const { return road_.firstPickup[static_cast<std::size_t>(f)]; }
-  bool rocketOn(int f) const { return f <= car_.rocketFrames; }
-  bool rocketClimbing(int f) const { return rocketOn(f) && f < car_.rocketClimbFrames; }
+  int firstPickup(int f) const { return firstPickup_[static_cast<std::size_t>(f)]; }
+  bool rocketOn(int f) const { return f <= rocketFrames_; }
+  bool rocketClimbing(int f) const { return rocketOn(f) && f < rocketClimbFrames_; }
   // How far up the climb is in the j-th frame of a jump: the first frame
   // still shows the start.
   float fraction(int j) const { return std::min(1.0f, static_cast<float>(j - 1) * dt_ / kManoeuvreTime); }
 
   bool reasonIn(int lane, int first, int last) const {
-    last = std::min(last, road_.frames);
+    last = std::min(last, frames_);
     const std::vector<int>& count = reasons_[static_cast<std::size_t>(lane + 1)];
     return first <= last && count[static_cast<std::size_t>(last) + 1] > count[static_cast<std::size_t>(first)];
   }
@@ -217,7 +226,7 @@ class Search {
   // A jump clears or takes what its lane holds while the car is up, or what
   // a lane beside holds once the car could be over it.
   bool worthJumping(const State& s) const {
-    const int top = s.t + road_.manoeuvreFrames;
+    const int top = s.t + manoeuvreFrames_;
     if (reasonIn(s.lane, s.t + 1, top + kOwnLaneReach)) return true;
     for (int lane : {s.lane - 1, s.lane + 1})
       if (lane >= -1 && lane <= 1 && reasonIn(lane, top, top + kNextLaneReach)) return true;
@@ -314,11 +323,11 @@ class Search {
   // would crash soon is worth little.
   double ending(State s) {
     if (grounded(s) && !rocketOn(s.t) && s.vx == 0.0f && s.x == lineOf(s.lane)) {
-      const int from = std::min(s.t, road_.frames + 1);
+      const int from = std::min(s.t, frames_ + 1);
       const int blocked = blockedAhead_[static_cast<std::size_t>(s.lane + 1)][static_cast<std::size_t>(from)];
-      return blocked < s.t + kTrapFrames && blocked <= road_.frames ? -kTrapCost : 0.0;
+      return blocked < s.t + kTrapFrames && blocked <= frames_ ? -kTrapCost : 0.0;
     }
-    for (int f = s.t; f < s.t + kTrapFrames && f <= road_.frames; ++f) {
+    for (int f = s.t; f < s.t + kTrapFrames && f <= frames_; ++f) {
       fly(s, f);
       if (hits(f, resting(s, f))) return -kTrapCost;
     }
@@ -328,9 +337,9 @@ class Search {
   // One frame of the car's body moving freely: held up by the rocket,
   // sliding to a stop on the road, or falling and drifting.
   void fly(State& s, int f) const {
-    if (f > car_.rocketFrames && s.y == 0.0f && s.vy == 0.0f && s.vx == 0.0f) return;  // resting on the road
+    if (f > rocketFrames_ && s.y == 0.0f && s.vy == 0.0f && s.vx == 0.0f) return;  // resting on the road
     if (rocketOn(f)) {
-      if (f >= car_.rocketClimbFrames) s.y = kRocketHeight;
+      if (f >= rocketClimbFrames_) s.y = kRocketHeight;
       return;
     }
     if (grounded(s)) {
@@ -353,8 +362,8 @@ class Search {
   }
 
   bool hits(int f, const Footprint& where) const {
-    if (f > road_.frames || where.low >= kTrafficTop + kHeadroom) return false;
-    return (road_.blocked[static_cast<std::size_t>(f)][where.reach] & where.lanes) != 0;
+    if (f > frames_ || where.low >= kTrafficTop + kHeadroom) return false;
+    return (blocked_[static_cast<std::size_t>(f)][where.reach] & where.lanes) != 0;
   }
 
   // Where the car is while no manoeuvre runs: where its body has got to,
@@ -367,7 +376,7 @@ class Search {
   // The checks every frame of a way makes: traffic and the tank.
   bool survives(int f, const Footprint& where, const State& s, Outcome& out) const {
     if (s.flying) return true;
-    if (hits(f, where) || (f >= road_.fuelOutFrame && !s.fuelled)) {
+    if (hits(f, where) || (f >= fuelOutFrame_ && !s.fuelled)) {
       out.crashFrame = f;
       return false;
     }
@@ -378,9 +387,9 @@ class Search {
   // the same arc as a jump, and only once it is up is the car out of reach;
   // false when that climb meets traffic.
   bool take(int f, const State& at, float y, State& s, Outcome& out) const {
-    if (f > road_.frames || s.flying) return true;
+    if (f > frames_ || s.flying) return true;
     for (int i = firstPickup(f); i < firstPickup(f + 1); ++i) {
-      const Pickup& p = road_.pickups[static_cast<std::size_t>(i)];
+      const Pickup& p = pickups_[static_cast<std::size_t>(i)];
       if (std::abs(at.x - lineOf(p.lane)) > kTakeReach || y + kCarHeight <= p.low || y >= p.high) continue;
       if (p.fuel && s.fuelled) continue;
       out.gain += p.worth;
@@ -396,7 +405,7 @@ class Search {
   bool rocketClimb(int f, float x, float y0, Outcome& out) const {
     if (y0 >= kTrafficTop + kHeadroom) return true;
     const bool sure = std::abs(x) >= kSureArcX;
-    for (int j = 1; j <= road_.manoeuvreFrames; ++j) {
+    for (int j = 1; j <= manoeuvreFrames_; ++j) {
       const float low = sure && y0 == 0.0f ? climb_[static_cast<std::size_t>(j) - 1] - kClimbSlack : y0;
       const Footprint where = sure ? Footprint{lanesBetween(x, x), kOnLine, low} : Footprint{kAllLanes, kCentreJump, y0};
       if (hits(f + j, where)) {
@@ -477,7 +486,7 @@ class Search {
     const float line = lineOf(to);
     const Footprint where{lanesBetween(std::min(s.x, line), std::max(s.x, line)),
                           s.y < kLandedBelow ? kLaneChange : kOnLine, s.y};
-    for (int j = 1; j <= road_.manoeuvreFrames; ++j, ++s.t) {
+    for (int j = 1; j <= manoeuvreFrames_; ++j, ++s.t) {
       if (j > 1 && !onRoad && !rocketOn(s.t)) s.vy -= kGravity * dt_;
       if (!survives(s.t, where, s, out)) return false;
     }
@@ -499,7 +508,7 @@ class Search {
     const bool onLine = s.x == lineOf(s.lane) && y0 == 0.0f;
     const glm::vec3 from{s.x, y0, 0.0f};
     const glm::vec3 top = from + glm::vec3{0.0f, kJumpRise, 0.0f};
-    const int frames = road_.manoeuvreFrames;
+    const int frames = manoeuvreFrames_;
     for (int j = 1; j <= frames; ++j, ++s.t) {
       if (j > 1) s.vy -= kGravity * dt_;
       Footprint where{lanesBetween(s.x, s.x), kOnLine, top.y};
@@ -522,6 +531,16 @@ class Search {
 
   const RoadAhead& road_;
   const CarNow& car_;
+  // What every frame the search plays reads of the road and the car, kept
+  // at hand rather than reached through them.
+  const int frames_;
+  const int manoeuvreFrames_;
+  const int fuelOutFrame_;
+  const int rocketFrames_;
+  const int rocketClimbFrames_;
+  const std::span<const std::array<std::uint8_t, kReaches>> blocked_;
+  const std::span<const int> firstPickup_;
+  const std::span<const Pickup> pickups_;
   const int horizon_;
   const float dt_;
   const int substeps_;
