@@ -167,11 +167,12 @@ class Search {
     root.vy = car_.grounded ? 0.0f : car_.vy;
     root.ready = car_.jumpReady;
     root.airTurns = 1;
+    const State flown = stepped(root);
     Move chosen = Move::None;
     double bestValue = -std::numeric_limits<double>::infinity();
     for (Move m : {Move::None, Move::Left, Move::Right, Move::Jump, Move::Down}) {
       if (!allowed(m, root)) continue;
-      const double v = follow(m, root);
+      const double v = follow(m, root, flown);
       if (v > bestValue) {
         bestValue = v;
         chosen = m;
@@ -262,10 +263,12 @@ class Search {
 
   // The state comes by reference: copying it into the call's arguments field
   // by field and reading it back whole stalls every call of the search.
-  double follow(Move m, const State& from) {
-    State s = from;
+  // Every way from a state starts with the same physics step, taken once
+  // for them all: `flown` is the state after it.
+  double follow(Move m, const State& from, const State& flown) {
+    State s = flown;
     Outcome out;
-    if (!perform(m, s, out)) return kCrash + kCrashLater * out.crashFrame;
+    if (!perform(m, from, s, out)) return kCrash + kCrashLater * out.crashFrame;
     return out.gain + value(s);
   }
 
@@ -279,9 +282,10 @@ class Search {
     if (s.t > horizon_ || memo_.size() >= kMostStates) {
       best.value = ending(s);
     } else {
+      const State flown = stepped(s);
       for (Move m : {Move::None, Move::Left, Move::Right, Move::Jump, Move::Down}) {
         if (!allowed(m, s)) continue;
-        const double v = follow(m, s);
+        const double v = follow(m, s, flown);
         if (v > best.value) best = {v, m};
       }
     }
@@ -293,7 +297,9 @@ class Search {
   int framesWaiting(State s) {
     while (s.t <= horizon_) {
       Outcome out;
-      if (!perform(Move::None, s, out) || s.flying) break;
+      const State before = s;
+      s = stepped(before);
+      if (!perform(Move::None, before, s, out) || s.flying) break;
       const Judged* next = memo_.find(keyOf(s));
       if (!next || next->move != Move::None) break;
     }
@@ -420,10 +426,19 @@ class Search {
     if (!rocketOn(f) && s.y < kLandedBelow) s.ready = true;
   }
 
-  bool perform(Move m, State& s, Outcome& out) {
+  // The state once its frame's physics step is taken.
+  State stepped(const State& before) const {
+    State s = before;
+    fly(s, s.t);
+    return s;
+  }
+
+  // A move from `before`, on s: the same state with its frame's physics
+  // step taken.
+  bool perform(Move m, const State& before, State& s, Outcome& out) {
     switch (m) {
       case Move::None:
-        return wait(s, waitFrames(s), out);
+        return wait(before, s, waitFrames(before), out);
       case Move::Down:
         return pushDown(s, out);
       case Move::Left:
@@ -439,6 +454,12 @@ class Search {
   // One frame in which no manoeuvre runs.
   bool drift(State& s, Outcome& out) const {
     fly(s, s.t);
+    return ride(s, out);
+  }
+
+  // The rest of a frame whose physics step is taken: what the car takes
+  // and meets.
+  bool ride(State& s, Outcome& out) const {
     if (!take(s.t, s, s.y, s, out) || !survives(s.t, resting(s, s.t), s, out)) return false;
     settle(s, s.t);
     ++s.t;
@@ -447,12 +468,13 @@ class Search {
 
   // Waiting ends early where the car comes down: the next choice is then
   // there as soon as the game takes it.
-  bool wait(State& s, int frames, Outcome& out) const {
-    const bool airborne = !grounded(s);
-    const bool high = s.y >= kLandedBelow;
+  bool wait(const State& before, State& s, int frames, Outcome& out) const {
+    const bool airborne = !grounded(before);
+    const bool high = before.y >= kLandedBelow;
     if (airborne) s.airTurns = 0;
-    for (int i = 0; i < frames; ++i) {
-      if (i > 0 && ((high && s.y < kLandedBelow) || (airborne && grounded(s)))) break;
+    if (!ride(s, out)) return false;
+    for (int i = 1; i < frames; ++i) {
+      if ((high && s.y < kLandedBelow) || (airborne && grounded(s))) break;
       if (!drift(s, out)) return false;
     }
     return true;
@@ -463,11 +485,8 @@ class Search {
   bool pushDown(State& s, Outcome& out) const {
     out.gain -= kPushCost;
     s.airTurns = 0;
-    fly(s, s.t);
     s.vy -= kPushDownSpeed;
-    if (!take(s.t, s, s.y, s, out) || !survives(s.t, resting(s, s.t), s, out)) return false;
-    settle(s, s.t);
-    ++s.t;
+    if (!ride(s, out)) return false;
     for (int i = 0; i < 30 && !grounded(s); ++i)
       if (!drift(s, out)) return false;
     return true;
@@ -479,8 +498,7 @@ class Search {
   // whatever sideways speed it had.
   bool changeLane(State& s, int dir, Outcome& out) const {
     out.gain -= kLaneChangeCost;
-    // The frame's physics step comes before the keys are read.
-    fly(s, s.t);
+    // The frame's physics step came before the keys were read.
     const bool onRoad = grounded(s);
     const int to = s.lane + dir;
     const float line = lineOf(to);
@@ -502,7 +520,6 @@ class Search {
   // over every lane until it is at the top.
   bool jump(State& s, Outcome& out) const {
     out.gain -= kJumpCost;
-    fly(s, s.t);
     const float y0 = s.y;
     const bool sure = std::abs(s.x) >= kSureArcX;
     const bool onLine = s.x == lineOf(s.lane) && y0 == 0.0f;
