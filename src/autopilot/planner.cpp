@@ -143,6 +143,9 @@ class Search {
         dt_(road.frameTime),
         substeps_(std::max(1, static_cast<int>(std::lround(road.frameTime / kPhysicsSubstep)))),
         h_(road.frameTime / static_cast<float>(substeps_)),
+        substepFall_(kGravity * h_),
+        frameFall_(kGravity * dt_),
+        frameSlowing_(kRoadFriction * dt_),
         reasons_(tables.reasons),
         blockedAhead_(tables.blockedAhead),
         climb_(tables.climb),
@@ -351,14 +354,14 @@ class Search {
     if (grounded(s)) {
       s.y = 0.0f;
       s.vy = 0.0f;
-      const float slowed = std::max(0.0f, std::abs(s.vx) - kRoadFriction * dt_);
+      const float slowed = std::max(0.0f, std::abs(s.vx) - frameSlowing_);
       s.vx = std::copysign(slowed, s.vx);
       s.x += s.vx * dt_;
       return;
     }
     s.x += s.vx * dt_;
     for (int i = 0; i < substeps_; ++i) {
-      s.vy -= kGravity * h_;
+      s.vy -= substepFall_;
       s.y += s.vy * h_;
       if (s.y <= 0.0f) {
         s.y = 0.0f;
@@ -505,7 +508,7 @@ class Search {
     const Footprint where{lanesBetween(std::min(s.x, line), std::max(s.x, line)),
                           s.y < kLandedBelow ? kLaneChange : kOnLine, s.y};
     for (int j = 1; j <= manoeuvreFrames_; ++j, ++s.t) {
-      if (j > 1 && !onRoad && !rocketOn(s.t)) s.vy -= kGravity * dt_;
+      if (j > 1 && !onRoad && !rocketOn(s.t)) s.vy -= frameFall_;
       if (!survives(s.t, where, s, out)) return false;
     }
     s.lane = to;
@@ -527,7 +530,7 @@ class Search {
     const glm::vec3 top = from + glm::vec3{0.0f, kJumpRise, 0.0f};
     const int frames = manoeuvreFrames_;
     for (int j = 1; j <= frames; ++j, ++s.t) {
-      if (j > 1) s.vy -= kGravity * dt_;
+      if (j > 1) s.vy -= frameFall_;
       Footprint where{lanesBetween(s.x, s.x), kOnLine, top.y};
       if (j < frames && !sure) {
         where = {kAllLanes, kCentreJump, y0};
@@ -562,6 +565,11 @@ class Search {
   const float dt_;
   const int substeps_;
   const float h_;
+  // What gravity adds to the fall in a substep and in a frame, and what the
+  // road takes off a slide in a frame.
+  const float substepFall_;
+  const float frameFall_;
+  const float frameSlowing_;
   std::array<std::vector<int>, 3>& reasons_;
   std::array<std::vector<int>, 3>& blockedAhead_;
   std::vector<float>& climb_;
