@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,30 +7,18 @@
 
 #include "platform/gl/camera.hpp"
 #include "run/camera_poses.hpp"
+#include "support/picture.hpp"
 #include "support/run_binary.hpp"
 #include "support/temp_dir.hpp"
 
 namespace hh {
 namespace {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> rgb{nullptr, stbi_image_free};
-  glm::ivec3 at(glm::vec2 p) const {
-    const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
-    const int y = std::clamp(static_cast<int>(p.y), 0, height - 1);
-    const unsigned char* c = rgb.get() + (static_cast<std::size_t>(y) * width + x) * 3;
-    return {c[0], c[1], c[2]};
-  }
-};
-
-bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
 // The game in its window under a virtual display: the autopilot presses
 // Start, the three-second intro plays and the run drives for two seconds (no
 // traffic reaches the car that soon), then its last frame as a picture.
 TEST(SmokeTest, PlayDrawsTheSkyTheRoadAndTheCar) {
-  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  if (!test::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   test::TempDir dir;
   const auto shot = dir.path() / "shot.png";
   const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' " + test::quoted(HH_BINARY) +
@@ -41,9 +28,7 @@ TEST(SmokeTest, PlayDrawsTheSkyTheRoadAndTheCar) {
                               test::quoted((dir.path() / "err.txt").string()) + " </dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << test::readFile(dir.path() / "err.txt");
 
-  Picture pic;
-  int channels = 0;
-  pic.rgb.reset(stbi_load(shot.string().c_str(), &pic.width, &pic.height, &channels, 3));
+  const test::Picture pic = test::Picture::load(shot);
   ASSERT_TRUE(pic.rgb) << "no picture at " << shot;
   ASSERT_EQ(pic.width, 540);
   ASSERT_EQ(pic.height, 960);

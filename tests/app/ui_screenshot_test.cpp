@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,30 +7,17 @@
 #include "scene/screen_preview.hpp"
 #include "platform/ui/layout.hpp"
 #include "support/game_fixture.hpp"
+#include "support/picture.hpp"
 #include "support/run_binary.hpp"
 
 namespace hh {
 namespace {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> rgb{nullptr, stbi_image_free};
-  // p in pixels with y up, as the layout has it.
-  glm::ivec3 at(glm::vec2 p) const {
-    const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
-    const int y = std::clamp(height - 1 - static_cast<int>(p.y), 0, height - 1);
-    const unsigned char* c = rgb.get() + (static_cast<std::size_t>(y) * width + x) * 3;
-    return {c[0], c[1], c[2]};
-  }
-};
-
-bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
 // The pause screen drawn by the game in its window, checked against where
 // the layout says its parts are.
 class UiScreenshotTest : public test::GameFixture {
  protected:
-  Picture shoot(const std::string& screen, glm::ivec2 size) {
+  test::Picture shoot(const std::string& screen, glm::ivec2 size) {
     const auto shot = dataDir() / (screen + ".png");
     const std::string command = "xvfb-run -a -s '-screen 0 1600x2600x24' " + test::quoted(HH_BINARY) +
                                 " play --data-dir " + test::quoted((dataDir() / "play").string()) +
@@ -39,10 +25,7 @@ class UiScreenshotTest : public test::GameFixture {
                                 std::to_string(size.y) + " --frames 10 --screenshot " + test::quoted(shot.string()) +
                                 " >/dev/null 2>" + test::quoted((dataDir() / "err.txt").string()) + " </dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << test::readFile(dataDir() / "err.txt");
-    Picture pic;
-    int channels = 0;
-    pic.rgb.reset(stbi_load(shot.string().c_str(), &pic.width, &pic.height, &channels, 3));
-    return pic;
+    return test::Picture::load(shot);
   }
   ui::Box where(const std::string& screen, glm::ivec2 size, const char* widget) {
     build();
@@ -54,17 +37,17 @@ class UiScreenshotTest : public test::GameFixture {
 };
 
 TEST_F(UiScreenshotTest, ThePauseScreenShowsItsButtonsWhereTheLayoutPutsThem) {
-  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  if (!test::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   for (glm::ivec2 size : {glm::ivec2{540, 960}, glm::ivec2{1080, 1920}}) {
     SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-    const Picture pic = shoot("pause", size);
+    const test::Picture pic = shoot("pause", size);
     ASSERT_TRUE(pic.rgb);
     ASSERT_EQ(glm::ivec2(pic.width, pic.height), size);
 
     // Just inside the bottom of each pill, below its words: its own colour.
     auto fill = [&](const char* widget) {
       const ui::Box b = where("pause", size, widget);
-      return pic.at({b.centre().x, b.min.y + b.size().y * 0.1f});
+      return pic.atFromBottom({b.centre().x, b.min.y + b.size().y * 0.1f});
     };
     const glm::ivec3 resume = fill("resumeButton");
     EXPECT_GT(resume.r, 200) << "orange resume";
@@ -77,7 +60,7 @@ TEST_F(UiScreenshotTest, ThePauseScreenShowsItsButtonsWhereTheLayoutPutsThem) {
     const ui::Box b = where("pause", size, "resumeButton");
     int white = 0;
     for (float x = b.centre().x; x < b.max.x; x += 1.0f) {
-      const glm::ivec3 c = pic.at({x, b.centre().y});
+      const glm::ivec3 c = pic.atFromBottom({x, b.centre().y});
       white += c.r > 230 && c.g > 230 && c.b > 230;
     }
     EXPECT_GT(white, size.x / 100) << "no caption on the resume button";
@@ -85,7 +68,7 @@ TEST_F(UiScreenshotTest, ThePauseScreenShowsItsButtonsWhereTheLayoutPutsThem) {
     // The game-over picture is hidden in the pause layout: the dimmed world
     // shows where it would be.
     const ui::Box over = where("pause", size, "gameOverImage");
-    const glm::ivec3 behind = pic.at(over.centre());
+    const glm::ivec3 behind = pic.atFromBottom(over.centre());
     EXPECT_LT(behind.r, 140) << "game-over picture shown while paused";
   }
 }
@@ -93,16 +76,14 @@ TEST_F(UiScreenshotTest, ThePauseScreenShowsItsButtonsWhereTheLayoutPutsThem) {
 // A first launch: the autopilot presses Start and drives the tutorial; by
 // frame 360 the first row is near and the HUD asks for the left gesture.
 TEST_F(UiScreenshotTest, TheTutorialsArrowShowsInTheGame) {
-  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  if (!test::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   const auto shot = dataDir() / "arrow.png";
   const std::string command = "xvfb-run -a -s '-screen 0 1280x1000x24' " + test::quoted(HH_BINARY) +
                               " play --seed 1 --autopilot --data-dir " + test::quoted((dataDir() / "play").string()) +
                               " --frames 360 --screenshot " + test::quoted(shot.string()) + " >/dev/null 2>" +
                               test::quoted((dataDir() / "err.txt").string()) + " </dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << test::readFile(dataDir() / "err.txt");
-  Picture pic;
-  int channels = 0;
-  pic.rgb.reset(stbi_load(shot.string().c_str(), &pic.width, &pic.height, &channels, 3));
+  const test::Picture pic = test::Picture::load(shot);
   ASSERT_TRUE(pic.rgb);
 
   build();
@@ -113,7 +94,7 @@ TEST_F(UiScreenshotTest, TheTutorialsArrowShowsInTheGame) {
   int white = 0;
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx) {
-      const glm::ivec3 c = pic.at(arrow.centre() + glm::vec2{dx, dy});
+      const glm::ivec3 c = pic.atFromBottom(arrow.centre() + glm::vec2{dx, dy});
       white += c.r > 200 && c.g > 200 && c.b > 200;
     }
   EXPECT_GE(white, 15) << "no left arrow where the layout puts it";

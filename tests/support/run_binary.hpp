@@ -16,6 +16,9 @@ struct Run {
   std::string err;
 };
 
+// Whether the tests can open the game's window on a virtual display.
+inline bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
 inline std::string readFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream s;

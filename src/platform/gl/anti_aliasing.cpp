@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <utility>
 
+#include "platform/gl/offscreen.hpp"
 #include "platform/gl/shaders.hpp"
 
 namespace hh::gl {
@@ -22,13 +22,6 @@ constexpr std::array<std::pair<std::string_view, AntiAliasing>, 5> kNames{{
 std::string glRenderer() {
   const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   return s ? s : "";
-}
-
-void checkComplete(glm::ivec2 size) {
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  if (status != GL_FRAMEBUFFER_COMPLETE)
-    throw std::runtime_error("the GL cannot draw into a " + std::to_string(size.x) + " x " + std::to_string(size.y) +
-                             " picture (framebuffer status " + std::to_string(status) + ")");
 }
 
 }  // namespace

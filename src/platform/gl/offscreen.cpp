@@ -14,14 +14,14 @@ void attach(const Renderbuffer& buffer, GLenum format, GLenum attachment, glm::i
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer.get());
 }
 
+}  // namespace
+
 void checkComplete(glm::ivec2 size) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE)
     throw std::runtime_error("the GL cannot draw into a " + std::to_string(size.x) + " x " + std::to_string(size.y) +
                              " picture (framebuffer status " + std::to_string(status) + ")");
 }
-
-}  // namespace
 
 OffscreenTarget::OffscreenTarget(glm::ivec2 size, int samples)
     : size_(size),

@@ -8,6 +8,10 @@
 
 namespace hh::gl {
 
+// Throws std::runtime_error naming the size when the bound framebuffer
+// cannot be drawn into.
+void checkComplete(glm::ivec2 size);
+
 // A framebuffer of our own, colour and depth, for pictures that never reach
 // a window: the benchmark and the screenshots. With samples > 1 it draws
 // with that many samples a pixel and smooths them into the picture it reads.
