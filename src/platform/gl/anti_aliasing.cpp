@@ -19,11 +19,6 @@ constexpr std::array<std::pair<std::string_view, AntiAliasing>, 5> kNames{{
     {"msaa4", AntiAliasing::Msaa4},
 }};
 
-std::string glRenderer() {
-  const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return s ? s : "";
-}
-
 }  // namespace
 
 std::optional<AntiAliasing> antiAliasingNamed(std::string_view name) {
@@ -49,7 +44,7 @@ AntiAliasing chosenFor(std::string_view renderer) {
 }
 
 FrameTarget::FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir)
-    : aa_(aa == AntiAliasing::Auto ? chosenFor(glRenderer()) : aa) {
+    : aa_(aa == AntiAliasing::Auto ? chosenFor(glText(GL_RENDERER)) : aa) {
   if (aa_ == AntiAliasing::Off) return;
   framebuffer_ = Framebuffer::make();
   depth_ = Renderbuffer::make();

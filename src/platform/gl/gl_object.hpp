@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <string>
 #include <utility>
 
 namespace hh::gl {
@@ -101,5 +102,12 @@ using Renderbuffer = Object<RenderbufferKind>;
 using Texture = Object<TextureKind>;
 using Shader = Object<ShaderKind>;
 using ProgramObject = Object<ProgramKind>;
+
+// One of the current context's description strings (GL_RENDERER, ...), or
+// empty when the driver gives none.
+inline std::string glText(GLenum what) {
+  const auto* s = reinterpret_cast<const char*>(glGetString(what));
+  return s ? s : "";
+}
 
 }  // namespace hh::gl

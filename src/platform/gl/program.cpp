@@ -43,11 +43,6 @@ bool linked(GLuint program) {
   return ok == GL_TRUE;
 }
 
-std::string glText(GLenum what) {
-  const auto* s = reinterpret_cast<const char*>(glGetString(what));
-  return s ? s : "";
-}
-
 bool driverKeepsBinaries() {
   GLint formats = 0;
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);

@@ -38,11 +38,6 @@ Sphere placed(const Sphere& local, const Transform& pose) {
   return {pose.position + pose.rotation * local.center, local.radius};
 }
 
-std::string glText(GLenum what) {
-  const auto* s = reinterpret_cast<const char*>(glGetString(what));
-  return std::string(s ? s : "?");
-}
-
 void set(GLint location, glm::vec3 v) { glUniform3fv(location, 1, glm::value_ptr(v)); }
 void set(GLint location, const glm::mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
 
