@@ -50,10 +50,8 @@ FrameTarget::FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir)
   depth_ = Renderbuffer::make();
   if (aa_ == AntiAliasing::Fxaa) {
     picture_ = Texture::make();
-    smooth_.emplace("smoothing", shaders::kSmoothVertex, shaders::kSmoothFragment, cacheDir);
-    pictureAt_ = smooth_->uniform("uPicture");
-    texelAt_ = smooth_->uniform("uTexel");
-    veilAt_ = smooth_->uniform("uVeil");
+    mark_.emplace("edge marking", shaders::kEdgeMarkFragment, cacheDir);
+    smooth_.emplace("smoothing", shaders::kSmoothFragment, cacheDir);
     empty_ = VertexArray::make();
   } else {
     color_ = Renderbuffer::make();
@@ -101,18 +99,35 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
     return false;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target);
-  glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  smooth_->use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, picture_.get());
-  glUniform1i(pictureAt_, 0);
-  glUniform2f(texelAt_, 1.0f / static_cast<float>(size_.x), 1.0f / static_cast<float>(size_.y));
-  glUniform4f(veilAt_, veil.r, veil.g, veil.b, veil.a);
   glBindVertexArray(empty_.get());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_ALWAYS);
+  mark_->draw(size_, veil);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_GREATER);
+  smooth_->draw(size_, veil);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
   return true;
+}
+
+FrameTarget::EdgePass::EdgePass(const char* name, const char* fragment, const std::filesystem::path& cacheDir)
+    : program(name, shaders::kSmoothVertex, std::string(shaders::kEdgeCommon) + fragment, cacheDir),
+      pictureAt(program.uniform("uPicture")),
+      texelAt(program.uniform("uTexel")),
+      veilAt(program.uniform("uVeil")) {}
+
+void FrameTarget::EdgePass::draw(glm::ivec2 size, glm::vec4 veil) const {
+  program.use();
+  glUniform1i(pictureAt, 0);
+  glUniform2f(texelAt, 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
+  glUniform4f(veilAt, veil.r, veil.g, veil.b, veil.a);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 }  // namespace hh::gl

@@ -45,9 +45,11 @@ class FrameTarget {
   // Binds where the world of a picture of `size` is to be drawn.
   void begin(glm::ivec2 size);
   // Puts what was drawn into framebuffer `target` (bound when begin was
-  // called), and binds it. The smoothing pass, which touches every pixel
-  // anyway, also lays a veil over it (a premultiplied colour, see
-  // OverlayPass::veil) and says so; the other ways leave it to be drawn.
+  // called), and binds it. The smoothing, which touches every pixel anyway,
+  // also lays a veil over it (a premultiplied colour, see
+  // OverlayPass::veil) and says so; the other ways leave it to be drawn. The
+  // smoothing marks the edges in the target's depth buffer, whose depths are
+  // of no use once the world is drawn.
   bool finish(GLuint target, glm::vec4 veil = glm::vec4{0.0f});
 
  private:
@@ -60,8 +62,14 @@ class FrameTarget {
   Renderbuffer color_;  // with samples
   Texture picture_;     // for the pass
   Renderbuffer depth_;
-  std::optional<Program> smooth_;
-  GLint pictureAt_ = -1, texelAt_ = -1, veilAt_ = -1;
+  // One of the smoothing's two passes over the whole picture.
+  struct EdgePass {
+    EdgePass(const char* name, const char* fragment, const std::filesystem::path& cacheDir);
+    void draw(glm::ivec2 size, glm::vec4 veil) const;
+    Program program;
+    GLint pictureAt, texelAt, veilAt;
+  };
+  std::optional<EdgePass> mark_, smooth_;
   VertexArray empty_;
 };
 

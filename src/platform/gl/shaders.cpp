@@ -171,8 +171,11 @@ void main() {
 
 // Edge smoothing on the finished picture: where the brightness changes
 // sharply, blend along the edge rather than across it (the approach of
-// Lottes' FXAA). One pass of a few samples a pixel, far cheaper than drawing
-// four samples a pixel on a GPU that shades in software.
+// Lottes' FXAA). A software GPU works out both sides of every branch, so
+// the work is split over two passes: the first copies every pixel and
+// marks the edges' pixels in the depth buffer, the second, depth-tested,
+// smooths the marked ones alone (a GPU skips the pixels a depth test fails
+// before shading them).
 const char* const kSmoothVertex = R"(
 out vec2 vUv;
 void main() {
@@ -182,37 +185,64 @@ void main() {
 }
 )";
 
-// uVeil, premultiplied, tints the whole picture after smoothing: a menu's
-// dimming, which would otherwise cost a blended pass over every pixel.
-const char* const kSmoothFragment = R"(
-in vec2 vUv;
+// What both passes read around a pixel. uVeil, premultiplied, tints the
+// whole picture after smoothing: a menu's dimming, which would otherwise
+// cost a blended pass over every pixel.
+const char* const kEdgeCommon = R"(
 uniform sampler2D uPicture;
-uniform vec2 uTexel;
 uniform vec4 uVeil;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-vec3 smoothed() {
+struct Around {
+  vec3 m;
+  float nw, ne, sw, se, lo, hi;
+};
+Around around() {
   ivec2 at = ivec2(gl_FragCoord.xy);
   ivec2 last = textureSize(uPicture, 0) - 1;
-  vec3 m = texelFetch(uPicture, at, 0).rgb;
-  float lm = luma(m);
-  float nw = luma(texelFetch(uPicture, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
-  float ne = luma(texelFetch(uPicture, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
-  float sw = luma(texelFetch(uPicture, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
-  float se = luma(texelFetch(uPicture, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
-  float lo = min(lm, min(min(nw, ne), min(sw, se)));
-  float hi = max(lm, max(max(nw, ne), max(sw, se)));
-  // Flat areas and faint edges keep their pixels as they are.
-  if (hi - lo < max(0.0312, hi * 0.125)) return m;
-  vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-  float shortest = min(abs(along.x), abs(along.y)) + max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  Around a;
+  a.m = texelFetch(uPicture, at, 0).rgb;
+  a.nw = luma(texelFetch(uPicture, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+  a.ne = luma(texelFetch(uPicture, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+  a.sw = luma(texelFetch(uPicture, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+  a.se = luma(texelFetch(uPicture, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
+  float lm = luma(a.m);
+  a.lo = min(lm, min(min(a.nw, a.ne), min(a.sw, a.se)));
+  a.hi = max(lm, max(max(a.nw, a.ne), max(a.sw, a.se)));
+  return a;
+}
+// Flat areas and faint edges keep their pixels as they are.
+bool onEdge(Around a) { return a.hi - a.lo >= max(0.0312, a.hi * 0.125); }
+vec4 veiled(vec3 c) { return vec4(c * (1.0 - uVeil.a) + uVeil.rgb, 1.0); }
+)";
+
+// The first pass: an edge's pixels are marked nearest.
+const char* const kEdgeMarkFragment = R"(
+void main() {
+  Around a = around();
+  gl_FragDepth = onEdge(a) ? 0.0 : 1.0;
+  fragColor = veiled(a.m);
+}
+)";
+
+// The second pass, drawn halfway deep: only the marked pixels are nearer.
+// It checks for itself too, so that a target without depth loses only time.
+const char* const kSmoothFragment = R"(
+in vec2 vUv;
+uniform vec2 uTexel;
+vec3 smoothed(Around a) {
+  vec2 along = vec2((a.sw + a.se) - (a.nw + a.ne), (a.nw + a.sw) - (a.ne + a.se));
+  float shortest = min(abs(along.x), abs(along.y)) + max((a.nw + a.ne + a.sw + a.se) * 0.03125, 1.0 / 128.0);
   along = clamp(along / shortest, -8.0, 8.0) * uTexel;
   vec3 inner = 0.5 * (texture(uPicture, vUv - along / 6.0).rgb + texture(uPicture, vUv + along / 6.0).rgb);
   vec3 outer = 0.5 * inner + 0.25 * (texture(uPicture, vUv - along * 0.5).rgb + texture(uPicture, vUv + along * 0.5).rgb);
   float lOuter = luma(outer);
-  return lOuter < lo || lOuter > hi ? inner : outer;
+  return lOuter < a.lo || lOuter > a.hi ? inner : outer;
 }
-void main() { fragColor = vec4(smoothed() * (1.0 - uVeil.a) + uVeil.rgb, 1.0); }
+void main() {
+  Around a = around();
+  fragColor = veiled(onEdge(a) ? smoothed(a) : a.m);
+}
 )";
 
 }  // namespace hh::gl::shaders

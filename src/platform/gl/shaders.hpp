@@ -15,6 +15,8 @@ extern const char* const kSkyShowFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSmoothVertex;
+extern const char* const kEdgeCommon;
+extern const char* const kEdgeMarkFragment;
 extern const char* const kSmoothFragment;
 
 }  // namespace hh::gl::shaders

@@ -248,6 +248,26 @@ TEST_F(RendererTest, EveryEdgeSmoothingDrawsTheSamePictureAwayFromEdges) {
   }
 }
 
+// The smoothing pass does touch the edges: the stairs of a slanted box's
+// sides take shades between the box and the sky, which one sample a pixel
+// never gives, while a square-on box's inside stays as it is.
+TEST_F(RendererTest, EdgeSmoothingSoftensTheStairsOfASlantedEdge) {
+  place(box(kRed), {0, 0, 8}).setRotation(glm::angleAxis(glm::radians(25.0f), glm::vec3{0, 0, 1}));
+  const auto drawnWith = [&](gl::AntiAliasing aa) {
+    renderer_ = std::make_unique<gl::Renderer>(gl::RendererOptions{aa, {}, {}});
+    return draw();
+  };
+  const gl::Image sharp = drawnWith(gl::AntiAliasing::Off);
+  const gl::Image smoothed = drawnWith(gl::AntiAliasing::Fxaa);
+  int softened = 0;
+  for (int y = 0; y < kSize.y; ++y)
+    for (int x = 0; x < kSize.x; ++x)
+      if (colorDistance(smoothed.at(x, y), glm::vec3{sharp.at(x, y)} / 255.0f) > 0.1f) ++softened;
+  // The box's sides run some 150 pixels around it on screen.
+  EXPECT_GT(softened, 60);
+  EXPECT_EQ(pixelOf(smoothed, {0, 0, 8}), pixelOf(sharp, {0, 0, 8}));
+}
+
 // The sky lies at no distance: a camera that slides without turning sees
 // it as a camera freshly put there does.
 TEST_F(RendererTest, ASlidingCameraSeesTheSkyAsAFreshOneThere) {
