@@ -82,7 +82,9 @@ Model buildRoad() {
   pave(mesh, stretch);
   kerbs(stretch, [&](float) -> Mesh& { return mesh; });
   Model model;
-  shapes::addPart(model, std::move(mesh)).gloss = 0.05f;
+  // Matt: the camera never looks down steeply enough from the sun's side to
+  // catch a sheen on it, and a glossy part costs every pixel it covers.
+  shapes::addPart(model, std::move(mesh));
   return model;
 }
 
