@@ -2,6 +2,7 @@
 #include <glm/gtc/constants.hpp>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "scene/model_shapes.hpp"
 #include "scene/models.hpp"
@@ -25,12 +26,30 @@ constexpr glm::vec3 kCapYellow{1.0f, 0.82f, 0.15f};
 // tall phone screen, and eight sides to its rim round it as well as twelve.
 constexpr float kCoinFarFrom = 90.0f;
 
+// How a coin's raised face stands out of its rim.
+enum class Relief {
+  Walled,  // with the sides of its step
+  Flat,    // only its two faces: far off, the step is under half a pixel
+};
+
 // A coin with `rim` sides to its rim and `face` to its raised face.
-Model buildCoin(int rim, int face) {
+Model buildCoin(int rim, int face, Relief relief) {
   Mesh mesh;
   // Face on to the camera at rest, turning about the vertical.
-  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.55f, 0.14f, rim, kGoldRim, kGold);
-  shapes::cylinder(mesh, at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f}), 0.36f, 0.2f, face, kGold, kGoldLight);
+  const glm::mat4 upright = at({0.0f, 1.05f, 0.0f}, {90.0f, 0.0f, 0.0f});
+  shapes::cylinder(mesh, upright, 0.55f, 0.14f, rim, kGoldRim, kGold);
+  if (relief == Relief::Walled) {
+    shapes::cylinder(mesh, upright, 0.36f, 0.2f, face, kGold, kGoldLight);
+  } else {
+    for (float side : {-0.1f, 0.1f}) {
+      std::vector<glm::vec3> corners;
+      for (int i = 0; i < face; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(face);
+        corners.push_back(glm::vec3{upright * glm::vec4{0.36f * std::cos(a), side, 0.36f * std::sin(a), 1.0f}});
+      }
+      shapes::face(mesh, corners, glm::vec3{upright[3]}, kGoldLight);
+    }
+  }
   Model model;
   ModelPart& part = addPart(model, std::move(mesh));
   part.motion = spinAndHover(200.0f, 0.08f, 0.9f);
@@ -111,8 +130,8 @@ Model buildFuelCan() {
 
 std::shared_ptr<const Model> coin() {
   static const auto model = [] {
-    Model near = buildCoin(12, 10);
-    near.far = std::make_shared<const Model>(buildCoin(8, 6));
+    Model near = buildCoin(12, 10, Relief::Walled);
+    near.far = std::make_shared<const Model>(buildCoin(8, 6, Relief::Flat));
     near.farFrom = kCoinFarFrom;
     return std::make_shared<const Model>(std::move(near));
   }();
