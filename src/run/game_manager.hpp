@@ -118,6 +118,7 @@ class GameManager : public Component {
   glm::vec3 steadyPosition() const { return carStadyPosition; }
   glm::vec3 resetPosition() const { return carResetPosition; }
   float passingLine() const { return botCarRestPos; }
+  float roadSpacing() const { return roadZ; }
   int rowsSpawned() const { return rowsSpawned_; }
 
  private:

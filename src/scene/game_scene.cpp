@@ -94,6 +94,16 @@ void GameScene::Parts::buildWorld() {
   };
   o.road1 = make("road1", models::road());
   o.road2 = make("road2", models::road());
+  // The run scrolls two road pieces; copies riding on them, two spacings
+  // ahead and behind, carry the road out into the haze and back past the
+  // menu's camera. The ground has no road of its own under them: a software
+  // GPU pays for every pixel of a road the pieces hide.
+  for (GameObject piece : {o.road1, o.road2})
+    for (float spacings : {-2.0f, 2.0f}) {
+      GameObject copy = make("roadCopy", models::road());
+      copy.setPosition(piece.position() + glm::vec3{0.0f, 0.0f, spacings * gameManager.roadSpacing()});
+      copy.setParent(piece);
+    }
   o.ground1 = make("ground1", models::ground());
   o.ground2 = make("ground2", models::ground());
   scene.create("roadCollider").setBodyShape(kRoadBody);

@@ -32,25 +32,21 @@ struct Stretch {
   float back, front;
   int dashes;
   int kerbBlocks;
-  float kerbInset;  // kerbs drawn this much smaller hide inside another stretch's
 };
 
 constexpr float kDecal = 0.015f;  // paint lies just above the asphalt
 constexpr float kShoulderEdge = 8.6f;
 
-// The kerb's blocks of a stretch, each into the mesh `into` gives for its z.
-// A block's bottom lies under the road, and its ends against the blocks
-// beside it: only the stretch's two ends show.
-template <typename MeshAt>
-void kerbs(const Stretch& s, MeshAt into) {
+// The kerb's blocks of a stretch. A block's bottom lies under the road, and
+// its ends against the blocks beside it: only the stretch's two ends show.
+void kerbs(Mesh& mesh, const Stretch& s) {
   const float block = (s.front - s.back) / static_cast<float>(s.kerbBlocks);
-  const float in = s.kerbInset;
   for (float side : {-1.0f, 1.0f})
     for (int i = 0; i < s.kerbBlocks; ++i) {
       const float z = s.back + block * (static_cast<float>(i) + 0.5f);
       const unsigned faces = shapes::kLeftFace | shapes::kRightFace | shapes::kTopFace |
                              (i == 0 ? shapes::kBackFace : 0u) | (i + 1 == s.kerbBlocks ? shapes::kFrontFace : 0u);
-      shapes::box(into(z), {side * 8.9f, 0.06f - in, z}, {0.6f - 2 * in, 0.36f, block - 2 * in},
+      shapes::box(mesh, {side * 8.9f, 0.06f, z}, {0.6f, 0.36f, block},
                   i % 2 ? kKerbWhite : kKerbRed, faces);
     }
 }
@@ -78,9 +74,9 @@ void pave(Mesh& mesh, const Stretch& s) {
 // A road piece covers local z from -151 to -20, 131 long.
 Model buildRoad() {
   Mesh mesh;
-  const Stretch stretch{-151.0f, -20.0f, 16, 40, 0.0f};
+  const Stretch stretch{-151.0f, -20.0f, 16, 40};
   pave(mesh, stretch);
-  kerbs(stretch, [&](float) -> Mesh& { return mesh; });
+  kerbs(mesh, stretch);
   Model model;
   // Matt: the camera never looks down steeply enough from the sun's side to
   // catch a sheen on it, and a glossy part costs every pixel it covers.
@@ -128,21 +124,14 @@ Model buildGround() {
     floorQuad(grass, {-kGroundHalfWidth, z}, {-kShoulderEdge, z + band}, 0.0f, color);
     floorQuad(grass, {kShoulderEdge, z}, {kGroundHalfWidth, z + band}, 0.0f, color);
   }
-  // The road goes on over the ground, under the road pieces, so that it does
-  // not end where they do: behind the car, seen from the menu's camera.
-  // Its kerbs, a little smaller, hide inside the pieces' kerbs.
-  // Its kerbs, in stretches of their own, so that the renderer leaves out
-  // all but the few in view (most of the ground's triangles).
-  const Stretch road{-kGroundHalfLength, kGroundHalfLength, 61, 152, 0.02f};
-  pave(grass, road);
+  // The road between the fields is the road pieces' (see the scene).
+  // Trees in stretches along the piece, each its own part, so that the
+  // renderer leaves out all but the few in view.
   const int stretches = 10;
   auto stretchOf = [&](float z) {
     const auto i = static_cast<std::size_t>((z + kGroundHalfLength) / (2.0f * kGroundHalfLength) * stretches);
     return std::min(i, static_cast<std::size_t>(stretches) - 1);
   };
-  std::vector<Mesh> kerbStretches(stretches);
-  kerbs(road, [&](float z) -> Mesh& { return kerbStretches[stretchOf(z)]; });
-  // Trees in stretches along the piece, each its own part, likewise.
   std::vector<Mesh> trees(stretches);
   Scatter scatter;
   for (int i = 0; i < 170; ++i) {
@@ -160,7 +149,6 @@ Model buildGround() {
   }
   Model model;
   shapes::addPart(model, std::move(grass));
-  for (Mesh& stretch : kerbStretches) shapes::addPart(model, std::move(stretch));
   for (Mesh& stretch : trees) shapes::addPart(model, std::move(stretch));
   return model;
 }
