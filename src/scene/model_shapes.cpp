@@ -172,7 +172,8 @@ void cylinder(Mesh& mesh, const glm::mat4& place, float radius, float length, in
   transform(mesh, first, place);
 }
 
-void cone(Mesh& mesh, const glm::mat4& place, float radius, float height, int segments, glm::vec3 color) {
+void cone(Mesh& mesh, const glm::mat4& place, float radius, float height, int segments, glm::vec3 color,
+          ConeBase closed) {
   const std::size_t first = mesh.vertices.size();
   std::vector<glm::vec3> base;
   const float step = glm::two_pi<float>() / static_cast<float>(segments);
@@ -189,7 +190,7 @@ void cone(Mesh& mesh, const glm::mat4& place, float radius, float height, int se
     triangle(mesh, v0, v1, tip);
     base.push_back(onCircle(a0) * radius);
   }
-  face(mesh, base, {0, height * 0.5f, 0}, color);
+  if (closed == ConeBase::Closed) face(mesh, base, {0, height * 0.5f, 0}, color);
   transform(mesh, first, place);
 }
 

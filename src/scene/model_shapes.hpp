@@ -50,8 +50,11 @@ void prism(Mesh& mesh, const std::vector<glm::vec2>& profile, float halfWidth, g
 void cylinder(Mesh& mesh, const glm::mat4& place, float radius, float length, int segments, glm::vec3 sideColor,
               glm::vec3 capColor);
 
+// Whether a cone is closed by its base, which some cones hide.
+enum class ConeBase { Closed, Open };
 // A cone along y from its base at 0 to its tip at height.
-void cone(Mesh& mesh, const glm::mat4& place, float radius, float height, int segments, glm::vec3 color);
+void cone(Mesh& mesh, const glm::mat4& place, float radius, float height, int segments, glm::vec3 color,
+          ConeBase base = ConeBase::Closed);
 
 // A ring in the x-y plane around the origin, over arcDegrees starting from +x
 // (towards +y).

@@ -98,14 +98,19 @@ class Scatter {
   std::uint64_t state_ = 0x9e3779b97f4a7c15ull;
 };
 
+// A trunk stands on the grass with its top inside the crown; no camera
+// looks up at a tree from lower than the lowest branches.
+constexpr unsigned kTrunkFaces = shapes::kAllFaces & ~(shapes::kTopFace | shapes::kBottomFace);
+
 void pineTree(Mesh& mesh, glm::vec3 at, float scale) {
-  shapes::box(mesh, at + glm::vec3{0, 0.8f, 0} * scale, glm::vec3{0.5f, 1.6f, 0.5f} * scale, kTrunk);
-  shapes::cone(mesh, shapes::at(at + glm::vec3{0, 1.2f, 0} * scale), 1.7f * scale, 3.2f * scale, 7, kPine);
+  shapes::box(mesh, at + glm::vec3{0, 0.8f, 0} * scale, glm::vec3{0.5f, 1.6f, 0.5f} * scale, kTrunk, kTrunkFaces);
+  shapes::cone(mesh, shapes::at(at + glm::vec3{0, 1.2f, 0} * scale), 1.7f * scale, 3.2f * scale, 7, kPine,
+               shapes::ConeBase::Open);
   shapes::cone(mesh, shapes::at(at + glm::vec3{0, 2.9f, 0} * scale), 1.2f * scale, 2.6f * scale, 7, kPineTop);
 }
 
 void roundTree(Mesh& mesh, glm::vec3 at, float scale) {
-  shapes::box(mesh, at + glm::vec3{0, 0.9f, 0} * scale, glm::vec3{0.45f, 1.8f, 0.45f} * scale, kTrunk);
+  shapes::box(mesh, at + glm::vec3{0, 0.9f, 0} * scale, glm::vec3{0.45f, 1.8f, 0.45f} * scale, kTrunk, kTrunkFaces);
   shapes::sphere(mesh, shapes::at(at + glm::vec3{0, 2.9f, 0} * scale), 1.6f * scale, 7, kLeaves);
 }
 
