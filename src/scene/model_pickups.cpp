@@ -131,7 +131,11 @@ Model buildFuelCan() {
 std::shared_ptr<const Model> coin() {
   static const auto model = [] {
     Model near = buildCoin(12, 10, Relief::Walled);
-    near.far = std::make_shared<const Model>(buildCoin(8, 6, Relief::Flat));
+    Model far = buildCoin(8, 6, Relief::Flat);
+    // Its glint would be a pixel or two, mostly lost in the haze: matt, it
+    // takes the cheaper shader.
+    far.parts.front().gloss = 0.0f;
+    near.far = std::make_shared<const Model>(std::move(far));
     near.farFrom = kCoinFarFrom;
     return std::make_shared<const Model>(std::move(near));
   }();
