@@ -46,8 +46,7 @@ void kerbs(Mesh& mesh, const Stretch& s) {
       const float z = s.back + block * (static_cast<float>(i) + 0.5f);
       const unsigned faces = shapes::kLeftFace | shapes::kRightFace | shapes::kTopFace |
                              (i == 0 ? shapes::kBackFace : 0u) | (i + 1 == s.kerbBlocks ? shapes::kFrontFace : 0u);
-      shapes::box(mesh, {side * 8.9f, 0.06f, z}, {0.6f, 0.36f, block},
-                  i % 2 ? kKerbWhite : kKerbRed, faces);
+      shapes::box(mesh, {side * 8.9f, 0.06f, z}, {0.6f, 0.36f, block}, i % 2 ? kKerbWhite : kKerbRed, faces);
     }
 }
 
