@@ -7,6 +7,8 @@
 #include <glm/geometric.hpp>
 #include <string>
 
+#include "support/model_bounds.hpp"
+
 namespace hh {
 namespace {
 
@@ -30,19 +32,8 @@ const Named kAll[] = {
     {"frontFire", models::frontFire},
 };
 
-struct Box {
-  glm::vec3 lo{1e9f}, hi{-1e9f};
-};
-
-Box boundsOf(const Model& model) {
-  Box b;
-  for (const ModelPart& p : model.parts)
-    for (const Vertex& v : p.mesh.vertices) {
-      b.lo = glm::min(b.lo, v.position);
-      b.hi = glm::max(b.hi, v.position);
-    }
-  return b;
-}
+using test::Box;
+using test::boundsOf;
 
 // The renderer culls the faces turned away from the camera by their winding:
 // a triangle wound against its normals vanishes from the screen.

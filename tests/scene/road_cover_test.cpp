@@ -7,22 +7,12 @@
 #include "run/camera_poses.hpp"
 #include "scene/models.hpp"
 #include "support/game_fixture.hpp"
+#include "support/model_bounds.hpp"
 
 namespace hh {
 namespace {
 
 class RoadCoverTest : public test::GameFixture {};
-
-// Where along z the road model lies in its own axes.
-std::pair<float, float> roadExtent() {
-  float back = 1e9f, front = -1e9f;
-  for (const ModelPart& part : models::road()->parts)
-    for (const Vertex& v : part.mesh.vertices) {
-      back = std::min(back, v.position.z);
-      front = std::max(front, v.position.z);
-    }
-  return {back, front};
-}
 
 // The ground has no road of its own: wherever the pieces have scrolled to,
 // the pieces and the copies riding on them leave no gap in the road from
@@ -31,7 +21,7 @@ std::pair<float, float> roadExtent() {
 TEST_F(RoadCoverTest, TheRoadRunsUnbrokenFromHazeToHaze) {
   build();
   gm().initGame();
-  const auto [back, front] = roadExtent();
+  const test::Box road = test::boundsOf(*models::road());
   const float haze = scene().look.hazeFull;
   const float behind = kCameraHome.z - haze, ahead = kRunCameraPosition.z + haze;
   int leaps = 0;
@@ -43,7 +33,7 @@ TEST_F(RoadCoverTest, TheRoadRunsUnbrokenFromHazeToHaze) {
     std::vector<std::pair<float, float>> stretches;
     scene().forEachObject([&](GameObject o) {
       if (o.model() == models::road() && o.activeInHierarchy())
-        stretches.push_back({o.position().z + back, o.position().z + front});
+        stretches.push_back({o.position().z + road.lo.z, o.position().z + road.hi.z});
     });
     std::sort(stretches.begin(), stretches.end());
     float reached = behind;
