@@ -121,6 +121,9 @@ void GameManager::endManoeuvres() {
 
 void GameManager::initGame() {
   endManoeuvres();
+  // An offer left open by the last run would end this one when it runs out.
+  gameMenu->disableContinueBox();
+  isGameOver_ = false;
   score->resetCurrentScore();
   score->resetCurrentCoin();
   powerUpManager->disableCarMagnet();
@@ -147,6 +150,10 @@ void GameManager::initGame() {
 
 void GameManager::resetGame() {
   endManoeuvres();
+  // Left open, the offer would run out on the main menu and show the
+  // game-over screen over it.
+  gameMenu->disableContinueBox();
+  isGameOver_ = false;
   while (!bots.empty()) destroyFrontRow();
   // Only the front fuel can goes; the other pickups stand still until the
   // next run clears them.

@@ -196,6 +196,8 @@ class GameManager : public Component {
   glm::quat cameraResetRotation{1, 0, 0, 0};
   glm::vec3 carStadyPosition{0.0f};
   bool tutorialPause = false;
+  // GameEnd has ended this run; the next run's start or going home clears it.
+  bool isGameOver_ = false;
   int rowsSpawned_ = 0;
 };
 

@@ -21,6 +21,10 @@ void GameManager::gameCollided() {
 }
 
 void GameManager::GameEnd() {
+  // A run ends once: a second traffic car touched in a tutorial crash
+  // changes nothing.
+  if (isGameOver_) return;
+  isGameOver_ = true;
   gameMenu->resetAllPowers();
   isMagnetEnabled = false;
   hasCollided = true;

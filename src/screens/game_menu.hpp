@@ -75,6 +75,9 @@ class GameMenu : public Component {
   void showYouRock();
 
   void enableContinueBox();
+  // Closes a running offer where it stands, with no game over and the price
+  // kept: an offer belongs to its run, and a run left or begun anew ends it.
+  void disableContinueBox();
   void ContinueButtonClicked();
   void resetDiamond();
 

@@ -33,6 +33,12 @@ void GameMenu::enableContinueBox() {
   continueBox.setActive(true);
 }
 
+void GameMenu::disableContinueBox() {
+  continueValue = 2.0f;
+  continueBox.setActive(false);
+  nodiamond.setActive(false);
+}
+
 void GameMenu::ContinueButtonClicked() {
   if (score->getTotalDiamonds() < diamond) {
     // The offer keeps running while the message shows.

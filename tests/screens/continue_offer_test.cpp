@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,10 +25,11 @@ class ContinueOffer : public test::GameFixture {
   bool tap(std::string_view button) { return test::tap(scene(), button); }
   bool seen(std::string_view name) { return test::seen(scene(), name); }
   std::string text(std::string_view label) { return test::text(scene(), label); }
-  bool ended() {
-    for (const std::string& item : game().analytics().takeReported())
-      if (item == "Ended") return true;
-    return false;
+  bool ended() { return endings() > 0; }
+  // How many times "Ended" was reported since the last look.
+  long endings() {
+    const std::vector<std::string> items = game().analytics().takeReported();
+    return std::count(items.begin(), items.end(), "Ended");
   }
   // The car touches the first traffic car on the road, once there is one.
   void crash() {
@@ -132,6 +135,75 @@ TEST_F(ContinueOffer, APaidPriceOutlivesHomeAndANewRun) {
   crash();
   EXPECT_EQ(text("diamondValue"), "2");
   EXPECT_EQ(hud().continuePrice(), 2);
+}
+
+// An offer belongs to its run: going home or beginning a run ends it where
+// it stands, with no game over and the price kept, whatever the player does
+// next.
+TEST_F(ContinueOffer, AnOfferEndsWithItsRun) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    const char* screen;  // the one canvas shown 200 frames later
+    bool intro;          // a run started from the menu, after the intro
+  };
+  const std::vector<Case> cases{
+      {"pause, home", [&] { tap("pauseButton"), tap("homeButton"); }, "mainMenu", false},
+      {"pause, home, shop", [&] { tap("pauseButton"), tap("homeButton"), tap("shopButton"); }, "shopMenu", false},
+      {"pause, home, start", [&] { tap("pauseButton"), tap("homeButton"), tap("startButton"); }, "gameMenu", true},
+      {"a run begun anew", [&] { gm().initGame(); }, "gameMenu", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    close();
+    start(1);
+    crash();
+    ASSERT_TRUE(tap("continueButton"));  // the last diamond: the next offer asks 2
+    crash();
+    ASSERT_TRUE(tap("continueButton"));  // too few
+    ASSERT_TRUE(seen("nodiamond"));
+    endings();
+
+    c.act();
+    EXPECT_FLOAT_EQ(hud().offerTimer(), 2.0f);
+    EXPECT_FALSE(hud().continueBox.activeSelf());
+    EXPECT_FALSE(hud().nodiamond.activeSelf());
+    EXPECT_EQ(hud().continuePrice(), 2);
+    EXPECT_EQ(text("diamondValue"), "2");
+    // No game over turns up meanwhile, so there is no New Game to press.
+    for (int f = 0; f < 200; ++f) {
+      frames(1);
+      ASSERT_FALSE(seen("playButton")) << f;
+    }
+    EXPECT_EQ(endings(), 0);
+    for (const char* canvas : {"mainMenu", "shopMenu", "gameMenu", "pauseMenu"})
+      EXPECT_EQ(seen(canvas), std::string_view(canvas) == c.screen) << canvas;
+    if (c.intro) {
+      EXPECT_TRUE(gm().gameStarted());
+      EXPECT_EQ(gm().mainCamera.position(), glm::vec3(0, 10, -14));
+    }
+  }
+}
+
+// Behind the pause screen the offer runs on, and when it runs out the
+// game-over layout takes the pause layout's place; it ends the run once.
+TEST_F(ContinueOffer, AnOfferLeftBehindThePauseScreenRunsOutThere) {
+  start(0);
+  crash();
+  frames(10);
+  ASSERT_TRUE(tap("pauseButton"));
+  endings();
+  frames(90);
+  EXPECT_TRUE(seen("resumeButton"));
+  EXPECT_EQ(endings(), 0);
+  frames(1);
+  EXPECT_EQ(endings(), 1);
+  EXPECT_TRUE(seen("pauseMenu"));
+  EXPECT_TRUE(seen("playButton"));
+  EXPECT_TRUE(seen("gameOverImage"));
+  EXPECT_FALSE(seen("resumeButton"));
+  frames(200);
+  EXPECT_EQ(endings(), 0);
 }
 
 }  // namespace

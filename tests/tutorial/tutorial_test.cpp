@@ -204,6 +204,9 @@ TEST_F(TutorialTest, ACrashEndsTheRunAndTheNextStartsTheScriptAgain) {
   game().car().onContact(gm().bots[0][0]);
   EXPECT_TRUE(gm().collided());
   EXPECT_EQ(game().analytics().takeReported(), std::vector<std::string>{"Ended"});
+  // A second touch of the same crash ends nothing more.
+  game().car().onContact(gm().bots[0][0]);
+  EXPECT_TRUE(game().analytics().takeReported().empty());
   EXPECT_FALSE(seen("continueBox"));
   EXPECT_FLOAT_EQ(game().gameMenu().offerTimer(), 2.0f);
   EXPECT_TRUE(seen("playButton"));
