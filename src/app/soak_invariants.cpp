@@ -108,7 +108,9 @@ std::optional<Breach> SoakInvariants::ledger() {
     spent_ += static_cast<long long>(bought) * last_.price[t];
     levelsBought_ += bought;
   }
-  const int paid = last_.continuePrice > 0 && now.continuePrice == 2 * last_.continuePrice ? last_.continuePrice : 0;
+  const bool doubled = last_.continuePrice > 0 && now.continuePrice != last_.continuePrice &&
+                       now.continuePrice == GameMenu::nextContinuePrice(last_.continuePrice);
+  const int paid = doubled ? last_.continuePrice : 0;
   if (paid > 0) ++continuesPaid_;
 
   // Diamonds gone from the road since the last frame, collected or passed.

@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,6 +97,10 @@ class GameMenu : public Component {
 
   float offerTimer() const { return continueValue; }
   int continuePrice() const { return diamond; }
+  // The price of the continue after one paid at `price`: twice as much, up
+  // to the largest whole number, so that no number of continues wraps it
+  // round to a price that pays the player.
+  static int nextContinuePrice(int price) { return price > INT_MAX / 2 ? INT_MAX : price * 2; }
   // The animation controller that plays an arrow's clips, on a child of the arrow.
   Animator* arrowAnimator(const Image* arrow) const;
 

@@ -47,7 +47,7 @@ void GameMenu::ContinueButtonClicked() {
     return;
   }
   const int price = diamond;
-  diamond *= 2;
+  diamond = nextContinuePrice(diamond);
   diamondValue->text = std::to_string(diamond);
   continueValue = 2.0f;
   continueBox.setActive(false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -135,6 +136,29 @@ TEST_F(ContinueOffer, APaidPriceOutlivesHomeAndANewRun) {
   crash();
   EXPECT_EQ(text("diamondValue"), "2");
   EXPECT_EQ(hud().continuePrice(), 2);
+}
+
+// From a total at the largest saved number, 31 paid continues spend it all;
+// the price then stays at that number, and a tap can only be refused.
+TEST_F(ContinueOffer, ThePriceStopsAtTheLargestNumberAndAPaymentNeverRaisesTheTotal) {
+  start(INT_MAX);
+  long long price = 1;
+  for (int paid = 0; paid < 31; ++paid, price *= 2) {
+    crash();
+    ASSERT_EQ(text("diamondValue"), std::to_string(price));
+    const int before = game().score().getTotalDiamonds();
+    ASSERT_TRUE(tap("continueButton"));
+    ASSERT_EQ(game().score().getTotalDiamonds(), before - price) << paid;
+  }
+  EXPECT_EQ(game().score().getTotalDiamonds(), 0);
+  crash();
+  EXPECT_EQ(text("diamondValue"), "2147483647");
+  EXPECT_EQ(hud().continuePrice(), INT_MAX);
+  ASSERT_TRUE(tap("continueButton"));
+  EXPECT_TRUE(seen("nodiamond"));
+  EXPECT_TRUE(gm().collided());
+  EXPECT_EQ(game().score().getTotalDiamonds(), 0);
+  EXPECT_EQ(store().getInt("totalDiamonds", -1), 0);
 }
 
 // An offer belongs to its run: going home or beginning a run ends it where
