@@ -13,14 +13,24 @@ constexpr const char* kHighScore = "highscore";
 }  // namespace
 
 void MainMenu::start() {
-  startButton->onClick([this] { StartButtonClicked(); });
-  shopButton->onClick([this] { ShopButtonClicked(); });
+  onPress(startButton, &MainMenu::StartButtonClicked);
+  onPress(shopButton, &MainMenu::ShopButtonClicked);
   highScore = scene_.store().getInt(kHighScore, highScore);
   highScoreValue->text = std::to_string(highScore);
   quitbox.setActive(false);
-  quit->onClick([this] { QuitButtonClicked(); });
-  yes->onClick([this] { YesButtonClicked(); });
-  no->onClick([this] { NoButtonClicked(); });
+  onPress(quit, &MainMenu::QuitButtonClicked);
+  onPress(yes, &MainMenu::YesButtonClicked);
+  onPress(no, &MainMenu::NoButtonClicked);
+}
+
+// The menu goes only at the end of the frame in which Start acted: a second
+// press in that frame (Enter with a tap, a quick second tap) would run a
+// second intro, or open the shop or the quit box over the run. The back key
+// is not a press of the menu; it works the quit box in every state.
+void MainMenu::onPress(Button* button, void (MainMenu::*handler)()) {
+  button->onClick([this, handler] {
+    if (!isStarting) (this->*handler)();
+  });
 }
 
 void MainMenu::frame() {
@@ -35,6 +45,7 @@ void MainMenu::setHighScore(int currentScore) {
 }
 
 void MainMenu::StartButtonClicked() {
+  isStarting = true;
   main->startGame();
   analytics->report("Start");
 }

@@ -29,7 +29,11 @@ class MainMenu : public Component {
   void start() override;
   void frame() override;
 
-  void enable() { mainMenu->enabled = true; }
+  // Shown again, the menu takes presses again.
+  void enable() {
+    mainMenu->enabled = true;
+    isStarting = false;
+  }
   void disable() { mainMenu->enabled = false; }
   // Keeps a run's score when it beats the best so far; an equal one changes nothing.
   void setHighScore(int currentScore);
@@ -45,11 +49,15 @@ class MainMenu : public Component {
 
  private:
   void closeQuitBox();
+  // Attaches a handler that a press reaches only until Start has acted.
+  void onPress(Button* button, void (MainMenu::*handler)());
   GameObject startButtonObject() const { return scene_.object(startButton->object()); }
 
   Scene& scene_;
   bool isQuitting = false;
   int highScore = 0;
+  // Start has acted; the menu stays on screen to the end of that frame.
+  bool isStarting = false;
 };
 
 }  // namespace hh

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/math.hpp"
+#include "platform/ui/layout.hpp"
 #include "screens/main.hpp"
 #include "screens/main_menu.hpp"
 #include "screens/pause_menu.hpp"
@@ -212,6 +213,63 @@ TEST_F(ScreenFlow, PauseScreenFollowsTheScoreInPlainDigitsAndHudLabelsAreZeroFil
   const std::string stopped = std::to_string(game().score().getCurrentScore());
   frames(30);
   EXPECT_EQ(test::text(scene(), "pauseMenuScore"), stopped);
+}
+
+// Start hides the menu only at the end of its frame; until the menu is shown
+// again it takes no further press, so the first press of a frame wins.
+TEST_F(ScreenFlow, TheFirstPressOfAFrameWins) {
+  const glm::vec2 onStart = ui::boxOf(*game().mainMenu().startButton, scene().screen).centre();
+  auto touch = [&](TouchPhase phase) { scene().input().addTouch({phase, onStart}); };
+  // A tap whose release comes in the frame of the presses.
+  auto tapBegun = [&] {
+    touch(TouchPhase::Began);
+    frames(1);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> before;   // the frames before
+    std::function<void()> presses;  // all in one frame
+    Screen after;
+  };
+  const std::vector<Case> cases{
+      {"start alone", [] {}, [&] { tap("startButton"); }, Screen::Intro},
+      {"two clicks on start", [] {}, [&] { tap("startButton"), tap("startButton"); }, Screen::Intro},
+      {"a tap on start and Enter", tapBegun,
+       [&] { touch(TouchPhase::Ended), scene().input().pressKey(Key::Enter); }, Screen::Intro},
+      {"a click on start and Space", [] {},
+       [&] { tap("startButton"), scene().input().pressKey(Key::Space); }, Screen::Intro},
+      {"two taps on start", [] {},
+       [&] { touch(TouchPhase::Began), touch(TouchPhase::Ended), touch(TouchPhase::Began), touch(TouchPhase::Ended); },
+       Screen::Intro},
+      {"start and shop", [] {}, [&] { tap("startButton"), tap("shopButton"); }, Screen::Intro},
+      {"start and quit", [] {}, [&] { tap("startButton"), tap("quit"); }, Screen::Intro},
+      {"shop and start", [] {}, [&] { tap("shopButton"), tap("startButton"); }, Screen::Shop},
+  };
+  std::size_t introRoutines = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    close();
+    build();
+    c.before();
+    const glm::quat home = gm().mainCamera.rotation();
+    const std::size_t routines = scene().routineCount();
+    c.presses();
+    frames(1);
+    EXPECT_EQ(screen(), c.after);
+    if (c.after == Screen::Shop) {
+      EXPECT_EQ(reported(), Items{});
+      continue;
+    }
+    EXPECT_EQ(reported(), Items{"Start"});
+    // One intro: the routines of a lone Start, and a turn made once.
+    if (introRoutines == 0) introRoutines = scene().routineCount() - routines;
+    EXPECT_EQ(scene().routineCount() - routines, introRoutines);
+    EXPECT_FALSE(game().mainMenu().quitting());
+    for (int f = 0; f < 400 && !gm().gameStarted(); ++f) frames(1);
+    EXPECT_EQ(screen(), Screen::Running);
+    EXPECT_NEAR(std::abs(glm::dot(gm().mainCamera.rotation(), home * eulerDegrees(24, 180, 0))), 1.0f, 1e-6f);
+    EXPECT_EQ(reported(), Items{});
+  }
 }
 
 // The back key opens and closes the quit box in every screen state; the box
