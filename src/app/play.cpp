@@ -15,6 +15,7 @@
 
 #include "app/autopilot.hpp"
 #include "app/option_values.hpp"
+#include "app/window_away.hpp"
 #include "audio/clip_maker.hpp"
 #include "scene/screen_preview.hpp"
 #include "platform/data_dir.hpp"
@@ -123,14 +124,13 @@ void runPlay(const PlayOptions& o) {
     reportLog(scene.log());
     if (autopilot) autopilot->beforeFrame();
   };
-  // Leaving the window during a run presses the HUD's pause button; there
-  // is nothing to press when no run can be paused. Sound rests while the
-  // window is away.
+  // Sound rests while the window is away.
   loop.onFocusLost = [&] {
-    press(scene, "pauseButton");
+    pauseOnLeaving(scene);
     audio->pause();
   };
   loop.onFocusGained = [&] { audio->resume(); };
+  loop.holdWhileAway = [&] { return holdsWhileAway(scene); };
   sdl::runGameLoop(window, scene, renderer, loop);
   // With one frame, the loop returns as soon as it is on screen.
   if (o.tellFirstFrame)

@@ -25,12 +25,21 @@ class Loop {
   void run() {
     Uint64 last = SDL_GetPerformanceCounter();
     while (!quit_ && !scene_.quitRequested()) {
+      // A counted run steps on whether the window can be seen or not.
+      const bool resting = holding() || (!counted() && window_.unseen());
       SDL_Event event;
-      if (window_.unseen() && SDL_WaitEventTimeout(&event, kUnseenWaitMs)) handle(event);
+      if (resting && SDL_WaitEventTimeout(&event, kUnseenWaitMs)) handle(event);
       while (SDL_PollEvent(&event)) handle(event);
       const Uint64 now = SDL_GetPerformanceCounter();
-      const double seconds = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+      // The time spent resting is not owed to the game.
+      const double seconds =
+          resting ? 0.0 : static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
       last = now;
+      // The clock keeps the fraction it had: the held frame is drawn as it was.
+      if (holding()) {
+        if (!window_.unseen()) draw(counted() ? 1.0f : clock_.fraction());
+        continue;
+      }
       if (counted()) {
         runFrame(true);
         if (framesRun_ >= options_.frames) return finish();
@@ -77,12 +86,16 @@ class Loop {
 
   void lostFocus() {
     input_.cancelTouch();
+    away_ = true;
     if (options_.onFocusLost) options_.onFocusLost();
   }
 
   void gainedFocus() {
+    away_ = false;
     if (options_.onFocusGained) options_.onFocusGained();
   }
+
+  bool holding() const { return away_ && options_.holdWhileAway && options_.holdWhileAway(); }
 
   // The first frame of a refresh takes the window's input; later ones only
   // see the touch still held.
@@ -115,6 +128,7 @@ class Loop {
   InputCollector input_;
   int framesRun_ = 0;
   bool quit_ = false;
+  bool away_ = false;
 };
 
 }  // namespace

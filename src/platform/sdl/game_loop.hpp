@@ -25,13 +25,18 @@ struct LoopOptions {
   // background; and the way back.
   std::function<void()> onFocusLost;
   std::function<void()> onFocusGained;
+  // Asked after onFocusLost and at every turn of the loop while the window
+  // stays away: true holds the game's frames (no frame step, no routine, no
+  // game time) until the window has the focus again, as a phone suspends an
+  // app sent to the background.
+  std::function<bool()> holdWhileAway;
 };
 
 // Runs the scene in the window: fixed game frames of the scene's frame time
 // against real time (at most 4 a refresh), the window's input into the first
 // frame of each refresh, one drawing per refresh with every pose blended by
-// the time left over. Sleeps while the window cannot be seen. Throws
-// std::runtime_error when the screenshot cannot be written.
+// the time left over. Sleeps while the window cannot be seen or the game is
+// held. Throws std::runtime_error when the screenshot cannot be written.
 void runGameLoop(Window& window, Scene& scene, gl::Renderer& renderer, const LoopOptions& options);
 
 }  // namespace hh::sdl
