@@ -93,6 +93,8 @@ Routine GameManager::ShiltCar(float duration) {
   const glm::vec3 to{carLaneX(carLaneState), from.y, from.z};
   const glm::vec3 camerafrom = mainCamera.position();
   const glm::vec3 camerato{cameraLaneX(carLaneState), camerafrom.y, camerafrom.z};
+  // A second lane change in the same frame starts from the first's first pose.
+  if (scene_.routineCount(kLaneChanges) == 0) laneChangeCameraFrom = camerafrom;
   soundManager->playSwipeSound();
   for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) {
     const float f = elapsed / duration;
