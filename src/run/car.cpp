@@ -2,7 +2,6 @@
 
 #include "audio/sound_manager.hpp"
 #include "economy/score.hpp"
-#include "platform/body.hpp"
 #include "powers/power_up_manager.hpp"
 #include "run/game_manager.hpp"
 #include "tutorial/tutorial.hpp"
@@ -16,12 +15,6 @@ void Car::onContact(const Touched& other) {
 
   if (name == "botCar") {
     log.info("Collision Detected");
-    // Traffic is far heavier than the car and moves at the road's speed: left
-    // to physics, the hit would fling the car backwards out of sight, and it
-    // would still be sliding when the run goes on. It stops where it hit.
-    Body& body = gameManager->carObj.body();
-    body.setVelocity({0, 0, 0});
-    body.setAngularVelocity({0, 0, 0});
     soundManager->playCarCrashSound();
     if (tutorial->isTutorial())
       gameManager->GameEnd();

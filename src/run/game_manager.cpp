@@ -110,8 +110,14 @@ void GameManager::placeCarAtReset() {
 }
 
 // A manoeuvre left running would go on moving the car from where the reset
-// put it, towards a lane the car no longer counts as its own.
+// put it, towards a lane the car no longer counts as its own. A lane change
+// stopped part way would leave the camera on its arc, a little off its height
+// and distance for the rest of the run: it gets back those it started from.
 void GameManager::endManoeuvres() {
+  if (scene_.routineCount(kLaneChanges) > 0) {
+    const glm::vec3 cam = mainCamera.position();
+    mainCamera.setPosition({cam.x, laneChangeCameraFrom.y, laneChangeCameraFrom.z});
+  }
   scene_.stopRoutines(kLaneChanges);
   scene_.stopRoutines(kManoeuvres);
   scene_.stopRoutines(kUpright);

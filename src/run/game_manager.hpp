@@ -195,6 +195,9 @@ class GameManager : public Component {
   glm::vec3 cameraResetPosition{0.0f};
   glm::quat cameraResetRotation{1, 0, 0, 0};
   glm::vec3 carStadyPosition{0.0f};
+  // Where the camera stood when the running lane change began. It swings on
+  // an arc about the origin, off its height and distance until the end.
+  glm::vec3 laneChangeCameraFrom{0.0f};
   bool tutorialPause = false;
   // GameEnd has ended this run; the next run's start or going home clears it.
   bool isGameOver_ = false;

@@ -46,7 +46,8 @@ void GameManager::readInput() {
     carAnimationDone = false;
     scene_.startRoutine(ShiltCar(kLaneChangeTime), kLaneChanges);
   }
-  if (jump && jumpState == 0 && !isRocketEnabled) {
+  const bool jumpBegins = jump && jumpState == 0 && !isRocketEnabled;
+  if (jumpBegins) {
     jumpState = 1;
     carAnimationDone = false;
     scene_.startRoutine(Jump(kJumpRise, kJumpTime), kManoeuvres);
@@ -55,9 +56,9 @@ void GameManager::readInput() {
     carBody().applyImpulse({0, -kPushDown, 0});
     scene_.log().info("Pulling Down");
   }
-  // Landing is judged only while no manoeuvre runs, so a jump that has just
-  // begun (the car still on the road) is not taken for landed.
-  if (carAnimationDone && carObj.position().y < carResetPosition.y + 1.0f) jumpState = 0;
+  // In the frame a jump begins the car is still on the road, so that frame
+  // is no landing; any other may be, a lane change's included.
+  if (!jumpBegins && carObj.position().y < carResetPosition.y + 1.0f) jumpState = 0;
 }
 
 void GameManager::evaluateSwipe(glm::vec2 position) {
@@ -92,6 +93,8 @@ Routine GameManager::ShiltCar(float duration) {
   const glm::vec3 to{carLaneX(carLaneState), from.y, from.z};
   const glm::vec3 camerafrom = mainCamera.position();
   const glm::vec3 camerato{cameraLaneX(carLaneState), camerafrom.y, camerafrom.z};
+  // A second lane change in the same frame starts from the first's first pose.
+  if (scene_.routineCount(kLaneChanges) == 0) laneChangeCameraFrom = camerafrom;
   soundManager->playSwipeSound();
   for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) {
     const float f = elapsed / duration;

@@ -71,6 +71,25 @@ TEST_F(CrashTest, ContinueResumesInTheCentreLaneWithTheScoreKept) {
   EXPECT_GT(game().score().getCurrentScore(), score);
 }
 
+// The car's body only rises and falls, so traffic can neither throw it nor
+// set it sliding: a crash in the air lets it fall on to the road.
+TEST_F(CrashTest, ACrashInTheAirLeavesTheCarFallingAsItWas) {
+  scene().input().pressKey(Key::Up);
+  frames(1);
+  while (!gm().manoeuvreDone()) frames(1);
+  frames(10);
+  Body& body = gm().carObj.body();
+  const glm::vec3 falling = body.velocity();
+  ASSERT_LT(falling.y, -5.0f);
+  game().car().onContact(gm().bots[0][0]);
+  ASSERT_TRUE(gm().collided());
+  EXPECT_EQ(body.velocity().x, falling.x);
+  EXPECT_EQ(body.velocity().y, falling.y) << "the crash does not stop the fall";
+  EXPECT_EQ(body.velocity().z, falling.z);
+  frames(60);
+  EXPECT_NEAR(gm().carObj.position().y, gm().resetPosition().y, 0.05);
+}
+
 TEST_F(CrashTest, GameEndKeepsTheRoadAndResetsTheLedger) {
   game().score().addScore(500);
   gm().GameEnd();

@@ -145,6 +145,55 @@ TEST_F(InputTest, JumpRisesSevenThenFallsAndLands) {
   EXPECT_NEAR(car().y, y0, 0.1);
 }
 
+TEST_F(InputTest, UpAfterAJumpActsOnlyOnceTheCarIsLow) {
+  struct Case {
+    const char* name;
+    bool low;         // the car has fallen below the landing height, else it is at the top
+    bool laneChange;  // a lane change begins in the frame the car is first seen there
+    bool jumps;
+  };
+  const Case cases[] = {
+      {"up at the top is ignored", false, false, false},
+      {"up after a lane change begun at the top is ignored", false, true, false},
+      {"up once the car is low starts a jump", true, false, true},
+      {"up after a lane change begun low starts a jump", true, true, true},
+  };
+  auto untilRisen = [this] {
+    press(Key::Up);
+    while (!gm().manoeuvreDone()) frames(1);
+  };
+  // A first jump finds in which frame after the rise the falling car is first
+  // below the landing height; each case replays the same fall.
+  SetUp();
+  const float landing = car().y + 1.0f;
+  untilRisen();
+  int fall = 0;
+  for (; car().y >= landing && fall < 120; ++fall) frames(1);
+  ASSERT_LT(car().y, landing) << "the car never came down";
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    untilRisen();
+    if (c.low) frames(fall - 1);
+    ASSERT_GE(car().y, landing) << "still high in the frame before";
+    if (c.laneChange) scene().input().pressKey(Key::Left);
+    frames(1);
+    ASSERT_EQ(car().y < landing, c.low);
+    while (!gm().manoeuvreDone()) frames(1);
+    const float before = car().y;
+    press(Key::Up);
+    EXPECT_EQ(!gm().manoeuvreDone(), c.jumps) << "a jump routine runs";
+    frames(12);
+    if (c.jumps) {
+      EXPECT_EQ(gm().jumping(), 1);
+      EXPECT_GT(car().y, before + 5.0f);
+    } else {
+      EXPECT_LT(car().y, before);
+    }
+  }
+}
+
 TEST_F(InputTest, LaneChangeAndJumpInOneFrameEndInTheNewLaneRaised) {
   struct Case {
     Key key;

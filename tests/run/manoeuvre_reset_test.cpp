@@ -1,7 +1,9 @@
 // A new or reset run in the middle of a manoeuvre puts the car exactly where
-// the reset says, so that the next lane change starts from its lane.
+// the reset says, so that the next lane change starts from its lane, and the
+// camera back at its run height and distance.
 #include <gtest/gtest.h>
 
+#include "run/camera_poses.hpp"
 #include "run/road.hpp"
 #include "support/game_fixture.hpp"
 
@@ -26,8 +28,16 @@ class ManoeuvreReset : public test::GameFixture, public testing::WithParamInterf
 TEST_P(ManoeuvreReset, LeavesTheCarInItsLaneForTheNextLaneChange) {
   const Interruption& in = GetParam();
   build();
+  placeCameraForRun(gm().mainCamera);
   gm().initGame();
   frames(5);
+  const glm::vec3 camera = gm().mainCamera.position();
+  auto expectCameraAt = [&](float x) {
+    const glm::vec3 now = gm().mainCamera.position();
+    EXPECT_EQ(now.x, x);
+    EXPECT_EQ(now.y, camera.y) << "height";
+    EXPECT_EQ(now.z, camera.z) << "distance";
+  };
   scene().input().pressKey(in.manoeuvre);
   frames(4);
   ASSERT_FALSE(gm().manoeuvreDone()) << "the manoeuvre is still under way";
@@ -35,6 +45,7 @@ TEST_P(ManoeuvreReset, LeavesTheCarInItsLaneForTheNextLaneChange) {
     case Interruption::By::NewRun: gm().initGame(); break;
     case Interruption::By::Home:
       gm().resetGame();
+      placeCameraForRun(gm().mainCamera);  // as the start-of-run camera move does
       gm().initGame();
       break;
     case Interruption::By::Continue:
@@ -49,6 +60,7 @@ TEST_P(ManoeuvreReset, LeavesTheCarInItsLaneForTheNextLaneChange) {
   EXPECT_TRUE(gm().manoeuvreDone());
   EXPECT_NEAR(gm().carObj.position().x, 0.0f, 0.05f);
   EXPECT_NEAR(gm().carObj.position().y, roadY, 0.05f);
+  expectCameraAt(0.0f);
 
   scene().input().pressKey(Key::Right);
   for (int f = 0; f < 30; ++f) {
@@ -57,6 +69,7 @@ TEST_P(ManoeuvreReset, LeavesTheCarInItsLaneForTheNextLaneChange) {
   }
   EXPECT_EQ(gm().laneState(), 1);
   EXPECT_NEAR(gm().carObj.position().x, kLaneWidth, 0.05f);
+  expectCameraAt(kCameraLaneX);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ManoeuvreReset,
