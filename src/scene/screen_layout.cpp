@@ -38,12 +38,7 @@ class Styler {
  public:
   explicit Styler(Scene& scene) : scene_(scene) {}
 
-  // An arrow's animator shares its image's name; the image is what shows.
-  Widget* find(const char* name) const {
-    for (const auto& w : scene_.widgets())
-      if (w->name() == name && !dynamic_cast<Animator*>(w.get())) return w.get();
-    return nullptr;
-  }
+  Widget* find(const char* name) const { return scene_.findWidget(name); }
 
   // Sets a widget's place and a starting style; returns it for more, or null.
   Widget* put(const char* name, Place p, Style style = {}) const {
@@ -103,12 +98,8 @@ class Styler {
     put(name, p, s);
   }
 
-  // The picture stands unless the widget names a sprite of its own.
-  void picture(const char* name, Place p, const char* icon = "") const {
-    Style s;
-    s.icon = icon;
-    put(name, p, s);
-  }
+  // An image: the picture it shows is its own sprite.
+  void picture(const char* name, Place p) const { put(name, p); }
 
   Canvas* canvas(const char* name, glm::vec4 backdrop, std::vector<std::string> mainButtons) const {
     auto* c = dynamic_cast<Canvas*>(find(name));
@@ -160,9 +151,9 @@ void hud(const Styler& s) {
     if (*slots[i][2]) s.slider(slots[i][2], {TR, x, -357, 118, 26}, kGold);
   }
   s.button("pauseButton", {BR, -130, 330, 160, 160}, kPanel, Shape::Circle, "pause");
-  s.picture("leftArrow", {C, -260, 0, 260, 260}, "leftArrow");
-  s.picture("rightArrow", {C, 260, 0, 260, 260}, "rightArrow");
-  s.picture("upArrow", {C, 0, 170, 260, 260}, "upArrow");
+  s.picture("leftArrow", {C, -260, 0, 260, 260});
+  s.picture("rightArrow", {C, 260, 0, 260, 260});
+  s.picture("upArrow", {C, 0, 170, 260, 260});
   s.label("yourock", {C, 0, 420, 940, 200}, 130);
   if (Widget* w = s.find("yourock")) w->style.textColor = kGold, w->style.textOutlineWidth = 9.0f;
 
@@ -178,7 +169,7 @@ void hud(const Styler& s) {
 void pauseMenu(const Styler& s) {
   s.canvas("pauseMenu", rgb(0x0b1024, 0.55f), {"resumeButton", "playButton"});
   // Wider than the picture, so that its heading has room.
-  s.picture("gameOverImage", {T, 0, -530, 860, 440}, "gameover");
+  s.picture("gameOverImage", {T, 0, -530, 860, 440});
   if (Widget* w = s.find("gameOverImage")) {
     w->style.caption = "GAME OVER";
     w->style.captionSize = 130.0f;

@@ -23,7 +23,7 @@ void applyScreenLayout(Scene& scene);
 // which the shop answers with its message.
 class ShopButtonLook final : public Component {
  public:
-  // Finds the shop's widgets by name; again whenever they are made anew.
+  // Finds the shop's widgets by name.
   void find(Scene& scene);
   void frame() override;
 
