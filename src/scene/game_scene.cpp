@@ -217,7 +217,7 @@ void GameScene::Parts::wire() {
 
   // Every widget is made by now: the screens get their places and looks.
   applyScreenLayout(scene);
-  shopButtonLook.find(scene);
+  shopButtonLook.shop = &shopMenu;
   for (const auto& w : scene.widgets())
     if (auto* c = dynamic_cast<Canvas*>(w.get())) safeArea.panels.push_back(c);
 

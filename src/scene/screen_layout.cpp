@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/scene.hpp"
+#include "screens/shop_menu.hpp"
 
 namespace hh {
 
@@ -218,9 +219,7 @@ void banner(const Styler& s) {
   s.put("banner", {B, 0, 75, 960, 150}, st);
 }
 
-const char* const kUpgradeRows[3][2] = {
-    {"gasUpgrade", "gasValue"}, {"magnetUpgrade", "magnetValue"}, {"rocketUpgrade", "rocketValue"}};
-
+// A price as the shop shows it, or none for "MAX".
 std::optional<long> shownNumber(std::string_view text) {
   long n = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
@@ -230,19 +229,14 @@ std::optional<long> shownNumber(std::string_view text) {
 
 }  // namespace
 
-void ShopButtonLook::find(Scene& scene) {
-  shop_ = dynamic_cast<const Canvas*>(scene.findWidget("shopMenu"));
-  coins_ = dynamic_cast<const Label*>(scene.findWidget("shopTotalCoin"));
-  for (std::size_t i = 0; i < rows_.size(); ++i)
-    rows_[i] = {dynamic_cast<Button*>(scene.findWidget(kUpgradeRows[i][0])),
-                dynamic_cast<Label*>(scene.findWidget(kUpgradeRows[i][1]))};
-}
-
 void ShopButtonLook::frame() {
-  if (!shop_ || !coins_ || !shop_->shown()) return;
-  const std::optional<long> coins = shownNumber(coins_->text);
-  for (const Row& row : rows_) {
-    if (!row.button || !row.price) continue;
+  if (!shop || !shop->shopMenu->shown()) return;
+  const struct {
+    Button* button;
+    Label* price;
+  } rows[] = {{shop->gasUpgrade, shop->gasValue}, {shop->magnetUpgrade, shop->magnetValue},
+              {shop->rocketUpgrade, shop->rocketValue}};
+  for (const auto& row : rows) {
     Style& style = row.button->style;
     const bool top = row.price->text == "MAX";
     row.price->style.icon = top ? "" : "coin";
@@ -254,7 +248,7 @@ void ShopButtonLook::frame() {
       continue;
     }
     const std::optional<long> price = shownNumber(row.price->text);
-    const bool affordable = coins && price && *coins >= *price;
+    const bool affordable = price && shop->coinTotal() >= *price;
     row.button->caption = "BUY";
     style.icon.clear();
     style.fill = affordable ? kGo : kSpent;

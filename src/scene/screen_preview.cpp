@@ -31,8 +31,8 @@ void home(GameScene& game, const std::string& screen) {
 void shop(GameScene& game, const std::string& screen) {
   game.mainMenu().ShopButtonClicked();
   ShopMenu& s = game.shopMenu();
-  s.totalCoin->text = "2450";
-  // One track the coins cover, one at its top level, one out of reach.
+  // The coin total is left as saved, since the buy buttons are judged on it.
+  // Sample rows: a cheap level, a track at its top level, a dear level.
   s.gasLevel->text = "3/25";
   s.gasValue->text = "150";
   s.magnetLevel->text = "25/25";
