@@ -123,6 +123,8 @@ void GameManager::initGame() {
   endManoeuvres();
   score->resetCurrentScore();
   score->resetCurrentCoin();
+  // The counter shows the new run's coins from its first frame, not the last run's.
+  gameMenu->updateCoins(score->getCurrentCoin());
   powerUpManager->disableCarMagnet();
   speed = kStartSpeed;
   // Every run climbs its first speed step 10 s in, whatever the last run left.
