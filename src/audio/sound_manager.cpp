@@ -1,5 +1,7 @@
 #include "audio/sound_manager.hpp"
 
+#include "economy/saved_range.hpp"
+
 namespace hh {
 
 namespace {
@@ -16,8 +18,10 @@ void SoundManager::start() {
   musicButton->onClick([this] { MusicButtonClicked(); });
   soundPauseButton->onClick([this] { SoundButtonClicked(); });
   musicPauseButton->onClick([this] { MusicButtonClicked(); });
-  isSound = scene_.store().getInt(kIsSound, isSound);
-  isMusic = scene_.store().getInt(kIsMusic, isMusic);
+  SavedRange switches(scene_.store());
+  isSound = switches.read(kIsSound, isSound, 0, 1);
+  isMusic = switches.read(kIsMusic, isMusic, 0, 1);
+  switches.report(scene_.log(), "Saved sound switches");
   updateImages();
 }
 

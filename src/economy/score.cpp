@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <fmt/format.h>
-#include <string>
 
+#include "economy/saved_range.hpp"
 #include "powers/power_up_manager.hpp"
 #include "run/game_manager.hpp"
 #include "screens/game_menu.hpp"
@@ -27,26 +26,16 @@ int addToTotal(int total, long long amount) {
   const long long sum = total + amount;
   return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
 }
-
-// A negative total can only come from a damaged or edited file; it reads as
-// none, and the file learns it, so that memory and file agree again.
-int readTotal(Store& store, const char* key, int fallback, std::string& outOfRange) {
-  const int saved = store.getInt(key, fallback);
-  if (saved >= 0) return saved;
-  outOfRange += fmt::format("{}{} {} as 0", outOfRange.empty() ? "" : ", ", key, saved);
-  store.setInt(key, 0);
-  return 0;
-}
 }  // namespace
 
 void Score::start() {
   Store& store = scene_.store();
   currentCoin = 0;
   gas = FULLGAS;
-  std::string outOfRange;
-  totalCoin = readTotal(store, kTotalCoin, totalCoin, outOfRange);
-  totalDiamonds = readTotal(store, kTotalDiamonds, totalDiamonds, outOfRange);
-  if (!outOfRange.empty()) scene_.log().info("Saved totals out of range, read as the nearest allowed: " + outOfRange);
+  SavedRange totals(store);
+  totalCoin = totals.read(kTotalCoin, totalCoin, 0, INT_MAX);
+  totalDiamonds = totals.read(kTotalDiamonds, totalDiamonds, 0, INT_MAX);
+  totals.report(scene_.log(), "Saved totals");
   version = store.getString(kAppVersion, version);
   if (version != kDataVersion) {
     version = kDataVersion;

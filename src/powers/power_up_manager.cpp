@@ -1,11 +1,11 @@
 #include "powers/power_up_manager.hpp"
 
 #include <algorithm>
-#include <fmt/format.h>
 #include <string>
 #include <string_view>
 
 #include "collectibles/coin_manager.hpp"
+#include "economy/saved_range.hpp"
 #include "run/game_manager.hpp"
 #include "run/road.hpp"
 #include "screens/game_menu.hpp"
@@ -37,17 +37,6 @@ T entryFor(const std::array<T, N>& table, int level) {
   return table[static_cast<std::size_t>(index)];
 }
 
-// A saved level below 1 can only come from a damaged or edited file. It reads
-// as level 1, and the file learns it, so that a purchase raises it from 1.
-// Returns how the level was read, for the launch's one line about it.
-std::string clampToRange(Store& store, std::string_view key, int& level, int topLevel) {
-  if (level >= 1 && level <= topLevel) return {};
-  const int saved = level;
-  level = std::clamp(level, 1, std::max(topLevel, 1));
-  store.setInt(key, level);
-  return fmt::format("{} {} as {}", key, saved, level);
-}
-
 void raise(Store& store, std::string_view key, int& level, int topLevel) {
   level = std::min(level + 1, topLevel);
   store.setInt(key, level);
@@ -61,17 +50,12 @@ void PowerUpManager::start() {
   carMagnet.setActive(false);
   carRocket.setActive(false);
 
-  Store& store = scene_.store();
-  gasLevel = store.getInt(kGasKey, gasLevel);
-  magnetLevel = store.getInt(kMagnetKey, magnetLevel);
-  rocketLevel = store.getInt(kRocketKey, rocketLevel);
-  std::string outOfRange;
-  for (const std::string& read : {clampToRange(store, kGasKey, gasLevel, gasMaxLevel),
-                                  clampToRange(store, kMagnetKey, magnetLevel, magnetMaxLevel),
-                                  clampToRange(store, kRocketKey, rocketLevel, rocketMaxLevel)}) {
-    if (!read.empty()) outOfRange += (outOfRange.empty() ? "" : ", ") + read;
-  }
-  if (!outOfRange.empty()) scene_.log().info("Saved levels out of range, read as the nearest allowed: " + outOfRange);
+  // A level below 1 reads as 1, so that a purchase raises it from there.
+  SavedRange levels(scene_.store());
+  gasLevel = levels.read(kGasKey, gasLevel, 1, std::max(gasMaxLevel, 1));
+  magnetLevel = levels.read(kMagnetKey, magnetLevel, 1, std::max(magnetMaxLevel, 1));
+  rocketLevel = levels.read(kRocketKey, rocketLevel, 1, std::max(rocketMaxLevel, 1));
+  levels.report(scene_.log(), "Saved levels");
 }
 
 int PowerUpManager::getGasPower() {

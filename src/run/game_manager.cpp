@@ -132,6 +132,8 @@ void GameManager::initGame() {
   isGameOver_ = false;
   score->resetCurrentScore();
   score->resetCurrentCoin();
+  // The counter shows the new run's coins from its first frame, not the last run's.
+  gameMenu->updateCoins(score->getCurrentCoin());
   powerUpManager->disableCarMagnet();
   speed = kStartSpeed;
   // Every run climbs its first speed step 10 s in, whatever the last run left.

@@ -215,6 +215,12 @@ void GameScene::Parts::wire() {
   adManager.applicationId = settings.applicationId;
   adManager.bannerAdUnit = settings.bannerAdUnit;
 
+  // Every widget is made by now: the screens get their places and looks.
+  applyScreenLayout(scene);
+  shopButtonLook.shop = &shopMenu;
+  for (const auto& w : scene.widgets())
+    if (auto* c = dynamic_cast<Canvas*>(w.get())) safeArea.panels.push_back(c);
+
   // Start steps run in this order. The HUD asks whether the tutorial runs,
   // so the tutorial reads its flag first; the sound switches must be loaded
   // before Main, the last, starts the music.
@@ -275,17 +281,6 @@ GameScene::GameScene(Store& store, std::unique_ptr<Physics> physics, SceneConfig
     : parts_(std::make_unique<Parts>(store, std::move(physics), config, services)) {
   parts_->buildWorld();
   parts_->wire();
-  layOutScreens();
-}
-
-void GameScene::layOutScreens() {
-  Scene& scene = parts_->scene;
-  applyScreenLayout(scene);
-  parts_->shopButtonLook.find(scene);
-  std::vector<Canvas*>& panels = parts_->safeArea.panels;
-  panels.clear();
-  for (const auto& w : scene.widgets())
-    if (auto* c = dynamic_cast<Canvas*>(w.get())) panels.push_back(c);
 }
 
 GameScene::~GameScene() = default;

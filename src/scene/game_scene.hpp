@@ -70,10 +70,6 @@ class GameScene {
   SoundManager& soundManager();
   AdManager& adManager();
 
-  // Gives every screen's widgets their place and look and keeps the screens
-  // inside the safe area; again after widgets are added.
-  void layOutScreens();
-
  private:
   struct Parts;
   std::unique_ptr<Parts> parts_;

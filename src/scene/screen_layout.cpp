@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/scene.hpp"
+#include "screens/shop_menu.hpp"
 
 namespace hh {
 
@@ -38,12 +39,7 @@ class Styler {
  public:
   explicit Styler(Scene& scene) : scene_(scene) {}
 
-  // An arrow's animator shares its image's name; the image is what shows.
-  Widget* find(const char* name) const {
-    for (const auto& w : scene_.widgets())
-      if (w->name() == name && !dynamic_cast<Animator*>(w.get())) return w.get();
-    return nullptr;
-  }
+  Widget* find(const char* name) const { return scene_.findWidget(name); }
 
   // Sets a widget's place and a starting style; returns it for more, or null.
   Widget* put(const char* name, Place p, Style style = {}) const {
@@ -103,12 +99,8 @@ class Styler {
     put(name, p, s);
   }
 
-  // The picture stands unless the widget names a sprite of its own.
-  void picture(const char* name, Place p, const char* icon = "") const {
-    Style s;
-    s.icon = icon;
-    put(name, p, s);
-  }
+  // An image: the picture it shows is its own sprite.
+  void picture(const char* name, Place p) const { put(name, p); }
 
   Canvas* canvas(const char* name, glm::vec4 backdrop, std::vector<std::string> mainButtons) const {
     auto* c = dynamic_cast<Canvas*>(find(name));
@@ -160,9 +152,9 @@ void hud(const Styler& s) {
     if (*slots[i][2]) s.slider(slots[i][2], {TR, x, -357, 118, 26}, kGold);
   }
   s.button("pauseButton", {BR, -130, 330, 160, 160}, kPanel, Shape::Circle, "pause");
-  s.picture("leftArrow", {C, -260, 0, 260, 260}, "leftArrow");
-  s.picture("rightArrow", {C, 260, 0, 260, 260}, "rightArrow");
-  s.picture("upArrow", {C, 0, 170, 260, 260}, "upArrow");
+  s.picture("leftArrow", {C, -260, 0, 260, 260});
+  s.picture("rightArrow", {C, 260, 0, 260, 260});
+  s.picture("upArrow", {C, 0, 170, 260, 260});
   s.label("yourock", {C, 0, 420, 940, 200}, 130);
   if (Widget* w = s.find("yourock")) w->style.textColor = kGold, w->style.textOutlineWidth = 9.0f;
 
@@ -178,7 +170,7 @@ void hud(const Styler& s) {
 void pauseMenu(const Styler& s) {
   s.canvas("pauseMenu", rgb(0x0b1024, 0.55f), {"resumeButton", "playButton"});
   // Wider than the picture, so that its heading has room.
-  s.picture("gameOverImage", {T, 0, -530, 860, 440}, "gameover");
+  s.picture("gameOverImage", {T, 0, -530, 860, 440});
   if (Widget* w = s.find("gameOverImage")) {
     w->style.caption = "GAME OVER";
     w->style.captionSize = 130.0f;
@@ -227,9 +219,7 @@ void banner(const Styler& s) {
   s.put("banner", {B, 0, 75, 960, 150}, st);
 }
 
-const char* const kUpgradeRows[3][2] = {
-    {"gasUpgrade", "gasValue"}, {"magnetUpgrade", "magnetValue"}, {"rocketUpgrade", "rocketValue"}};
-
+// A price as the shop shows it, or none for "MAX".
 std::optional<long> shownNumber(std::string_view text) {
   long n = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
@@ -239,19 +229,14 @@ std::optional<long> shownNumber(std::string_view text) {
 
 }  // namespace
 
-void ShopButtonLook::find(Scene& scene) {
-  shop_ = dynamic_cast<const Canvas*>(scene.findWidget("shopMenu"));
-  coins_ = dynamic_cast<const Label*>(scene.findWidget("shopTotalCoin"));
-  for (std::size_t i = 0; i < rows_.size(); ++i)
-    rows_[i] = {dynamic_cast<Button*>(scene.findWidget(kUpgradeRows[i][0])),
-                dynamic_cast<Label*>(scene.findWidget(kUpgradeRows[i][1]))};
-}
-
 void ShopButtonLook::frame() {
-  if (!shop_ || !coins_ || !shop_->shown()) return;
-  const std::optional<long> coins = shownNumber(coins_->text);
-  for (const Row& row : rows_) {
-    if (!row.button || !row.price) continue;
+  if (!shop || !shop->shopMenu->shown()) return;
+  const struct {
+    Button* button;
+    Label* price;
+  } rows[] = {{shop->gasUpgrade, shop->gasValue}, {shop->magnetUpgrade, shop->magnetValue},
+              {shop->rocketUpgrade, shop->rocketValue}};
+  for (const auto& row : rows) {
     Style& style = row.button->style;
     const bool top = row.price->text == "MAX";
     row.price->style.icon = top ? "" : "coin";
@@ -263,7 +248,7 @@ void ShopButtonLook::frame() {
       continue;
     }
     const std::optional<long> price = shownNumber(row.price->text);
-    const bool affordable = coins && price && *coins >= *price;
+    const bool affordable = price && shop->coinTotal() >= *price;
     row.button->caption = "BUY";
     style.icon.clear();
     style.fill = affordable ? kGo : kSpent;

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <array>
-
 #include "platform/component.hpp"
 
 namespace hh {
 
-class Button;
-class Canvas;
-class Label;
 class Scene;
+class ShopMenu;
 
 // The look of every screen in one place: finds the screens' widgets by name
 // and sets their layout (on the 1080 x 1920 reference, anchored to the
@@ -17,24 +13,15 @@ class Scene;
 // button. A widget the scene lacks is passed over.
 void applyScreenLayout(Scene& scene);
 
-// The shop's buy buttons look as a tap would go: bright while the coins shown
-// cover the price shown, dimmed while they do not, a tick once the track is at
+// The shop's buy buttons look as a tap would go: bright while the coin total
+// the shop charges against covers the price shown, dimmed while it does not
+// (the counting coin label may still show more), a tick once the track is at
 // its top level (where the price shows no coin). Each still takes a tap,
 // which the shop answers with its message.
 class ShopButtonLook final : public Component {
  public:
-  // Finds the shop's widgets by name; again whenever they are made anew.
-  void find(Scene& scene);
+  const ShopMenu* shop = nullptr;
   void frame() override;
-
- private:
-  struct Row {
-    Button* button = nullptr;
-    Label* price = nullptr;
-  };
-  const Canvas* shop_ = nullptr;
-  const Label* coins_ = nullptr;
-  std::array<Row, 3> rows_{};
 };
 
 }  // namespace hh

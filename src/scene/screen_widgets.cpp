@@ -54,14 +54,17 @@ class ScreenBuilder {
     Widget& w = widget<Widget>(name, rect, parent);
     return scene_.object(w.object());
   }
-  Image* image(const char* name, Rect rect, GameObject parent = {}) {
+  // An image showing the named picture; a power slot's has none until the
+  // HUD gives it the running power's.
+  Image* image(const char* name, const char* picture, Rect rect, GameObject parent = {}) {
     Image& i = widget<Image>(name, rect, parent);
-    i.sprite = {name};
+    i.sprite = {picture};
     return &i;
   }
-  // A tutorial arrow: its image, and the controller of its clips on a child.
+  // A tutorial arrow: its image, showing the picture of its name, and the
+  // controller of its clips on a child.
   Image* arrow(const char* name, const char* animatorName, Rect rect) {
-    Image* i = image(name, rect);
+    Image* i = image(name, name, rect);
     Animator& a = scene_.addWidget<Animator>(animatorName, object(animatorName, scene_.object(i->object())));
     a.rect = rect;
     a.parameters["clipno"] = 0;
@@ -118,7 +121,7 @@ void buildHud(Scene& scene, GameMenu& g) {
   auto slot = [&](const char* name, const char* imageName, const char* sliderName, float x, Image** img,
                   Slider** sl) {
     GameObject o = b.box(name, {{x, 0.86f}, {0.12f, 0.07f}});
-    if (img) *img = b.image(imageName, {{x, 0.87f}, {0.08f, 0.045f}}, o);
+    if (img) *img = b.image(imageName, "", {{x, 0.87f}, {0.08f, 0.045f}}, o);
     if (sl) *sl = b.slider(sliderName, 1.0f, {{x, 0.835f}, {0.11f, 0.012f}}, o);
     return o;
   };
@@ -141,7 +144,7 @@ void buildHud(Scene& scene, GameMenu& g) {
 void buildPause(Scene& scene, PauseMenu& p) {
   ScreenBuilder b(scene, "pauseMenu");
   p.pauseMenu = b.canvas;
-  p.gameOverImage = b.image("gameOverImage", {{0.5f, 0.75f}, {0.6f, 0.15f}});
+  p.gameOverImage = b.image("gameOverImage", "gameover", {{0.5f, 0.75f}, {0.6f, 0.15f}});
   p.pauseMenuScore = b.label("pauseMenuScore", "0", {{0.5f, 0.6f}, {0.5f, 0.06f}});
   p.resumeButton = b.button("resumeButton", "RESUME", {{0.5f, 0.45f}, {0.4f, 0.08f}});
   p.playButton = b.button("playButton", "NEW GAME", {{0.5f, 0.45f}, {0.4f, 0.08f}});

@@ -53,7 +53,9 @@ class ShopMenu : public Component {
   void RocketButtonClicked();
   void CloseButtonClicked();
 
-  int shownCoins() const { return totCoin; }
+  // The coin total a purchase is judged on; the coin label may still be
+  // counting towards it.
+  int coinTotal() const { return totCoin; }
 
  private:
   // What tells the three tracks apart; the rules are the same for each.

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "scene/screen_preview.hpp"
+#include "platform/data_dir.hpp"
 #include "platform/ui/layout.hpp"
+#include "scene/screen_preview.hpp"
 #include "support/game_fixture.hpp"
 #include "support/picture.hpp"
 #include "support/run_binary.hpp"
@@ -71,6 +72,52 @@ TEST_F(UiScreenshotTest, ThePauseScreenShowsItsButtonsWhereTheLayoutPutsThem) {
     const glm::ivec3 behind = pic.atFromBottom(over.centre());
     EXPECT_LT(behind.r, 140) << "game-over picture shown while paused";
   }
+}
+
+// A real game over, reached as a player reaches it: Start pressed at launch
+// on a saved game past the tutorial, and no steering. The first row ends the
+// run, the continue offer runs out, and the game-over screen shows its
+// picture where the layout puts it.
+TEST_F(UiScreenshotTest, ARealGameOverShowsItsPicture) {
+  if (!test::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  const std::filesystem::path folder = dataDir() / "play";
+  std::filesystem::create_directories(folder);
+  {
+    Log log;
+    SqliteStore::open(preferencesFile(folder), log)->setInt("istutorial", 1);
+  }
+  const glm::ivec2 size{540, 960};
+  const auto shot = dataDir() / "over.png";
+  const std::string command = "xvfb-run -a -s '-screen 0 1600x2600x24' " + test::quoted(HH_BINARY) +
+                              " play --autostart --data-dir " + test::quoted(folder.string()) +
+                              " --width 540 --height 960 --frames 620 --screenshot " + test::quoted(shot.string()) +
+                              " >/dev/null 2>" + test::quoted((dataDir() / "err.txt").string()) + " </dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << test::readFile(dataDir() / "err.txt");
+  const test::Picture pic = test::Picture::load(shot);
+  ASSERT_TRUE(pic.rgb);
+  ASSERT_EQ(glm::ivec2(pic.width, pic.height), size);
+
+  build();
+  scene().screen = {glm::vec2{size}, {}};
+  frames(1);
+  auto box = [&](const char* widget) { return ui::boxOf(*scene().findWidget(widget), scene().screen); };
+  const ui::Box play = box("playButton");
+  const glm::ivec3 newGame = pic.atFromBottom({play.centre().x, play.min.y + play.size().y * 0.1f});
+  ASSERT_TRUE(newGame.r > 200 && newGame.b < 90) << "no orange new-game button: the run has not ended";
+
+  // The picture: a red and orange burst round a white car, over the dimmed
+  // world, whose brightest reds the backdrop takes below 140.
+  const ui::Box over = box("gameOverImage");
+  int burst = 0, car = 0, all = 0;
+  for (float y = over.min.y; y < over.max.y; y += 2.0f)
+    for (float x = over.min.x; x < over.max.x; x += 2.0f) {
+      const glm::ivec3 c = pic.atFromBottom({x, y});
+      burst += c.r > 200 && c.g < 170 && c.b < 110;
+      car += c.r > 220 && c.g > 220 && c.b > 220;
+      ++all;
+    }
+  EXPECT_GT(burst, all / 20) << "no burst in the game-over picture's place";
+  EXPECT_GT(car, all / 100) << "no car in the game-over picture's place";
 }
 
 // A first launch: the autopilot presses Start and drives the tutorial; by

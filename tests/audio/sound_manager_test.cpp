@@ -1,4 +1,7 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include "audio/sound_manager.hpp"
 #include "support/game_fixture.hpp"
@@ -133,6 +136,47 @@ TEST_F(SoundManagerTest, TheRunAsksForEffectsAtItsMoments) {
   scene().input().pressKey(Key::Up);
   frames(1);
   EXPECT_EQ(sounds().takeStarted(), std::vector<std::string>{"carJump"});
+}
+
+// A switch saved as anything but 0 or 1 (a damaged or edited file) reads as
+// the nearest of the two, shown, heard and saved so, and said once in the
+// log; the next press flips it visibly.
+TEST_F(SoundManagerTest, ASavedSwitchOutOfRangeReadsAsTheNearestAndIsSavedSo) {
+  struct Case {
+    int saved;
+    int read;
+  };
+  for (const Case c : {Case{2, 1}, Case{5, 1}, Case{INT_MAX, 1}, Case{-1, 0}, Case{INT_MIN, 0}}) {
+    SCOPED_TRACE(c.saved);
+    store().setInt("isSound", c.saved);
+    store().setInt("isMusic", c.saved);
+    build();
+    EXPECT_EQ(sounds().soundSwitch(), c.read);
+    EXPECT_EQ(sounds().musicSwitch(), c.read);
+    EXPECT_EQ(store().getInt("isSound", 99), c.read);
+    EXPECT_EQ(store().getInt("isMusic", 99), c.read);
+    const std::string on = c.read ? "on" : "off";
+    EXPECT_EQ(pictures(), (Pictures{"sound" + on, "music" + on, "sound" + on, "music" + on}));
+    EXPECT_EQ(sounds().backgroundMusic->isPlaying(), c.read == 1);
+    sounds().playJumpSound();
+    EXPECT_EQ(sounds().carJump->timesPlayed(), c.read);
+    int lines = 0;
+    for (const Log::Line& line : scene().log().take()) {
+      if (line.text.find("out of range") == std::string::npos) continue;
+      ++lines;
+      EXPECT_NE(line.text.find(fmt::format("isSound {} as {}", c.saved, c.read)), std::string::npos) << line.text;
+      EXPECT_NE(line.text.find(fmt::format("isMusic {} as {}", c.saved, c.read)), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(lines, 1);
+
+    tap("soundButton");
+    EXPECT_EQ(sounds().soundSwitch(), 1 - c.read);
+    EXPECT_EQ(button("soundButton").picture.name, c.read ? "soundoff" : "soundon");
+    close();
+    build();
+    for (const Log::Line& line : scene().log().take())
+      EXPECT_EQ(line.text.find("out of range"), std::string::npos) << "mended once, quiet after: " << line.text;
+  }
 }
 
 }  // namespace

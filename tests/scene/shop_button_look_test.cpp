@@ -15,10 +15,10 @@ class ShopButtonLookTest : public test::GameFixture {
   Label& label(const char* name) { return *dynamic_cast<Label*>(scene().findWidget(name)); }
 };
 
-// The buy buttons follow the coins the shop shows: the gas level the player
+// The buy buttons follow the shop's coin total: the gas level the player
 // can just pay for looks like the rocket level out of reach once it is
 // bought, and the magnet, at its top level, shows a tick and no price coin.
-TEST_F(ShopButtonLookTest, BuyButtonsFollowTheCoinsShownAndTheTopLevel) {
+TEST_F(ShopButtonLookTest, BuyButtonsFollowTheCoinTotalAndTheTopLevel) {
   store().setInt("magnetLevel", 25);
   store().setInt("rocketLevel", 20);
   build();
@@ -43,6 +43,31 @@ TEST_F(ShopButtonLookTest, BuyButtonsFollowTheCoinsShownAndTheTopLevel) {
   frames(120);  // the shown total counts down to what is left
   EXPECT_EQ(label("shopTotalCoin").text, "0");
   EXPECT_EQ(gas.style.fill, rocket.style.fill) << "no coins are left for the next gas level";
+  EXPECT_EQ(gas.style.textColor, rocket.style.textColor);
+}
+
+// Just after a purchase the coin label still counts down from the old total,
+// but the next level is judged on the coins left, and its button looks so:
+// 1000 coins buy the first gas level for 500, and the 500 left are short of
+// the next, while the label still shows 1000.
+TEST_F(ShopButtonLookTest, JustAfterAPurchaseTheButtonFollowsTheCoinsLeftNotTheCountingLabel) {
+  store().setInt("rocketLevel", 20);
+  store().setInt("totalCoin", 1000);
+  build();
+  PowerUpManager& powers = game().powerUpManager();
+  const Button& gas = button("gasUpgrade");
+  const Button& rocket = button("rocketUpgrade");
+  button("shopButton").click();
+  frames(1);
+  ASSERT_NE(gas.style.fill, rocket.style.fill);
+
+  button("gasUpgrade").click();
+  frames(1);
+  const int left = store().getInt("totalCoin", -1);
+  ASSERT_EQ(label("shopTotalCoin").text, "1000") << "the label counts from the old total";
+  ASSERT_GT(powers.getGasPrice(), left);
+  ASSERT_LE(powers.getGasPrice(), 1000);
+  EXPECT_EQ(gas.style.fill, rocket.style.fill) << "the coins left do not cover the next gas level";
   EXPECT_EQ(gas.style.textColor, rocket.style.textColor);
 }
 
