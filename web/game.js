@@ -181,6 +181,7 @@
     onAbort: () => show('The game stopped: ' + (errors.join(' ') || 'an internal error') + '. Reload to play again.'),
     hhSafeArea: () => insets,
     hhEndRefresh: () => {
+      window.hhRefreshes = (window.hhRefreshes || 0) + 1;
       if (!flushing && newestChange(Module.FS, SAVES) >= flushedAt) flush();
     },
     hhFirstFrame: (gameMs) => {
