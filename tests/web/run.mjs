@@ -39,7 +39,9 @@ const browser = await puppeteer.launch({
 
 async function openPhone() {
   const page = await browser.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') console.log('  [page]', m.text()); });
+  page.on('console', (m) => {
+    if (m.type() === 'error' || /sounds were made/.test(m.text())) console.log('  [page]', m.text());
+  });
   page.on('pageerror', (e) => console.log('  [page error]', e.message));
   // Before the visit: emulating afterwards reloads the page.
   await page.emulate({ viewport: phone, userAgent: phoneAgent });
@@ -195,6 +197,7 @@ try {
   const again = await waitReady(page);
   s = await state(page);
   check('the switch is kept across a reload', !!again.ready.gameMs && s.isSound !== soundBefore, `isSound ${s.isSound}`);
+  console.log(`  after a reload: first frame ${again.ready.sinceNavigation.toFixed(0)} ms (the game's start to it: ${again.ready.gameMs.toFixed(0)} ms)`);
 
   // A second tab of the same game is refused while the first holds the saves.
   const second = await openPhone();

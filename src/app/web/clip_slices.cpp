@@ -12,6 +12,8 @@ void ClipSlices::makeNext() {
   output_.addClip(std::string(name), clips::make(name));
 }
 
-bool ClipSlices::done() const { return next_ >= clips::names().size(); }
+bool ClipSlices::done() const { return next_ >= count(); }
+
+std::size_t ClipSlices::count() const { return clips::names().size(); }
 
 }  // namespace hh

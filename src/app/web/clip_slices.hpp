@@ -15,6 +15,7 @@ class ClipSlices {
   // Makes the next clip, if any is left.
   void makeNext();
   bool done() const;
+  std::size_t count() const;
 
  private:
   AudioOutput& output_;

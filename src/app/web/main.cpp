@@ -6,6 +6,7 @@
 // threads runs here in turn, and the loop is the browser's animation frame.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -65,6 +66,8 @@ struct WebGame {
   sdl::LoopOptions options;
   std::optional<sdl::GameLoop> loop;
   bool firstFrameTold = false;
+  double clipsMs = 0;
+  double longestClipMs = 0;
 
   WebGame() {
     Scene& scene = game.scene();
@@ -89,8 +92,15 @@ struct WebGame {
     if (!firstFrameTold) {
       firstFrameTold = true;
       web::tellFirstFrame(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
-    } else {
+    } else if (!clips.done()) {
+      const Clock::time_point start = Clock::now();
       clips.makeNext();
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      clipsMs += ms;
+      longestClipMs = std::max(longestClipMs, ms);
+      if (clips.done())
+        std::cout << "highway-hop: the sounds were made over " << clips.count() << " refreshes, " << clipsMs
+                  << " ms in all, " << longestClipMs << " ms at most in one" << std::endl;
     }
     web::tellState(pageState(game, *store));
     web::endRefresh();
