@@ -1,6 +1,7 @@
 # make run: install what is missing, build (Release) and start the game.
 # make test: install, build and run every test, then again under ASan and UBSan,
-#   and last a long soak and monkey run under the sanitizers.
+#   a long soak and monkey run under the sanitizers, and last the web build in
+#   headless Chromium.
 # make web: install what the browser build needs, build the wasm libraries
 #   once into the cache folder, then the page into build/web (serve it with
 #   any static server, e.g. python3 -m http.server -d build/web).
@@ -45,6 +46,7 @@ test: build build-sanitize
 	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory soak
+	$(MAKE) --no-print-directory web-test
 
 # LeakSanitizer runs with AddressSanitizer; it is named so that no setting
 # elsewhere turns it off unseen.
@@ -73,7 +75,8 @@ web: web-deps
 	@prefix=$$(JOBS=$(WEB_LIB_JOBS) scripts/web-libs | tail -1) && \
 	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_OBJ) -DCMAKE_BUILD_TYPE=Release -DHH_WERROR=ON \
 	    -DHH_WEB_PREFIX="$$prefix" -DHH_WEB_SITE=$(CURDIR)/$(WEB) >/dev/null
-	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_OBJ) -j $(JOBS) --target highway-hop-web
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_OBJ) -j $(JOBS) --target highway-hop-web >/dev/null
+	@echo "the page is in $(WEB)"
 
 web-test: web
 	node tests/web/run.mjs $(WEB)
