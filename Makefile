@@ -75,7 +75,7 @@ web: web-deps
 	@prefix=$$(JOBS=$(WEB_LIB_JOBS) scripts/web-libs | tail -1) && \
 	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_OBJ) -DCMAKE_BUILD_TYPE=Release -DHH_WERROR=ON \
 	    -DHH_WEB_PREFIX="$$prefix" -DHH_WEB_SITE=$(CURDIR)/$(WEB) >/dev/null
-	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_OBJ) -j $(JOBS) --target highway-hop-web >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_OBJ) -j $(JOBS) --target web-site >/dev/null
 	@echo "the page is in $(WEB)"
 
 web-test: web

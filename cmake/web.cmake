@@ -104,7 +104,18 @@ set_property(TARGET highway-hop-web APPEND PROPERTY LINK_DEPENDS ${HH_DISPLAY_FO
 
 # Our own page, beside the game it loads.
 file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+list(FILTER page_files EXCLUDE REGEX "\\.in$")
 foreach(file IN LISTS page_files)
   get_filename_component(name ${file} NAME)
   configure_file(${file} ${HH_WEB_SITE}/${name} COPYONLY)
 endforeach()
+# The home-screen icons, drawn by our own script.
+if(NOT EXISTS ${HH_WEB_SITE}/icon-maskable-512.png)
+  execute_process(COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-icons ${HH_WEB_SITE} COMMAND_ERROR_IS_FATAL ANY)
+endif()
+# The whole site: the game, then the service worker, versioned by what it
+# keeps, stamped at every build.
+add_custom_target(web-site ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${HH_WEB_SITE} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js.in
+          -P ${PROJECT_SOURCE_DIR}/cmake/web/stamp-worker.cmake
+  DEPENDS highway-hop-web)

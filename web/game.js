@@ -177,6 +177,7 @@
     printErr: (text) => {
       console.error(text);
       if (text.startsWith('highway-hop:')) errors.push(text.slice(13));
+      if (text.startsWith('highway-hop: cannot start:')) show('The game could not start: ' + text.slice(27) + '.');
     },
     onAbort: () => show('The game stopped: ' + (errors.join(' ') || 'an internal error') + '. Reload to play again.'),
     hhSafeArea: () => insets,
@@ -202,6 +203,12 @@
   };
   for (const type of ['touchstart', 'touchend', 'mousedown', 'keydown'])
     document.addEventListener(type, resumeAudio, { capture: true, passive: true });
+
+  // Kept for offline starts; a new version is taken on the next start.
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch((e) =>
+      console.log('highway-hop: no offline start:', e.message)));
+  }
 
   // One copy of the game at a time, as the desktop's folder lock: the saves
   // are one store, and two tabs writing it would lose one's progress.

@@ -1,8 +1,9 @@
 // The web build in headless Chromium as a phone (390 x 844 CSS pixels, touch,
 // devicePixelRatio 3), served from 127.0.0.1 by a plain static server:
 // the main menu is drawn, a switch is changed and kept across a reload, a
-// tap on PLAY starts a run, a swipe moves the car to another lane, and a
-// second tab is refused. Usage: node run.mjs SITE_FOLDER [SHOTS_FOLDER]
+// tap on PLAY starts a run, a swipe moves the car to another lane, hiding the
+// page holds the game, the game starts again offline, and a second tab is
+// refused. Usage: node run.mjs SITE_FOLDER [SHOTS_FOLDER]
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -198,6 +199,14 @@ try {
   s = await state(page);
   check('the switch is kept across a reload', !!again.ready.gameMs && s.isSound !== soundBefore, `isSound ${s.isSound}`);
   console.log(`  after a reload: first frame ${again.ready.sinceNavigation.toFixed(0)} ms (the game's start to it: ${again.ready.gameMs.toFixed(0)} ms)`);
+
+  // Offline, a reload starts the game from what the service worker kept.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  server.offline(true);
+  await page.reload();
+  const offline = await waitReady(page);
+  check('offline, a reload still starts the game', !!offline.ready.gameMs, JSON.stringify(offline.ready));
+  server.offline(false);
 
   // A second tab of the same game is refused while the first holds the saves.
   const second = await openPhone();

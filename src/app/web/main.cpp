@@ -116,7 +116,7 @@ int main() {
     static hh::WebGame game;
     emscripten_set_main_loop_arg([](void* g) { static_cast<hh::WebGame*>(g)->refresh(); }, &game, 0, true);
   } catch (const std::exception& e) {
-    std::cerr << "highway-hop: " << e.what() << "\n";
+    std::cerr << "highway-hop: cannot start: " << e.what() << "\n";
     return 1;
   }
 }
