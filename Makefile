@@ -1,6 +1,11 @@
 # make run: install what is missing, build (Release) and start the game.
 # make test: install, build and run every test, then again under ASan and UBSan,
-#   and last a long soak and monkey run under the sanitizers.
+#   a long soak and monkey run under the sanitizers, and last the web build in
+#   headless Chromium.
+# make web: install what the browser build needs, build the wasm libraries
+#   once into the cache folder, then the page into build/web (serve it with
+#   any static server, e.g. python3 -m http.server -d build/web).
+# make web-test: the page in headless Chromium as a phone.
 # make fuzz: build the parsers' libFuzzer targets with clang and run each for
 #   FUZZ_SECONDS from the seed corpus in fuzz/corpus.
 JOBS ?= $(shell nproc)
@@ -16,7 +21,12 @@ FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 
-.PHONY: run test soak deps build build-sanitize fuzz clean
+WEB := build/web
+WEB_OBJ := build/web-obj
+# The wasm libraries build with at most this many jobs.
+WEB_LIB_JOBS ?= 6
+
+.PHONY: run test soak deps build build-sanitize fuzz clean web web-deps web-test
 
 deps:
 	@scripts/install-deps
@@ -36,6 +46,7 @@ test: build build-sanitize
 	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory soak
+	$(MAKE) --no-print-directory web-test
 
 # LeakSanitizer runs with AddressSanitizer; it is named so that no setting
 # elsewhere turns it off unseen.
@@ -56,6 +67,19 @@ fuzz:
 	  mkdir -p $(FUZZ)/corpus/$$t; \
 	  $(FUZZ)/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ)/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
+
+web-deps:
+	@scripts/web-install-deps
+
+web: web-deps
+	@prefix=$$(JOBS=$(WEB_LIB_JOBS) scripts/web-libs | tail -1) && \
+	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_OBJ) -DCMAKE_BUILD_TYPE=Release -DHH_WERROR=ON \
+	    -DHH_WEB_PREFIX="$$prefix" -DHH_WEB_SITE=$(CURDIR)/$(WEB) >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_OBJ) -j $(JOBS) --target web-site >/dev/null
+	@echo "the page is in $(WEB)"
+
+web-test: web
+	node tests/web/run.mjs $(WEB)
 
 clean:
 	rm -rf build

@@ -15,7 +15,7 @@
 
 #include "app/autopilot.hpp"
 #include "app/option_values.hpp"
-#include "app/window_away.hpp"
+#include "scene/window_away.hpp"
 #include "audio/clip_maker.hpp"
 #include "scene/screen_preview.hpp"
 #include "platform/data_dir.hpp"

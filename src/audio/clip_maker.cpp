@@ -5,7 +5,7 @@
 namespace hh {
 
 ClipMaker::ClipMaker(AudioOutput& output)
-    : worker_([&output](std::stop_token stop) {
+    : worker_([&output](stop_token stop) {
         for (std::string_view name : clips::names()) {
           if (stop.stop_requested()) return;
           output.addClip(std::string(name), clips::make(name));

@@ -1,7 +1,6 @@
 #pragma once
-#include <thread>
-
 #include "platform/audio_output.hpp"
+#include "platform/threads.hpp"
 
 namespace hh {
 
@@ -14,7 +13,7 @@ class ClipMaker {
   explicit ClipMaker(AudioOutput& output);
 
  private:
-  std::jthread worker_;
+  jthread worker_;
 };
 
 }  // namespace hh

@@ -15,11 +15,21 @@ struct ObjectId {
   friend bool operator==(const ObjectId&, const ObjectId&) = default;
 };
 
+// A hash of Bits bits for an id. Where the hash is 64 bits the generation
+// sits above the index; where it is 32 (wasm's size_t) it cannot be shifted
+// past it, so it is spread by an odd multiplier and mixed in.
+template <class Bits>
+constexpr Bits hashOfId(const ObjectId& id) {
+  if constexpr (sizeof(Bits) >= 8) {
+    return (Bits{id.generation} << 32) ^ id.index;
+  } else {
+    return static_cast<Bits>(id.generation * 0x9E3779B9u) ^ static_cast<Bits>(id.index);
+  }
+}
+
 }  // namespace hh
 
 template <>
 struct std::hash<hh::ObjectId> {
-  std::size_t operator()(const hh::ObjectId& id) const noexcept {
-    return (std::size_t{id.generation} << 32) ^ id.index;
-  }
+  std::size_t operator()(const hh::ObjectId& id) const noexcept { return hh::hashOfId<std::size_t>(id); }
 };

@@ -92,7 +92,7 @@ void Routines::resumeWhere(const std::function<bool(const Wait&)>& due) {
   resuming_ = true;
   for (std::size_t i = 0; i < present; ++i) {
     // Resume through a copy of the handle: the step may grow the list.
-    const Routine::Handle h = running_[i].routine.handle();
+    Routine::Handle h = running_[i].routine.handle();
     if (h && !h.done() && due(h.promise().wait)) h.resume();
   }
   resuming_ = false;

@@ -63,7 +63,8 @@ class Routine {
   // Destroys the suspended routine; it counts as done from then on.
   void stop() { reset(); }
   const Wait& wait() const { return handle_.promise().wait; }
-  void resume() const { handle_.resume(); }
+  // Through a copy: libc++ 13's experimental handle resumes only when not const.
+  void resume() const { Handle(handle_).resume(); }
   Handle handle() const { return handle_; }
 
  private:

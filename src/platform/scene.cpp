@@ -151,7 +151,7 @@ ObjectId Scene::parentOf(ObjectId id) const {
   return d ? d->parent : ObjectId{};
 }
 
-bool Scene::keptAcrossScenes(GameObject object) const { return std::ranges::find(kept_, object.id()) != kept_.end(); }
+bool Scene::keptAcrossScenes(GameObject object) const { return std::find(kept_.begin(), kept_.end(), object.id()) != kept_.end(); }
 
 AudioSource& Scene::addAudioSource(std::string clip, bool loop) {
   audio_.push_back(std::make_unique<AudioSource>(std::move(clip), loop));

@@ -3,7 +3,7 @@
 namespace hh {
 
 void AnalyticsManager::start() {
-  check_ = std::jthread([this] {
+  check_ = jthread([this] {
     dependencyStatus = analytics_.checkAndFixDependencies();
     if (dependencyStatus == DependencyStatus::Available)
       InitializeAnalytics();

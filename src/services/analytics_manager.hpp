@@ -2,12 +2,12 @@
 #include <atomic>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/analytics.hpp"
 #include "platform/component.hpp"
 #include "platform/scene.hpp"
+#include "platform/threads.hpp"
 
 namespace hh {
 
@@ -22,7 +22,8 @@ class AnalyticsManager : public Component {
   AnalyticsManager(const AnalyticsManager&) = delete;
   AnalyticsManager& operator=(const AnalyticsManager&) = delete;
 
-  // Runs the dependency check on a thread of its own. Its completion touches
+  // Runs the dependency check on a thread of its own (at once, where the
+  // build has no threads). Its completion touches
   // only dependencyStatus, analyticsInitialized, the log and the service's
   // collection switch, none of which the frame thread reads.
   void start() override;
@@ -43,7 +44,7 @@ class AnalyticsManager : public Component {
   std::atomic<DependencyStatus> dependencyStatus{DependencyStatus::UnavailableOther};
   std::atomic<bool> analyticsInitialized{false};
   std::vector<std::string> reported_;
-  std::jthread check_;  // last: joined before the fields it writes go
+  jthread check_;  // last: joined before the fields it writes go
 };
 
 }  // namespace hh

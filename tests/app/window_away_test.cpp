@@ -1,4 +1,4 @@
-#include "app/window_away.hpp"
+#include "scene/window_away.hpp"
 
 #include <gtest/gtest.h>
 

@@ -60,6 +60,7 @@ class FrameTarget {
   glm::ivec2 size_{0};
   Framebuffer framebuffer_;
   Renderbuffer color_;  // with samples
+  GLenum colorFormat_ = GL_RGBA8;
   Texture picture_;     // for the pass
   Renderbuffer depth_;
   // One of the smoothing's two passes over the whole picture.

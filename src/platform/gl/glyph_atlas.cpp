@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/assets.hpp"
+#include "platform/threads.hpp"
 
 namespace hh::gl {
 
@@ -88,7 +89,7 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& displayFont, const std::file
   std::vector<std::future<std::vector<Rendered>>> parts[2];
   for (std::size_t f = 0; f < 2; ++f)
     for (char32_t from = kFirst; from <= kLast; from += step)
-      parts[f].push_back(std::async(std::launch::async, render, *fonts[f], from, std::min(from + step, kLast + 1)));
+      parts[f].push_back(std::async(kOwnThread, render, *fonts[f], from, std::min(from + step, kLast + 1)));
 
   // Packed in the order of the characters, the same wherever each was rendered.
   glm::ivec2 pen{kGap, kGap};

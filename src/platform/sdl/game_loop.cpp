@@ -13,6 +13,8 @@ namespace {
 constexpr int kMostFramesPerRefresh = 4;
 constexpr int kUnseenWaitMs = 250;
 
+}  // namespace
+
 class Loop {
  public:
   Loop(Window& window, Scene& scene, gl::Renderer& renderer, const LoopOptions& options)
@@ -23,37 +25,46 @@ class Loop {
         clock_(scene.frameTime(), kMostFramesPerRefresh) {}
 
   void run() {
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!quit_ && !scene_.quitRequested()) {
-      // A counted run steps on whether the window can be seen or not.
-      const bool resting = holding() || (!counted() && window_.unseen());
-      SDL_Event event;
-      if (resting && SDL_WaitEventTimeout(&event, kUnseenWaitMs)) handle(event);
-      while (SDL_PollEvent(&event)) handle(event);
-      const Uint64 now = SDL_GetPerformanceCounter();
-      // The time spent resting is not owed to the game.
-      const double seconds =
-          resting ? 0.0 : static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-      last = now;
-      // The clock keeps the fraction it had: the held frame is drawn as it was.
-      if (holding()) {
-        if (!window_.unseen()) draw(counted() ? 1.0f : clock_.fraction());
-        continue;
-      }
-      if (counted()) {
-        runFrame(true);
-        if (framesRun_ >= options_.frames) return finish();
-        draw(1.0f);
-        continue;
-      }
-      if (window_.unseen()) {
-        clock_.reset();
-        continue;
-      }
-      const int due = clock_.advance(seconds);
-      for (int i = 0; i < due; ++i) runFrame(i == 0);
-      draw(clock_.fraction());
+    while (refresh(true)) {
     }
+  }
+
+  // One display refresh; false once the loop is over. mayWait: sleep on the
+  // window's events while it cannot be seen.
+  bool refresh(bool mayWait) {
+    if (quit_ || scene_.quitRequested()) return false;
+    // A counted run steps on whether the window can be seen or not.
+    const bool resting = holding() || (!counted() && window_.unseen());
+    SDL_Event event;
+    if (mayWait && resting && SDL_WaitEventTimeout(&event, kUnseenWaitMs)) handle(event);
+    while (SDL_PollEvent(&event)) handle(event);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // The time spent resting is not owed to the game.
+    const double seconds =
+        resting ? 0.0 : static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = now;
+    // The clock keeps the fraction it had: the held frame is drawn as it was.
+    if (holding()) {
+      if (!window_.unseen()) draw(counted() ? 1.0f : clock_.fraction());
+      return true;
+    }
+    if (counted()) {
+      runFrame(true);
+      if (framesRun_ >= options_.frames) {
+        finish();
+        return false;
+      }
+      draw(1.0f);
+      return true;
+    }
+    if (window_.unseen()) {
+      clock_.reset();
+      return true;
+    }
+    const int due = clock_.advance(seconds);
+    for (int i = 0; i < due; ++i) runFrame(i == 0);
+    draw(clock_.fraction());
+    return true;
   }
 
  private:
@@ -129,12 +140,18 @@ class Loop {
   int framesRun_ = 0;
   bool quit_ = false;
   bool away_ = false;
+  Uint64 last_ = SDL_GetPerformanceCounter();
 };
-
-}  // namespace
 
 void runGameLoop(Window& window, Scene& scene, gl::Renderer& renderer, const LoopOptions& options) {
   Loop(window, scene, renderer, options).run();
 }
+
+GameLoop::GameLoop(Window& window, Scene& scene, gl::Renderer& renderer, const LoopOptions& options)
+    : loop_(std::make_unique<Loop>(window, scene, renderer, options)) {}
+
+GameLoop::~GameLoop() = default;
+
+bool GameLoop::refresh() { return loop_->refresh(false); }
 
 }  // namespace hh::sdl

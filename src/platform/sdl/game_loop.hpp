@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "platform/gl/renderer.hpp"
 #include "platform/scene.hpp"
@@ -38,5 +39,24 @@ struct LoopOptions {
 // the time left over. Sleeps while the window cannot be seen or the game is
 // held. Throws std::runtime_error when the screenshot cannot be written.
 void runGameLoop(Window& window, Scene& scene, gl::Renderer& renderer, const LoopOptions& options);
+
+class Loop;
+
+// The same loop a refresh at a time, for a host that calls back once a
+// display refresh itself (the browser's animation frame) and so never
+// sleeps in it.
+class GameLoop {
+ public:
+  GameLoop(Window& window, Scene& scene, gl::Renderer& renderer, const LoopOptions& options);
+  ~GameLoop();
+  GameLoop(const GameLoop&) = delete;
+  GameLoop& operator=(const GameLoop&) = delete;
+
+  // One refresh: false once the scene asked to quit or the window closed.
+  bool refresh();
+
+ private:
+  std::unique_ptr<Loop> loop_;
+};
 
 }  // namespace hh::sdl

@@ -2,7 +2,6 @@
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
-#include <httplib.h>
 
 #include <nlohmann/json.hpp>
 
@@ -15,13 +14,10 @@ QueuedAnalytics::QueuedAnalytics(const std::filesystem::path& queueFile, const s
       settingsValid_(settingsValid),
       version_(std::move(gameVersion)),
       timing_(timing) {
-  if (endpoint_) uploader_ = std::jthread([this](std::stop_token stop) { upload(stop); });
+  if (endpoint_) startUploader();
 }
 
-QueuedAnalytics::~QueuedAnalytics() {
-  uploader_.request_stop();
-  if (uploader_.joinable()) uploader_.join();
-}
+QueuedAnalytics::~QueuedAnalytics() = default;
 
 DependencyStatus QueuedAnalytics::checkAndFixDependencies() {
   if (!queue_.savesToFile()) return DependencyStatus::UnavailableQueue;
@@ -47,33 +43,7 @@ void QueuedAnalytics::logEvent(std::string_view name, const std::vector<EventPar
   wakeUploader();
 }
 
-void QueuedAnalytics::wakeUploader() {
-  // Taking the lock orders this with the uploader's check, so no wake-up is lost.
-  { std::lock_guard lock(wakeMutex_); }
-  wake_.notify_all();
-}
-
-void QueuedAnalytics::upload(std::stop_token stop) {
-  auto retry = timing_.firstRetry;
-  while (!stop.stop_requested()) {
-    {
-      std::unique_lock lock(wakeMutex_);
-      if (!wake_.wait(lock, stop, [this] { return collecting_ && queue_.size() > 0; })) return;
-    }
-    const std::vector<EventQueue::Event> batch = queue_.oldest(kBatch);
-    if (batch.empty()) continue;
-    if (send(batch)) {
-      queue_.removeThrough(batch.back().id);
-      retry = timing_.firstRetry;
-      continue;
-    }
-    std::unique_lock lock(wakeMutex_);
-    wake_.wait_for(lock, stop, retry, [] { return false; });
-    retry = std::min(retry * 2, timing_.longestRetry);
-  }
-}
-
-bool QueuedAnalytics::send(const std::vector<EventQueue::Event>& batch) {
+std::string QueuedAnalytics::bodyOf(const std::vector<EventQueue::Event>& batch) {
   nlohmann::ordered_json body;
   body["dropped"] = queue_.dropped();
   auto events = nlohmann::ordered_json::array();
@@ -85,17 +55,7 @@ bool QueuedAnalytics::send(const std::vector<EventQueue::Event>& batch) {
     events.push_back(event);
   }
   body["events"] = events;
-
-  httplib::Client client(endpoint_->origin);
-  const auto seconds = [](std::chrono::milliseconds ms) {
-    return std::pair{static_cast<time_t>(ms.count() / 1000), static_cast<time_t>((ms.count() % 1000) * 1000)};
-  };
-  const auto [s, us] = seconds(timing_.timeout);
-  client.set_connection_timeout(s, us);
-  client.set_read_timeout(s, us);
-  client.set_write_timeout(s, us);
-  const httplib::Result result = client.Post(endpoint_->path, body.dump(), "application/json");
-  return result && result->status >= 200 && result->status < 300;
+  return body.dump();
 }
 
 }  // namespace hh

@@ -2,12 +2,10 @@
 #include "platform/services/linked.hpp"
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/analytics.hpp"
 #include "platform/services/endpoint.hpp"
@@ -25,7 +23,7 @@ struct UploadTiming {
 // Our analytics service. Every event goes into a durable queue on this
 // machine, carrying only its name, parameters, the time (UTC) and the game's
 // version: nothing that tells who plays or on what. With an upload endpoint
-// and collection switched on, a worker thread sends the oldest events in
+// and collection switched on, the uploader sends the oldest events in
 // batches of at most kBatch as one JSON object,
 //
 //   {"dropped": 0, "events": [{"id": 7, "name": "select_content",
@@ -35,7 +33,9 @@ struct UploadTiming {
 // by POST, and takes a batch off the queue only once the server answered
 // 2xx. A failure waits firstRetry, doubling up to longestRetry, and sends the
 // same batch again; events keep queueing meanwhile, and wait for the next
-// launch if the game quits first. Without an endpoint nothing is sent.
+// launch if the game quits first. Without an endpoint nothing is sent. The
+// uploader is the build's own: a thread of its own on the desktop, the
+// browser's fetch between frames on the web.
 class QueuedAnalytics final : public Analytics {
  public:
   static constexpr std::size_t kBatch = 25;
@@ -55,9 +55,17 @@ class QueuedAnalytics final : public Analytics {
   EventQueue& queue() { return queue_; }
 
  private:
-  void upload(std::stop_token stop);
-  bool send(const std::vector<EventQueue::Event>& batch);
+  // The uploader, its stop and these two are the build's own
+  // (queued_analytics_upload.cpp).
+  class Uploader;
+  struct Stop {
+    void operator()(Uploader* uploader) const;
+  };
+  void startUploader();
   void wakeUploader();
+
+  // The JSON object that carries a batch.
+  std::string bodyOf(const std::vector<EventQueue::Event>& batch);
 
   EventQueue queue_;
   std::optional<Endpoint> endpoint_;
@@ -65,9 +73,7 @@ class QueuedAnalytics final : public Analytics {
   std::string version_;
   UploadTiming timing_;
   std::atomic<bool> collecting_{false};
-  std::mutex wakeMutex_;
-  std::condition_variable_any wake_;
-  std::jthread uploader_;  // last: stopped before anything it uses goes
+  std::unique_ptr<Uploader, Stop> uploader_;  // last: stopped before anything it uses goes
 };
 
 }  // namespace hh
