@@ -76,16 +76,26 @@ class Loop {
         quit_ = true;
         return;
       case SDL_APP_WILLENTERBACKGROUND:
-        return lostFocus();
+        return setAway(focused_, false);
       case SDL_APP_DIDENTERFOREGROUND:
-        return gainedFocus();
+        return setAway(focused_, true);
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-            event.window.event == SDL_WINDOWEVENT_HIDDEN)
-          lostFocus();
-        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-          gainedFocus();
-        return;
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            return setAway(false, shown_);
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return setAway(true, shown_);
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            return setAway(focused_, false);
+          // A page shown again (its tab back in front) may get no focus
+          // event of its own.
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+            return setAway(focused_, true);
+          default:
+            return;
+        }
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) return window_.toggleFullscreen();
         break;
@@ -95,18 +105,23 @@ class Loop {
     input_.handle(event, window_.pointSize(), window_.drawableSize());
   }
 
-  void lostFocus() {
-    input_.cancelTouch();
-    away_ = true;
-    if (options_.onFocusLost) options_.onFocusLost();
+  // The window is away while it has no focus or cannot be seen; only the
+  // moments it leaves and comes back are told.
+  void setAway(bool focused, bool shown) {
+    const bool wasAway = away();
+    focused_ = focused;
+    shown_ = shown;
+    if (away() == wasAway) return;
+    if (away()) {
+      input_.cancelTouch();
+      if (options_.onFocusLost) options_.onFocusLost();
+    } else if (options_.onFocusGained) {
+      options_.onFocusGained();
+    }
   }
 
-  void gainedFocus() {
-    away_ = false;
-    if (options_.onFocusGained) options_.onFocusGained();
-  }
-
-  bool holding() const { return away_ && options_.holdWhileAway && options_.holdWhileAway(); }
+  bool away() const { return !focused_ || !shown_; }
+  bool holding() const { return away() && options_.holdWhileAway && options_.holdWhileAway(); }
 
   // The first frame of a refresh takes the window's input; later ones only
   // see the touch still held.
@@ -139,7 +154,8 @@ class Loop {
   InputCollector input_;
   int framesRun_ = 0;
   bool quit_ = false;
-  bool away_ = false;
+  bool focused_ = true;
+  bool shown_ = true;
   Uint64 last_ = SDL_GetPerformanceCounter();
 };
 
