@@ -37,6 +37,8 @@ std::filesystem::path defaultCacheDir() { return xdgFolder("XDG_CACHE_HOME", ".c
 
 std::filesystem::path preferencesFile(const std::filesystem::path& dataDir) { return dataDir / "preferences.db"; }
 
+std::filesystem::path analyticsFile(const std::filesystem::path& dataDir) { return dataDir / "analytics.db"; }
+
 std::filesystem::path lockFile(const std::filesystem::path& dataDir) { return dataDir / "preferences.db.lock"; }
 
 }  // namespace hh

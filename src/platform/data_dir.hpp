@@ -20,6 +20,9 @@ std::filesystem::path defaultCacheDir();
 // The player's preferences inside a data folder.
 std::filesystem::path preferencesFile(const std::filesystem::path& dataDir);
 
+// The analytics events waiting to be sent, inside a data folder.
+std::filesystem::path analyticsFile(const std::filesystem::path& dataDir);
+
 // The file whose lock holds a data folder for one copy of the game.
 std::filesystem::path lockFile(const std::filesystem::path& dataDir);
 

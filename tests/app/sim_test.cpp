@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/headless/null_physics.hpp"
+#include "platform/services/event_queue.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "platform/ui/layout.hpp"
 #include "scene/game_scene.hpp"
@@ -335,6 +336,47 @@ TEST_F(SimTest, ABadSettingsFileIsNamedWithItsLineAndTheGameRunsOnTheDefaults) {
   const auto frames = trace({"--seed", "1", "--frames", "3", "--settings", bad.string()});
   EXPECT_EQ(frames.size(), 3u);
   EXPECT_NE(last.err.find(bad.string() + ":2: key \"banner.text_color\""), std::string::npos) << last.err;
+}
+
+// The sim reports to the same queue as play: its start-up check judges the
+// same settings, and its events wait in the data folder's queue, with
+// nothing sent while the settings name no endpoint.
+TEST_F(SimTest, ReportsToPlaysAnalyticsQueueInTheDataFolder) {
+  struct Case {
+    const char* what;
+    std::string settings;
+    std::string line;
+    std::string notLine;
+  };
+  const Case cases[] = {
+      {"good settings", "[analytics]\nupload_endpoint = \"\"\n", "Enabling data collection.",
+       "error: Could not resolve all analytics dependencies: UnavailableSettings"},
+      {"a bad analytics setting", "[analytics]\nupload_endpoint = 5\n",
+       "error: Could not resolve all analytics dependencies: UnavailableSettings", "Enabling data collection."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto settings = write("settings.toml", c.settings);
+    const auto frames = trace({"--seed", "1", "--frames", "12", "--settings", settings.string()},
+                              R"({"frame": 10, "click": "startButton"})");
+    ASSERT_FALSE(frames.empty());
+    const json& log = frames[0]["log"];
+    EXPECT_NE(std::find(log.begin(), log.end(), c.line), log.end()) << log;
+    EXPECT_EQ(std::find(log.begin(), log.end(), c.notLine), log.end()) << log;
+
+    const auto queueFile = dir.path() / ("data" + std::to_string(runs - 1)) / "analytics.db";
+    ASSERT_TRUE(std::filesystem::exists(queueFile));
+    EventQueue queue(queueFile);
+    const std::vector<EventQueue::Event> events = queue.oldest(10);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(json::parse(events[0].body)["params"]["item_name"], "Start");
+  }
+  // Without a data folder the queue is kept in memory, and nothing is amiss.
+  const auto file = dir.path() / "unsaved.jsonl";
+  const auto run = test::runGame({"sim", "--seed", "1", "--frames", "1", "--trace", file.string()}, dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const json log = json::parse(test::readLines(file).at(0))["log"];
+  EXPECT_NE(std::find(log.begin(), log.end(), "Enabling data collection."), log.end()) << log;
 }
 
 }  // namespace

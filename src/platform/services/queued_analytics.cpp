@@ -8,7 +8,7 @@
 
 namespace hh {
 
-QueuedAnalytics::QueuedAnalytics(const std::filesystem::path& queueFile, const std::string& endpoint,
+QueuedAnalytics::QueuedAnalytics(const std::optional<std::filesystem::path>& queueFile, const std::string& endpoint,
                                  bool settingsValid, std::string gameVersion, UploadTiming timing)
     : queue_(queueFile),
       endpoint_(parseEndpoint(endpoint)),
@@ -24,7 +24,7 @@ QueuedAnalytics::~QueuedAnalytics() {
 }
 
 DependencyStatus QueuedAnalytics::checkAndFixDependencies() {
-  if (!queue_.savesToFile()) return DependencyStatus::UnavailableQueue;
+  if (!queue_.problem().empty()) return DependencyStatus::UnavailableQueue;
   if (!settingsValid_) return DependencyStatus::UnavailableSettings;
   return DependencyStatus::Available;
 }
