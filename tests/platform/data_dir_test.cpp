@@ -1,28 +1,15 @@
 #include "platform/data_dir.hpp"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <optional>
+
 #include <string>
+
+#include "support/scoped_env.hpp"
 
 namespace hh {
 namespace {
 
-// Sets (or with nullptr clears) an environment variable until destroyed.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { saved_ ? setenv(name_, saved_->c_str(), 1) : unsetenv(name_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
+using test::ScopedEnv;
 
 TEST(DataDir, FollowsXdgDataHomeWhenAbsoluteElseHome) {
   struct Case {

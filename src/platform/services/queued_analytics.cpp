@@ -1,12 +1,27 @@
 #include "platform/services/queued_analytics.hpp"
 
-#include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 namespace hh {
+
+namespace {
+
+// Worked out from the calendar, not through the C library's local time,
+// which follows the machine's zone.
+std::string utcStamp(std::chrono::system_clock::time_point t) {
+  const auto day = std::chrono::floor<std::chrono::days>(t);
+  const std::chrono::year_month_day date{day};
+  const std::chrono::hh_mm_ss time{std::chrono::floor<std::chrono::seconds>(t - day)};
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", static_cast<int>(date.year()),
+                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), time.hours().count(),
+                     time.minutes().count(), time.seconds().count());
+}
+
+}  // namespace
 
 QueuedAnalytics::QueuedAnalytics(const std::optional<std::filesystem::path>& queueFile, const std::string& endpoint,
                                  bool settingsValid, std::string gameVersion, UploadTiming timing)
@@ -40,8 +55,7 @@ void QueuedAnalytics::logEvent(std::string_view name, const std::vector<EventPar
   auto params = nlohmann::ordered_json::object();
   for (const EventParameter& p : parameters) params[p.name] = p.value;
   event["params"] = params;
-  const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-  event["timestamp"] = fmt::format("{:%Y-%m-%dT%H:%M:%S}Z", now);
+  event["timestamp"] = utcStamp(std::chrono::system_clock::now());
   event["version"] = version_;
   queue_.push(event.dump());
   wakeUploader();
