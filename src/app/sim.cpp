@@ -117,7 +117,7 @@ int runSim(const SimOptions& o) {
     std::cerr << "highway-hop sim: " << e.what() << "\n";
     return 1;
   }
-  Log bootLog(true);
+  Log bootLog({LogOptions::Terminal::All});
   std::unique_ptr<SqliteStore> store = o.dataDir.empty()
                                            ? SqliteStore::inMemory(bootLog)
                                            : SqliteStore::open(preferencesFile(o.dataDir), bootLog);
@@ -136,7 +136,7 @@ int runSim(const SimOptions& o) {
       readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog);
   QueuedAnalytics analytics(o.dataDir.empty() ? std::nullopt : std::optional(analyticsFile(o.dataDir)),
                             settingsFile.settings.uploadEndpoint, settingsFile.valid, HH_GAME_VERSION);
-  GameScene game(*store, makeBulletPhysics(), {o.seed, o.dt, false},
+  GameScene game(*store, makeBulletPhysics(), {o.seed, o.dt},
                  {settingsFile.settings, nullptr, &analytics, nullptr});
   Scene& scene = game.scene();
 

@@ -17,6 +17,11 @@ std::filesystem::path defaultConfigDir();
 // ~/.cache/highway-hop. It may not exist yet.
 std::filesystem::path defaultCacheDir();
 
+// The folder of what the game records of its launches (the log):
+// $XDG_STATE_HOME/highway-hop when XDG_STATE_HOME is an absolute path, else
+// ~/.local/state/highway-hop. It may not exist yet.
+std::filesystem::path defaultStateDir();
+
 // The player's preferences inside a data folder.
 std::filesystem::path preferencesFile(const std::filesystem::path& dataDir);
 

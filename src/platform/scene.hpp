@@ -41,7 +41,7 @@ struct Touched {
 struct SceneConfig {
   std::uint64_t seed = 1;
   float frameTime = 1.0f / 60.0f;
-  bool echoLog = false;
+  LogOptions log{};
 };
 
 // The one scene of the game: its objects, components, routines, widgets and

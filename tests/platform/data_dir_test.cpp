@@ -49,5 +49,23 @@ TEST(DataDir, ConfigFollowsXdgConfigHomeWhenAbsoluteElseHome) {
   }
 }
 
+TEST(DataDir, StateFollowsXdgStateHomeWhenAbsoluteElseHome) {
+  struct Case {
+    const char* xdg;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/xdg/state", "/xdg/state/highway-hop"},
+      {nullptr, "/home/ann/.local/state/highway-hop"},
+      {"relative/state", "/home/ann/.local/state/highway-hop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg ? std::string("XDG_STATE_HOME=\"") + c.xdg + "\"" : "XDG_STATE_HOME unset");
+    ScopedEnv xdg("XDG_STATE_HOME", c.xdg);
+    ScopedEnv home("HOME", "/home/ann");
+    EXPECT_EQ(defaultStateDir(), std::filesystem::path(c.expected));
+  }
+}
+
 }  // namespace
 }  // namespace hh
