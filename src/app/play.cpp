@@ -22,6 +22,7 @@
 #include "platform/data_dir_lock.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/gl/ui_atlas_file.hpp"
+#include "platform/logfile/log_file.hpp"
 #include "platform/mixer/mixer_output.hpp"
 #include "platform/services/house_ads.hpp"
 #include "platform/services/queued_analytics.hpp"
@@ -53,24 +54,36 @@ struct PlayOptions {
   std::string preview;
   bool tellFirstFrame = false;
   std::string antiAliasing = "auto";
+  bool verbose = false;
 };
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-// The log keeps its lines until taken; the window shows the errors among
-// them and lets the rest go.
-void reportLog(Log& log) {
-  for (const Log::Line& line : log.take())
-    if (line.error) std::cerr << "highway-hop: " << line.text << "\n";
+// The scene's log keeps its lines until taken, for the sim's trace; here
+// they went to the log file and the terminal as they were written.
+void forgetLogLines(Log& log) { log.take(); }
+
+// This launch's log file. A folder that cannot hold it costs the log, never
+// the game.
+std::shared_ptr<LogFile> openLogFile() {
+  try {
+    return std::make_shared<LogFile>(defaultStateDir());
+  } catch (const std::runtime_error& e) {
+    std::cerr << "highway-hop: " << e.what() << "; this launch keeps no log\n";
+    return nullptr;
+  }
 }
 
 void runPlay(const PlayOptions& o) {
   const Clock::time_point began = Clock::now();
-  Log bootLog(true);
   const std::filesystem::path dir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
   // Throws DataDirInUse, refusing the launch, when another copy holds the folder.
   const DataDirLock lock = DataDirLock::take(dir);
+  // Every line goes to the log file; the terminal shows the errors only,
+  // unless asked for all.
+  const LogOptions logTo{o.verbose ? LogOptions::Terminal::All : LogOptions::Terminal::Errors, openLogFile()};
+  Log bootLog(logTo);
   // The UI atlas is read from the cache folder, or its glyphs rendered,
   // while everything else starts; the renderer waits for it last.
   const std::filesystem::path cacheDir = defaultCacheDir();
@@ -81,7 +94,7 @@ void runPlay(const PlayOptions& o) {
       readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog);
   const Settings& set = settings.settings;
   HouseAds ads({set.bannerText, set.bannerTextColor, set.bannerBackgroundColor});
-  QueuedAnalytics analytics(dir / "analytics.db", set.uploadEndpoint, settings.valid, HH_GAME_VERSION);
+  QueuedAnalytics analytics(analyticsFile(dir), set.uploadEndpoint, settings.valid, HH_GAME_VERSION);
   std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
   // The scene is built while the window and its GL context come up, which
   // take far longer; nothing of it is touched here until it is done.
@@ -93,7 +106,7 @@ void runPlay(const PlayOptions& o) {
   std::future<Built> building = std::async(std::launch::async, [&] {
     Built b;
     b.store = SqliteStore::open(preferencesFile(dir), bootLog);
-    b.game = std::make_unique<GameScene>(*b.store, makeBulletPhysics(), SceneConfig{o.seed, 1.0f / 60.0f, false},
+    b.game = std::make_unique<GameScene>(*b.store, makeBulletPhysics(), SceneConfig{o.seed, 1.0f / 60.0f, logTo},
                                          SceneServices{set, &ads, &analytics, audio.get()});
     b.ms = msSince(began);
     return b;
@@ -121,7 +134,7 @@ void runPlay(const PlayOptions& o) {
   loop.frames = o.frames;
   loop.screenshot = o.screenshot;
   loop.beforeFrame = [&] {
-    reportLog(scene.log());
+    forgetLogLines(scene.log());
     if (autopilot) autopilot->beforeFrame();
   };
   // Sound rests while the window is away.
@@ -138,7 +151,6 @@ void runPlay(const PlayOptions& o) {
                              "{:.0f} ms",
                              built.ms, windowMs, rendererMs, msSince(began))
               << std::endl;
-  reportLog(scene.log());
 }
 
 }  // namespace
@@ -173,6 +185,7 @@ void addPlayCommand(CLI::App& app) {
                    "Edge smoothing: auto (by driver), off, fxaa, msaa2 or msaa4")
       ->capture_default_str()
       ->check(CLI::IsMember({"auto", "off", "fxaa", "msaa2", "msaa4"}));
+  play->add_flag("--verbose", options->verbose, "Show every line of the log on the terminal, not only the errors");
   // For bench start.
   play->add_flag("--tell-first-frame", options->tellFirstFrame, "Print where the time to the first frame went")
       ->group("");

@@ -85,9 +85,9 @@ double shareOver(const std::vector<double>& ms, double limit) {
 // Draws the frames into a window of the size, as the game does, and swaps;
 // or, offscreen, into a picture of that size.
 void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool last) {
-  Log log(true);
+  Log log({LogOptions::Terminal::All});
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
-  GameScene game(*store, makeBulletPhysics(), {1, 1.0f / 60.0f, false});
+  GameScene game(*store, makeBulletPhysics(), {1, 1.0f / 60.0f});
   Scene& scene = game.scene();
   scene.start();
   placeCameraForRun(game.objects().camera);

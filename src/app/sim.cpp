@@ -22,6 +22,7 @@
 #include "platform/data_dir_lock.hpp"
 #include "platform/printable.hpp"
 #include "platform/bullet/bullet_physics.hpp"
+#include "platform/services/queued_analytics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
@@ -54,8 +55,8 @@ void checkTraceTarget(const SimOptions& o) {
   std::vector<std::filesystem::path> kept;
   for (const std::filesystem::path& dir : {std::filesystem::path(o.dataDir), defaultDataDir()}) {
     if (dir.empty()) continue;
-    const std::filesystem::path store = preferencesFile(dir);
-    for (const char* part : {"", "-wal", "-shm", "-journal"}) kept.push_back(store.string() + part);
+    for (const std::filesystem::path& db : {preferencesFile(dir), analyticsFile(dir)})
+      for (const char* part : {"", "-wal", "-shm", "-journal"}) kept.push_back(db.string() + part);
     kept.push_back(lockFile(dir));
   }
   if (!o.input.empty()) kept.push_back(o.input);
@@ -116,7 +117,7 @@ int runSim(const SimOptions& o) {
     std::cerr << "highway-hop sim: " << e.what() << "\n";
     return 1;
   }
-  Log bootLog(true);
+  Log bootLog({LogOptions::Terminal::All});
   std::unique_ptr<SqliteStore> store = o.dataDir.empty()
                                            ? SqliteStore::inMemory(bootLog)
                                            : SqliteStore::open(preferencesFile(o.dataDir), bootLog);
@@ -127,13 +128,16 @@ int runSim(const SimOptions& o) {
     std::cerr << "highway-hop sim: " << e.what() << "\n";
     return 2;
   }
-  // No sound device, no banner service and no analytics upload: the scene's
-  // own stand-ins serve.
+  // No sound device and no banner service: the scene's own stand-ins serve.
+  // The analytics queue is play's own, kept in the data folder (in memory
+  // without one) and sent only to an endpoint the settings name.
   const bool namedSettings = !o.settings.empty();
-  SceneServices services{
-      readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog)
-          .settings};
-  GameScene game(*store, makeBulletPhysics(), {o.seed, o.dt, false}, services);
+  const SettingsFile settingsFile =
+      readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog);
+  QueuedAnalytics analytics(o.dataDir.empty() ? std::nullopt : std::optional(analyticsFile(o.dataDir)),
+                            settingsFile.settings.uploadEndpoint, settingsFile.valid, HH_GAME_VERSION);
+  GameScene game(*store, makeBulletPhysics(), {o.seed, o.dt},
+                 {settingsFile.settings, nullptr, &analytics, nullptr});
   Scene& scene = game.scene();
 
   std::ofstream trace;

@@ -52,7 +52,7 @@ struct SoakRun::Parts {
   std::optional<ScratchFolder> scratch;
   fs::path dataDir;
   DataDirLock lock;
-  Log bootLog{true};
+  Log bootLog{{LogOptions::Terminal::All}};
   std::unique_ptr<SqliteStore> store;
   std::unique_ptr<GameScene> game;
 
@@ -64,7 +64,7 @@ struct SoakRun::Parts {
         store(SqliteStore::open(preferencesFile(dataDir), bootLog)) {
     if (scratch)
       for (const auto& [key, value] : saved) store->setInt(key, value);
-    game = std::make_unique<GameScene>(*store, makeBulletPhysics(), SceneConfig{seed, 1.0f / 60.0f, false});
+    game = std::make_unique<GameScene>(*store, makeBulletPhysics(), SceneConfig{seed, 1.0f / 60.0f});
   }
 };
 

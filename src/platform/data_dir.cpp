@@ -35,7 +35,11 @@ std::filesystem::path defaultConfigDir() { return xdgFolder("XDG_CONFIG_HOME", "
 
 std::filesystem::path defaultCacheDir() { return xdgFolder("XDG_CACHE_HOME", ".cache"); }
 
+std::filesystem::path defaultStateDir() { return xdgFolder("XDG_STATE_HOME", ".local/state"); }
+
 std::filesystem::path preferencesFile(const std::filesystem::path& dataDir) { return dataDir / "preferences.db"; }
+
+std::filesystem::path analyticsFile(const std::filesystem::path& dataDir) { return dataDir / "analytics.db"; }
 
 std::filesystem::path lockFile(const std::filesystem::path& dataDir) { return dataDir / "preferences.db.lock"; }
 

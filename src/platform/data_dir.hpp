@@ -17,8 +17,16 @@ std::filesystem::path defaultConfigDir();
 // ~/.cache/highway-hop. It may not exist yet.
 std::filesystem::path defaultCacheDir();
 
+// The folder of what the game records of its launches (the log):
+// $XDG_STATE_HOME/highway-hop when XDG_STATE_HOME is an absolute path, else
+// ~/.local/state/highway-hop. It may not exist yet.
+std::filesystem::path defaultStateDir();
+
 // The player's preferences inside a data folder.
 std::filesystem::path preferencesFile(const std::filesystem::path& dataDir);
+
+// The analytics events waiting to be sent, inside a data folder.
+std::filesystem::path analyticsFile(const std::filesystem::path& dataDir);
 
 // The file whose lock holds a data folder for one copy of the game.
 std::filesystem::path lockFile(const std::filesystem::path& dataDir);

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <glm/vec2.hpp>
+#include <string_view>
 #include <vector>
 
 namespace hh {
@@ -15,8 +16,9 @@ struct Touch {
 
 enum class Key { Left, Right, Up, Down, Escape, Enter, Space };
 
-// The player's input for one frame: the touches and the keys pressed down in
-// it. A source (the sim's input file, the window) fills it before the frame.
+// The player's input for one frame: the touches, the keys pressed down in it
+// and the buttons tapped by name. A source (the sim's input file, the
+// window, the autopilot) fills it before the frame.
 class Input {
  public:
   const std::vector<Touch>& touches() const { return touches_; }
@@ -24,6 +26,11 @@ class Input {
 
   void addTouch(Touch t) { touches_.push_back(t); }
   void pressKey(Key k) { keys_[static_cast<std::size_t>(k)] = true; }
+  // A tap on a button named rather than placed, for a player made of code:
+  // it is released at the user interface's turn, as a touch is. The name
+  // must outlive the frame (a widget's own name does).
+  void tapButton(std::string_view name) { buttonTaps_.push_back(name); }
+  const std::vector<std::string_view>& buttonTaps() const { return buttonTaps_; }
   // Takes out the touches that taken(touch) claims, asked oldest first.
   template <class F>
   void removeTouches(F&& taken) {
@@ -34,11 +41,13 @@ class Input {
   }
   void clearFrame() {
     touches_.clear();
+    buttonTaps_.clear();
     keys_ = {};
   }
 
  private:
   std::vector<Touch> touches_;
+  std::vector<std::string_view> buttonTaps_;
   std::array<bool, 7> keys_{};
 };
 

@@ -33,9 +33,36 @@ struct Log::Capture : spdlog::sinks::base_sink<std::mutex> {
   void flush_() override {}
 };
 
-Log::Log(bool echoToStderr) : capture_(std::make_shared<Capture>()) {
+namespace {
+
+// Hands each line, as the terminal shows it, to an output. The output keeps
+// a lock of its own besides, as the logs of a launch share it.
+class OutputSink final : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  explicit OutputSink(std::shared_ptr<LogOutput> output) : output_(std::move(output)) {}
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    spdlog::memory_buf_t line;
+    formatter_->format(msg, line);
+    output_->write({line.data(), line.size()});
+  }
+  void flush_() override {}
+
+ private:
+  std::shared_ptr<LogOutput> output_;
+};
+
+}  // namespace
+
+Log::Log(LogOptions options) : capture_(std::make_shared<Capture>()) {
   std::vector<spdlog::sink_ptr> sinks{capture_};
-  if (echoToStderr) sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+  if (options.terminal != LogOptions::Terminal::None) {
+    auto terminal = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    if (options.terminal == LogOptions::Terminal::Errors) terminal->set_level(spdlog::level::err);
+    sinks.push_back(terminal);
+  }
+  if (options.output) sinks.push_back(std::make_shared<OutputSink>(std::move(options.output)));
   logger_ = std::make_shared<spdlog::logger>("highway-hop", sinks.begin(), sinks.end());
   logger_->set_level(spdlog::level::info);
 }

@@ -10,6 +10,23 @@ class logger;
 
 namespace hh {
 
+// Somewhere besides the terminal that a log's lines are also written (the
+// launch's log file), shared by the logs of one launch.
+class LogOutput {
+ public:
+  virtual ~LogOutput() = default;
+  // One whole line, its end included. Any thread.
+  virtual void write(std::string_view line) = 0;
+};
+
+// Where a log's lines go besides being kept until taken.
+struct LogOptions {
+  // Which of them stderr shows.
+  enum class Terminal { None, Errors, All };
+  Terminal terminal = Terminal::None;
+  std::shared_ptr<LogOutput> output{};  // none: no other place
+};
+
 // The diagnostic log. Every line is also kept until taken, so that tests and
 // the sim can read back the game's fixed lines word for word.
 class Log {
@@ -19,7 +36,7 @@ class Log {
     std::string text;
   };
 
-  explicit Log(bool echoToStderr = false);
+  explicit Log(LogOptions options = {});
   ~Log();
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;

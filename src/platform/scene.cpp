@@ -10,7 +10,7 @@ namespace hh {
 Scene::Scene(Store& store, std::unique_ptr<Physics> physics, SceneConfig config)
     : store_(store),
       physics_(physics ? std::move(physics) : makeNullPhysics()),
-      log_(config.echoLog),
+      log_(std::move(config.log)),
       random_(config.seed),
       frameTime_(config.frameTime) {}
 

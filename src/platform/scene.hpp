@@ -41,7 +41,7 @@ struct Touched {
 struct SceneConfig {
   std::uint64_t seed = 1;
   float frameTime = 1.0f / 60.0f;
-  bool echoLog = false;
+  LogOptions log{};
 };
 
 // The one scene of the game: its objects, components, routines, widgets and
@@ -51,13 +51,13 @@ struct SceneConfig {
 // A frame runs: the physics step and its contacts, the user interface's
 // turn at the input (a touch that begins on a usable button is that
 // button's, and is taken out before the game sees it; a release inside runs
-// the button's handlers; the tutorial arrows' clips advance), every
-// component's frame step in the order the components were added, the
-// routines waiting for the next frame (or a time now come), then those
-// waiting for the end of the frame, then the sounds: what the audio sources
-// now say goes to the audio output, and last the store's retry of writes its
-// file refused. Start steps run once, in the same order, before the first
-// frame.
+// the button's handlers, and so does a tap by the button's name; the
+// tutorial arrows' clips advance), every component's frame step in the
+// order the components were added, the routines waiting for the next frame
+// (or a time now come), then those waiting for the end of the frame, then
+// the sounds: what the audio sources now say goes to the audio output, and
+// last the store's retry of writes its file refused. Start steps run once,
+// in the same order, before the first frame.
 class Scene {
  public:
   // Without a physics world the scene has the null one: its bodies keep

@@ -165,9 +165,9 @@ void buildScreenWidgets(Scene& scene, MainMenu& mainMenu, ShopMenu& shopMenu, Ga
 
 bool press(Scene& scene, std::string_view name) {
   auto* button = dynamic_cast<Button*>(scene.findWidget(name));
-  if (!button || !button->usable()) return false;
-  button->click();
-  return true;
+  if (!button) return false;
+  scene.input().tapButton(button->name());
+  return button->usable();
 }
 
 const std::vector<ScreenFields>& screenFields() {

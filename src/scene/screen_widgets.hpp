@@ -29,8 +29,9 @@ constexpr bool isButtonName(std::string_view name) {
   return std::find(kButtonNames.begin(), kButtonNames.end(), name) != kButtonNames.end();
 }
 
-// Taps a button by its name as a player would: it acts only if usable.
-// Says whether it acted.
+// Taps a button by its name as a player would: the tap is released at the
+// user interface's turn of the coming frame and acts if the button is usable
+// then. Says whether it is usable now; an unknown name is never tapped.
 bool press(Scene& scene, std::string_view name);
 
 // How a screen field is read back by a player or a trace.

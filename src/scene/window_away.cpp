@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/scene.hpp"
-#include "scene/screen_widgets.hpp"
+#include "platform/widgets.hpp"
 
 namespace hh {
 
@@ -11,7 +11,12 @@ namespace {
 constexpr std::string_view kPauseButton = "pauseButton";
 }  // namespace
 
-void pauseOnLeaving(Scene& scene) { press(scene, kPauseButton); }
+// Pressed at once, not as a tap for the next frame: a page sent to the
+// background may get no frame until it is back, and the run must already
+// stand paused by then.
+void pauseOnLeaving(Scene& scene) {
+  if (const auto* pause = dynamic_cast<const Button*>(scene.findWidget(kPauseButton))) pause->click();
+}
 
 bool holdsWhileAway(const Scene& scene) {
   const auto* pause = dynamic_cast<const Button*>(scene.findWidget(kPauseButton));

@@ -63,6 +63,7 @@ TEST_F(CommandLine, BadValuesAreRefusedBeforeAnythingIsTouched) {
       {{"--trace", (data / "preferences.db").string()}, "would write over"},
       {{"--trace", (data / "preferences.db-wal").string()}, "would write over"},
       {{"--trace", (data / "." / "preferences.db").string()}, "would write over"},
+      {{"--trace", (data / "analytics.db").string()}, "would write over"},
       {{"--trace", input.string(), "--input", input.string()}, "would write over"},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/headless/null_physics.hpp"
+#include "platform/services/event_queue.hpp"
+#include "platform/sqlite/sqlite_store.hpp"
+#include "platform/ui/layout.hpp"
+#include "scene/game_scene.hpp"
 #include "support/run_binary.hpp"
 #include "support/temp_dir.hpp"
 
@@ -90,6 +97,75 @@ TEST_F(SimTest, SameSeedAndInputGiveTheSameTrace) {
   const std::string a = once();
   EXPECT_EQ(a, once());
   EXPECT_GT(a.size(), 10000u);
+}
+
+// Where a button is drawn in the sim's window, read from the real screens.
+glm::vec2 centreOf(std::string_view button) {
+  Log log;
+  const std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
+  GameScene game(*store, makeNullPhysics(), {});
+  return ui::boxOf(*game.scene().findWidget(button), game.scene().screen).centre();
+}
+
+// Where two traces first part, as the frame and a patch from one to the
+// other; empty when they are the same byte for byte.
+std::string firstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i])
+      return fmt::format("frame {}: {}", json::parse(a[i])["frame"].dump(),
+                         json::diff(json::parse(a[i]), json::parse(b[i])).dump());
+  return a.size() == b.size() ? "" : fmt::format("{} frames against {}", a.size(), b.size());
+}
+
+// A click is a tap released on the button: whatever it starts runs in the
+// same frames, so the trace is the same byte for byte from the frame it is
+// let go on (a routine it starts takes its next step in the next frame).
+TEST_F(SimTest, AClickPlaysAsATapReleasedOnTheButton) {
+  struct Case {
+    const char* what;
+    std::string button;
+    int frame;
+    std::vector<std::string> args;
+    std::string before;  // input of both runs
+  };
+  const Case cases[] = {
+      {"Start and the intro", "startButton", 10, {"--frames", "400"}, ""},
+      {"the shop's coins counting down after a purchase",
+       "gasUpgrade",
+       20,
+       {"--frames", "120", "--set", "totalCoin=900"},
+       R"({"frame": 10, "click": "shopButton"})"
+       "\n"},
+      {"the message of a continue without diamonds",
+       "continueButton",
+       430,
+       {"--frames", "600", "--set", "totalDiamonds=0", "--set", "appVersion=V2"},
+       R"({"frame": 10, "click": "startButton"})"
+       "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args{"--seed", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto from = [&](const std::string& input) {
+      trace(args, c.before + input);
+      const std::vector<std::string> lines = test::readLines(dir.path() / "trace.jsonl");
+      return std::vector<std::string>(lines.begin() + std::min<std::ptrdiff_t>(c.frame - 1, std::ssize(lines)),
+                                      lines.end());
+    };
+    const glm::vec2 at = centreOf(c.button);
+    const auto touch = [&](int frame, const char* phase) {
+      return fmt::format(R"({{"frame": {}, "touch": "{}", "x": {}, "y": {}}})"
+                         "\n",
+                         frame, phase, at.x, at.y);
+    };
+    const std::vector<std::string> clicked = from(fmt::format(R"({{"frame": {}, "click": "{}"}})", c.frame, c.button));
+    ASSERT_FALSE(clicked.empty());
+    EXPECT_EQ(firstDifference(clicked, from(touch(c.frame, "began") + touch(c.frame, "ended"))), "")
+        << "a tap within one frame";
+    EXPECT_EQ(firstDifference(clicked, from(touch(c.frame - 2, "began") + touch(c.frame, "ended"))), "")
+        << "a tap held two frames";
+  }
 }
 
 TEST_F(SimTest, SavedValuesCanBeSetBeforeTheStart) {
@@ -260,6 +336,47 @@ TEST_F(SimTest, ABadSettingsFileIsNamedWithItsLineAndTheGameRunsOnTheDefaults) {
   const auto frames = trace({"--seed", "1", "--frames", "3", "--settings", bad.string()});
   EXPECT_EQ(frames.size(), 3u);
   EXPECT_NE(last.err.find(bad.string() + ":2: key \"banner.text_color\""), std::string::npos) << last.err;
+}
+
+// The sim reports to the same queue as play: its start-up check judges the
+// same settings, and its events wait in the data folder's queue, with
+// nothing sent while the settings name no endpoint.
+TEST_F(SimTest, ReportsToPlaysAnalyticsQueueInTheDataFolder) {
+  struct Case {
+    const char* what;
+    std::string settings;
+    std::string line;
+    std::string notLine;
+  };
+  const Case cases[] = {
+      {"good settings", "[analytics]\nupload_endpoint = \"\"\n", "Enabling data collection.",
+       "error: Could not resolve all analytics dependencies: UnavailableSettings"},
+      {"a bad analytics setting", "[analytics]\nupload_endpoint = 5\n",
+       "error: Could not resolve all analytics dependencies: UnavailableSettings", "Enabling data collection."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto settings = write("settings.toml", c.settings);
+    const auto frames = trace({"--seed", "1", "--frames", "12", "--settings", settings.string()},
+                              R"({"frame": 10, "click": "startButton"})");
+    ASSERT_FALSE(frames.empty());
+    const json& log = frames[0]["log"];
+    EXPECT_NE(std::find(log.begin(), log.end(), c.line), log.end()) << log;
+    EXPECT_EQ(std::find(log.begin(), log.end(), c.notLine), log.end()) << log;
+
+    const auto queueFile = dir.path() / ("data" + std::to_string(runs - 1)) / "analytics.db";
+    ASSERT_TRUE(std::filesystem::exists(queueFile));
+    EventQueue queue(queueFile);
+    const std::vector<EventQueue::Event> events = queue.oldest(10);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(json::parse(events[0].body)["params"]["item_name"], "Start");
+  }
+  // Without a data folder the queue is kept in memory, and nothing is amiss.
+  const auto file = dir.path() / "unsaved.jsonl";
+  const auto run = test::runGame({"sim", "--seed", "1", "--frames", "1", "--trace", file.string()}, dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const json log = json::parse(test::readLines(file).at(0))["log"];
+  EXPECT_NE(std::find(log.begin(), log.end(), "Enabling data collection."), log.end()) << log;
 }
 
 }  // namespace

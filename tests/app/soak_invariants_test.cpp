@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
-#include "scene/screen_widgets.hpp"
 #include "support/game_fixture.hpp"
+#include "support/screen_view.hpp"
 
 namespace hh {
 namespace {
@@ -67,8 +67,8 @@ TEST_F(SoakInvariantsTest, ChargesOnlyWhatTheShopAndTheContinueOfferAsk) {
     bool breaks;
   };
   const auto buyGas = [](GameScene& g) {
-    ASSERT_TRUE(press(g.scene(), "shopButton"));
-    ASSERT_TRUE(press(g.scene(), "gasUpgrade"));
+    ASSERT_TRUE(test::tap(g.scene(), "shopButton"));
+    ASSERT_TRUE(test::tap(g.scene(), "gasUpgrade"));
   };
   const auto coinAsANewRunStarts = [](bool offTheRoad) {
     return [offTheRoad](GameScene& g) {
@@ -79,7 +79,7 @@ TEST_F(SoakInvariantsTest, ChargesOnlyWhatTheShopAndTheContinueOfferAsk) {
   };
   const Case cases[] = {
       {"a level bought in the shop", At::Home, buyGas, false},
-      {"a continue paid", At::Offer, [](GameScene& g) { ASSERT_TRUE(press(g.scene(), "continueButton")); }, false},
+      {"a continue paid", At::Offer, [](GameScene& g) { ASSERT_TRUE(test::tap(g.scene(), "continueButton")); }, false},
       {"a coin taken as a new run starts", At::Run, coinAsANewRunStarts(true), false},
       {"a coin with none off the road as a new run starts", At::Run, coinAsANewRunStarts(false), true},
       {"coins taken with no level bought", At::Offer, [](GameScene& g) { g.score().consumeCoin(500); }, true},

@@ -14,6 +14,7 @@
 #include "platform/sdl/window.hpp"
 #include "scene/screen_widgets.hpp"
 #include "support/game_fixture.hpp"
+#include "support/screen_view.hpp"
 
 namespace hh {
 namespace {
@@ -37,12 +38,12 @@ TEST_F(WindowAway, LeavingPausesWhatCanBePausedAndHoldsTheRest) {
   };
   const std::vector<Case> cases{
       {"home", false, [] {}, false},
-      {"shop", false, [&] { press(scene(), "shopButton"); }, false},
-      {"intro", false, [&] { press(scene(), "startButton"), frames(2); }, false},
+      {"shop", false, [&] { test::tap(scene(), "shopButton"); }, false},
+      {"intro", false, [&] { test::tap(scene(), "startButton"), frames(2); }, false},
       {"tutorial", true, [&] { gm().initGame(), frames(5); }, false},
       {"run", false, [&] { gm().initGame(), frames(5); }, true},
       {"continue offer", false, [&] { gm().initGame(), frames(5), gm().gameCollided(); }, true},
-      {"paused", false, [&] { gm().initGame(), frames(5), press(scene(), "pauseButton"); }, false},
+      {"paused", false, [&] { gm().initGame(), frames(5), test::tap(scene(), "pauseButton"); }, false},
       {"game over", false, [&] { gm().initGame(), frames(5), gm().GameEnd(); }, false},
   };
   for (const Case& c : cases) {

@@ -1,28 +1,15 @@
 #include "platform/data_dir.hpp"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <optional>
+
 #include <string>
+
+#include "support/scoped_env.hpp"
 
 namespace hh {
 namespace {
 
-// Sets (or with nullptr clears) an environment variable until destroyed.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnv() { saved_ ? setenv(name_, saved_->c_str(), 1) : unsetenv(name_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
+using test::ScopedEnv;
 
 TEST(DataDir, FollowsXdgDataHomeWhenAbsoluteElseHome) {
   struct Case {
@@ -59,6 +46,24 @@ TEST(DataDir, ConfigFollowsXdgConfigHomeWhenAbsoluteElseHome) {
     ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
     ScopedEnv home("HOME", "/home/ann");
     EXPECT_EQ(defaultConfigDir(), std::filesystem::path(c.expected));
+  }
+}
+
+TEST(DataDir, StateFollowsXdgStateHomeWhenAbsoluteElseHome) {
+  struct Case {
+    const char* xdg;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/xdg/state", "/xdg/state/highway-hop"},
+      {nullptr, "/home/ann/.local/state/highway-hop"},
+      {"relative/state", "/home/ann/.local/state/highway-hop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg ? std::string("XDG_STATE_HOME=\"") + c.xdg + "\"" : "XDG_STATE_HOME unset");
+    ScopedEnv xdg("XDG_STATE_HOME", c.xdg);
+    ScopedEnv home("HOME", "/home/ann");
+    EXPECT_EQ(defaultStateDir(), std::filesystem::path(c.expected));
   }
 }
 

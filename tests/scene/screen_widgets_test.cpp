@@ -40,10 +40,12 @@ TEST_F(ScreenWidgets, AButtonActsOnlyWhileItCanBeSeenAndUsed) {
     c.hide(menu);
     EXPECT_FALSE(menu.shopButton->usable());
     EXPECT_FALSE(press(scene(), "shopButton"));
+    frames(1);
     EXPECT_FALSE(scene().findWidget("shopMenu")->enabled);  // the shop did not open
   }
   // The quit box's buttons lie under the box, hidden at start.
   EXPECT_FALSE(press(scene(), "yes"));
+  frames(1);
   EXPECT_FALSE(scene().quitRequested());
 }
 

@@ -39,9 +39,11 @@ inline std::string quoted(const std::string& arg) {
   return q + "'";
 }
 
-// Runs the game's binary with these arguments, its output kept in folder.
-inline Run runGame(const std::vector<std::string>& args, const std::filesystem::path& folder) {
-  std::string command = quoted(HH_BINARY);
+// Runs the game's binary with these arguments, its output kept in folder;
+// `before` goes ahead of the binary on the command line (a wrapper).
+inline Run runGame(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                   const std::string& before = "") {
+  std::string command = before + quoted(HH_BINARY);
   for (const std::string& a : args) {
     command += ' ';
     command += quoted(a);
@@ -54,6 +56,11 @@ inline Run runGame(const std::vector<std::string>& args, const std::filesystem::
   r.out = readFile(out);
   r.err = readFile(err);
   return r;
+}
+
+// The same, in a window on a virtual display (see haveXvfb).
+inline Run runGameInWindow(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+  return runGame(args, folder, "xvfb-run -a -s '-screen 0 1280x720x24' ");
 }
 
 }  // namespace hh::test

@@ -10,7 +10,15 @@
 namespace hh::test {
 
 // The screens as a player meets them: a tap acts only on a usable button.
-inline bool tap(Scene& scene, std::string_view button) { return press(scene, button); }
+// It acts at once, between frames, so that a test reads the screen it leads
+// to without running a frame; the game's own taps wait for the user
+// interface's turn.
+inline bool tap(Scene& scene, std::string_view button) {
+  auto* b = dynamic_cast<Button*>(scene.findWidget(button));
+  if (!b || !b->usable()) return false;
+  b->click();
+  return true;
+}
 
 // Whether a widget can be seen: buttons must also be usable.
 inline bool seen(Scene& scene, std::string_view name) {

@@ -44,7 +44,7 @@ std::int64_t single(sqlite3* db, const char* sql) {
 
 void EventQueue::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
-EventQueue::EventQueue(const std::filesystem::path& file, std::size_t capacity) : capacity_(capacity) {
+EventQueue::EventQueue(const std::optional<std::filesystem::path>& file, std::size_t capacity) : capacity_(capacity) {
   auto open = [this](const std::string& name, int flags) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
@@ -54,12 +54,17 @@ EventQueue::EventQueue(const std::filesystem::path& file, std::size_t capacity) 
     exec(db_.get(), kSchema);
     size_ = static_cast<std::size_t>(single(db_.get(), "SELECT count(*) FROM events"));
   };
+  if (!file) {
+    open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
+    return;
+  }
   try {
     std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    open(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+    std::filesystem::create_directories(file->parent_path(), ec);
+    open(file->string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
+    savesToFile_ = true;
   } catch (const std::runtime_error& e) {
-    problem_ = fmt::format("{}: {}", file.string(), e.what());
+    problem_ = fmt::format("{}: {}", file->string(), e.what());
     open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
   }
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,13 +34,14 @@ class EventQueue {
 
   // Never fails: a file that cannot be opened or set up is left untouched,
   // and the queue keeps its events in memory for this session; problem()
-  // says why.
-  explicit EventQueue(const std::filesystem::path& file, std::size_t capacity = kCapacity);
+  // says why. With no file at all (a run that saves nothing) the queue is
+  // kept in memory and has no problem.
+  explicit EventQueue(const std::optional<std::filesystem::path>& file, std::size_t capacity = kCapacity);
   ~EventQueue();
   EventQueue(const EventQueue&) = delete;
   EventQueue& operator=(const EventQueue&) = delete;
 
-  bool savesToFile() const { return problem_.empty(); }
+  bool savesToFile() const { return savesToFile_; }
   const std::string& problem() const { return problem_; }
 
   void push(std::string_view body);
@@ -60,6 +62,7 @@ class EventQueue {
   std::mutex mutex_;
   std::unique_ptr<sqlite3, CloseDb> db_;
   std::string problem_;
+  bool savesToFile_ = false;
   std::size_t capacity_;
   std::size_t size_ = 0;
 };

@@ -1,13 +1,28 @@
 #include "platform/services/queued_analytics.hpp"
 
-#include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 namespace hh {
 
-QueuedAnalytics::QueuedAnalytics(const std::filesystem::path& queueFile, const std::string& endpoint,
+namespace {
+
+// Worked out from the calendar, not through the C library's local time,
+// which follows the machine's zone.
+std::string utcStamp(std::chrono::system_clock::time_point t) {
+  const auto day = std::chrono::floor<std::chrono::days>(t);
+  const std::chrono::year_month_day date{day};
+  const std::chrono::hh_mm_ss time{std::chrono::floor<std::chrono::seconds>(t - day)};
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", static_cast<int>(date.year()),
+                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), time.hours().count(),
+                     time.minutes().count(), time.seconds().count());
+}
+
+}  // namespace
+
+QueuedAnalytics::QueuedAnalytics(const std::optional<std::filesystem::path>& queueFile, const std::string& endpoint,
                                  bool settingsValid, std::string gameVersion, UploadTiming timing)
     : queue_(queueFile),
       endpoint_(parseEndpoint(endpoint)),
@@ -20,7 +35,7 @@ QueuedAnalytics::QueuedAnalytics(const std::filesystem::path& queueFile, const s
 QueuedAnalytics::~QueuedAnalytics() = default;
 
 DependencyStatus QueuedAnalytics::checkAndFixDependencies() {
-  if (!queue_.savesToFile()) return DependencyStatus::UnavailableQueue;
+  if (!queue_.problem().empty()) return DependencyStatus::UnavailableQueue;
   if (!settingsValid_) return DependencyStatus::UnavailableSettings;
   return DependencyStatus::Available;
 }
@@ -36,8 +51,7 @@ void QueuedAnalytics::logEvent(std::string_view name, const std::vector<EventPar
   auto params = nlohmann::ordered_json::object();
   for (const EventParameter& p : parameters) params[p.name] = p.value;
   event["params"] = params;
-  const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-  event["timestamp"] = fmt::format("{:%Y-%m-%dT%H:%M:%S}Z", now);
+  event["timestamp"] = utcStamp(std::chrono::system_clock::now());
   event["version"] = version_;
   queue_.push(event.dump());
   wakeUploader();

@@ -40,14 +40,17 @@ class QueuedAnalytics final : public Analytics {
  public:
   static constexpr std::size_t kBatch = 25;
 
-  QueuedAnalytics(const std::filesystem::path& queueFile, const std::string& endpoint, bool settingsValid,
-                  std::string gameVersion, UploadTiming timing = {});
+  // Without a queue file the events are kept in memory, for a run that saves
+  // nothing; the uploader thread runs only with an endpoint.
+  QueuedAnalytics(const std::optional<std::filesystem::path>& queueFile, const std::string& endpoint,
+                  bool settingsValid, std::string gameVersion, UploadTiming timing = {});
   // Stops the uploader; a request in flight finishes (or times out) first.
   ~QueuedAnalytics() override;
   QueuedAnalytics(const QueuedAnalytics&) = delete;
   QueuedAnalytics& operator=(const QueuedAnalytics&) = delete;
 
-  // Available when the queue's file is in use and the settings were valid.
+  // Available when the queue's file (if it has one) is in use and the
+  // settings were valid.
   DependencyStatus checkAndFixDependencies() override;
   void setAnalyticsCollectionEnabled(bool enabled) override;
   void logEvent(std::string_view name, const std::vector<EventParameter>& parameters) override;

@@ -34,6 +34,9 @@ void TouchRouter::route(Scene& scene) {
     return false;
   });
 
+  for (std::string_view name : scene.input().buttonTaps())
+    if (auto* b = dynamic_cast<Button*>(scene.findWidget(name))) b->click();
+
   if (!scene.input().keyDown(Key::Enter) && !scene.input().keyDown(Key::Space)) return;
   for (const auto& w : widgets) {
     auto* canvas = dynamic_cast<const Canvas*>(w.get());

@@ -14,8 +14,9 @@ namespace hh::ui {
 // A touch that begins on a usable button belongs to that button until it
 // ends: the button shows pressed while the touch is inside it and acts when
 // the touch is lifted inside it, and none of that touch reaches the game, so
-// a tap on a button never also swipes the car. Enter or Space presses the
-// first usable main button of a shown canvas.
+// a tap on a button never also swipes the car. A button tapped by name acts
+// next, if usable, as a touch released on it would. Enter or Space presses
+// the first usable main button of a shown canvas.
 class TouchRouter {
  public:
   void route(Scene& scene);

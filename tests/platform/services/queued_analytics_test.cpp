@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "platform/services/queued_analytics.hpp"
+#include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 namespace hh {
@@ -126,6 +128,28 @@ TEST_F(QueuedAnalyticsTest, SendsEveryEventOnceInBatchesOfAtMost25AndEmptiesTheQ
   std::set<std::string> fields;
   for (auto& [k, v] : e.items()) fields.insert(k);
   EXPECT_EQ(fields, (std::set<std::string>{"id", "name", "params", "timestamp", "version"}));
+}
+
+// The stamp's "Z" says UTC, whatever zone the machine keeps its clock in.
+TEST_F(QueuedAnalyticsTest, AnEventIsStampedWithTheTimeInUtc) {
+  struct ZoneReread {
+    ~ZoneReread() { tzset(); }  // the zone the other tests run in, once TZ is put back
+  } reread;
+  const test::ScopedEnv zone("TZ", "XYZ-5");
+  tzset();
+  const auto seconds = [](std::chrono::system_clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+  };
+  const auto before = seconds(std::chrono::system_clock::now());
+  auto a = open("");
+  report(*a, 1);
+  const auto after = seconds(std::chrono::system_clock::now());
+  const std::string stamp = json::parse(a->queue().oldest(1).at(0).body)["timestamp"];
+  std::tm read{};
+  const char* end = strptime(stamp.c_str(), "%Y-%m-%dT%H:%M:%SZ", &read);
+  ASSERT_TRUE(end && *end == '\0') << stamp;
+  EXPECT_GE(timegm(&read), before) << stamp;
+  EXPECT_LE(timegm(&read), after) << stamp;
 }
 
 TEST_F(QueuedAnalyticsTest, ARefusedBatchStaysQueuedAndIsSentAgain) {

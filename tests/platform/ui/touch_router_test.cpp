@@ -42,12 +42,16 @@ class TouchRouterTest : public ::testing::Test {
   Canvas* canvas = nullptr;
   Button* button = nullptr;
   int clicks = 0;
+  int clicksBeforeTheGame = 0;
   std::vector<Touch> seen;
 
   // Sees the touches as the game's components do, after the UI's turn.
   struct Reader : Component {
     explicit Reader(TouchRouterTest& t) : test(t) {}
-    void frame() override { test.seen = test.scene.input().touches(); }
+    void frame() override {
+      test.seen = test.scene.input().touches();
+      test.clicksBeforeTheGame = test.clicks;
+    }
     TouchRouterTest& test;
   } reader{*this};
   void SetUp() override { scene.addComponent(reader); }
@@ -111,12 +115,39 @@ TEST_F(TouchRouterTest, ButtonsThatCannotBeSeenOrUsedLetTapsThrough) {
     c.hide(*this);
     EXPECT_EQ(frame({{TouchPhase::Began, kInside}}).size(), 1u);
     EXPECT_EQ(frame({{TouchPhase::Ended, kInside}}).size(), 1u);
-    button->click();  // the sim's click keeps the same rule
+    scene.input().tapButton("go");  // a tap by name keeps the same rule
+    frame({});
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(button->pressed);
     canvas->enabled = true, button->enabled = true, button->interactable = true;
     for (GameObject o : {canvasObject, panelObject, buttonObject}) o.setActive(true);
   }
+}
+
+// A tap by name is released where a touch is, in the user interface's turn:
+// before the game's frame step, never between frames.
+TEST_F(TouchRouterTest, AButtonTappedByNameActsWhereATouchReleasedOnItWould) {
+  std::int64_t actedInFrame = 0;
+  button->onClick([&] { actedInFrame = scene.frameCount(); });
+  for (bool byName : {false, true}) {
+    SCOPED_TRACE(byName ? "by name" : "by touch");
+    clicks = 0;
+    if (byName) scene.input().tapButton("go");
+    EXPECT_EQ(clicks, 0) << "nothing acts between frames";
+    const std::int64_t next = scene.frameCount() + 1;
+    if (byName)
+      frame({});
+    else
+      frame({{TouchPhase::Began, kInside}, {TouchPhase::Ended, kInside}});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(actedInFrame, next);
+    EXPECT_EQ(clicksBeforeTheGame, 1);
+    frame({});
+    EXPECT_EQ(clicks, 1) << "a tap acts once";
+  }
+  scene.input().tapButton("no such button");
+  frame({});
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(TouchRouterTest, AButtonHiddenWhileHeldDoesNotActOnRelease) {
