@@ -36,16 +36,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void reportLog(Log& log) {
-  for (const Log::Line& line : log.take())
-    if (line.error) std::cerr << "highway-hop: " << line.text << "\n";
-}
+// The page's console is its terminal: the errors go there as they are
+// written; the lines kept for the sim's trace are let go each frame.
+const LogOptions kToConsole{LogOptions::Terminal::Errors};
 
 // Everything the game holds, in the order the desktop's play makes it. It
 // lives as long as the page: the browser ends the page, never the game.
 struct WebGame {
   Clock::time_point began = Clock::now();
-  Log bootLog{true};
+  Log bootLog{LogOptions{LogOptions::Terminal::All}};
   std::filesystem::path dir = defaultDataDir();
   // The folder lock does nothing in the browser's file system; the page's
   // Web Lock has already kept a second tab out.
@@ -54,10 +53,10 @@ struct WebGame {
   SettingsFile settings = readSettings(defaultSettingsFile(), false, bootLog);
   HouseAds ads{{settings.settings.bannerText, settings.settings.bannerTextColor,
                 settings.settings.bannerBackgroundColor}};
-  QueuedAnalytics analytics{dir / "analytics.db", settings.settings.uploadEndpoint, settings.valid, HH_GAME_VERSION};
+  QueuedAnalytics analytics{analyticsFile(dir), settings.settings.uploadEndpoint, settings.valid, HH_GAME_VERSION};
   std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
   std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(dir), bootLog);
-  GameScene game{*store, makeBulletPhysics(), SceneConfig{1, 1.0f / 60.0f, false},
+  GameScene game{*store, makeBulletPhysics(), SceneConfig{1, 1.0f / 60.0f, kToConsole},
                  SceneServices{settings.settings, &ads, &analytics, audio.get()}};
   sdl::Window window{{"Highway Hop", {390, 844}, false, false}};
   // The atlas is read from the cache folder when a visit before made it,
@@ -76,7 +75,7 @@ struct WebGame {
     scene.screen.insets = web::safeArea();
     scene.start();
     options.beforeFrame = [this] {
-      reportLog(game.scene().log());
+      game.scene().log().take();
       game.scene().screen.insets = web::safeArea();
     };
     // The page hidden or left is the window losing focus, as on the desktop.
