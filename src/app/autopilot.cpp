@@ -10,7 +10,7 @@
 #include "economy/score.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
-#include "scene/screen_widgets.hpp"
+#include "scene/screens/all_screens.hpp"
 
 namespace hh {
 
@@ -58,7 +58,7 @@ const Autopilot::KnownWidget& Autopilot::look(std::string_view name) const {
   return known_.back();
 }
 
-bool Autopilot::press(std::string_view button) { return hh::press(game_.scene(), button); }
+bool Autopilot::press(std::string_view button) { return screens::press(game_.scene(), button); }
 
 void Autopilot::atHome() {
   if (!shopVisited_) {

@@ -6,7 +6,7 @@
 #include "platform/widgets.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
-#include "scene/screen_widgets.hpp"
+#include "scene/screens/all_screens.hpp"
 #include "tutorial/tutorial.hpp"
 
 namespace hh {
@@ -57,7 +57,7 @@ void MonkeyPlayer::tap() {
   const std::size_t b =
       !usable.empty() && chance(kUsableTapChance) ? usable[random_() % usable.size()] : random_() % buttons_.size();
   ++taps_;
-  if (press(scene, buttons_[b])) {
+  if (screens::press(scene, buttons_[b])) {
     ++tapsActed_;
     ++acted_[b];
   }
