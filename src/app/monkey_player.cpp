@@ -7,6 +7,7 @@
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/screens/all_screens.hpp"
+#include "scene/screens/hud.hpp"
 #include "tutorial/tutorial.hpp"
 
 namespace hh {
@@ -66,7 +67,8 @@ void MonkeyPlayer::tap() {
 void MonkeyPlayer::followArrows() {
   Scene& scene = game_.scene();
   for (const auto& [arrow, key] :
-       {std::pair{"leftArrow", Key::Left}, std::pair{"rightArrow", Key::Right}, std::pair{"upArrow", Key::Up}}) {
+       {std::pair{screens::hud::kLeftArrow, Key::Left}, std::pair{screens::hud::kRightArrow, Key::Right},
+        std::pair{screens::hud::kUpArrow, Key::Up}}) {
     const Widget* shownArrow = scene.findWidget(arrow);
     if (shownArrow && shownArrow->shown() && chance(kArrowChance)) {
       scene.input().pressKey(key);

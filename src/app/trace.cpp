@@ -10,6 +10,8 @@
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/screens/all_screens.hpp"
+#include "scene/screens/main_menu.hpp"
+#include "scene/screens/pause.hpp"
 #include "screens/game_menu.hpp"
 #include "screens/main.hpp"
 #include "tutorial/tutorial.hpp"
@@ -149,10 +151,10 @@ nlohmann::ordered_json traceFrame(GameScene& game, const std::vector<Log::Line>&
   t["sounds"] = sounds.takeStarted();
   t["ui"]["SoundManager"] = {{"isSound", sounds.soundSwitch()},
                              {"isMusic", sounds.musicSwitch()},
-                             {"soundButton", sounds.soundButton->picture.name},
-                             {"musicButton", sounds.musicButton->picture.name},
-                             {"soundPauseButton", sounds.soundPauseButton->picture.name},
-                             {"musicPauseButton", sounds.musicPauseButton->picture.name}};
+                             {screens::main_menu::kSoundButton, sounds.soundButton->picture.name},
+                             {screens::main_menu::kMusicButton, sounds.musicButton->picture.name},
+                             {screens::pause::kSoundPauseButton, sounds.soundPauseButton->picture.name},
+                             {screens::pause::kMusicPauseButton, sounds.musicPauseButton->picture.name}};
 
   auto log = nlohmann::ordered_json::array();
   for (const Log::Line& line : lines) log.push_back(line.error ? "error: " + line.text : line.text);
