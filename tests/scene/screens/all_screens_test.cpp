@@ -4,8 +4,12 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "audio/sound_manager.hpp"
 #include "screens/main_menu.hpp"
+#include "screens/pause_menu.hpp"
 #include "support/game_fixture.hpp"
 
 namespace hh {
@@ -47,6 +51,36 @@ TEST_F(AllScreens, AButtonActsOnlyWhileItCanBeSeenAndUsed) {
   EXPECT_FALSE(screens::press(scene(), "yes"));
   frames(1);
   EXPECT_FALSE(scene().quitRequested());
+}
+
+// A sim line may name every button the player can tap, and none besides.
+TEST_F(AllScreens, TheButtonsASimLineMayNameAreThoseOfTheScene) {
+  std::vector<std::string_view> inScene;
+  for (const auto& w : scene().widgets())
+    if (dynamic_cast<const Button*>(w.get())) inScene.push_back(w->name());
+  EXPECT_EQ(inScene, screens::buttonNames());
+  for (std::string_view name : inScene) EXPECT_TRUE(screens::isButtonName(name)) << name;
+  EXPECT_FALSE(screens::isButtonName("startbutton"));
+  EXPECT_FALSE(screens::isButtonName("scoreText"));
+}
+
+// No widget is left to the placeholder box a widget without a layout gets.
+TEST_F(AllScreens, EveryWidgetButTheCanvasesAndTheArrowsClipsHasALayout) {
+  for (const auto& w : scene().widgets()) {
+    if (dynamic_cast<const Canvas*>(w.get()) || dynamic_cast<const Animator*>(w.get())) continue;
+    EXPECT_GT(w->layout.size.x * w->layout.size.y, 0.0f) << w->name();
+  }
+}
+
+// A sound switch on the pause screen is the pause menu's and the sound
+// manager's alike, so that a tap and its picture are on the one button.
+TEST_F(AllScreens, ASoundSwitchIsHandedToEveryComponentThatHoldsIt) {
+  const PauseMenu& pause = game().pauseMenu();
+  const SoundManager& sounds = game().soundManager();
+  EXPECT_EQ(pause.soundPauseButton, scene().findWidget("soundPauseButton"));
+  EXPECT_EQ(sounds.soundPauseButton, pause.soundPauseButton);
+  EXPECT_EQ(sounds.musicPauseButton, pause.musicPauseButton);
+  EXPECT_EQ(sounds.soundButton, scene().findWidget("soundButton"));
 }
 
 // Every button a sim line may name and every field the trace reads is in the
