@@ -10,11 +10,20 @@
 #include "economy/score.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
-#include "scene/screen_widgets.hpp"
+#include "scene/screens/all_screens.hpp"
+#include "scene/screens/hud.hpp"
+#include "scene/screens/main_menu.hpp"
+#include "scene/screens/pause.hpp"
+#include "scene/screens/shop.hpp"
 
 namespace hh {
 
 namespace {
+namespace home = screens::main_menu;
+namespace shop = screens::shop;
+namespace hud = screens::hud;
+namespace pause = screens::pause;
+
 // Frames the planner looks ahead, and the frames beyond them it reads the
 // road for, to see what the last moves run into.
 constexpr int kHorizon = 60;
@@ -31,15 +40,15 @@ void Autopilot::beforeFrame() {
   bestScore_ = bestScore();
   if (gm.collided() && !wasCrashed_) ++crashes_;
   wasCrashed_ = gm.collided();
-  if (seen("yourock")) tutorialFinished_ = true;
+  if (seen(hud::kYourock)) tutorialFinished_ = true;
 
-  if (seen("shopMenu"))
+  if (seen(shop::kCanvas))
     inShop();
-  else if (seen("mainMenu") && seen("startButton"))
+  else if (seen(home::kCanvas) && seen(home::kStartButton))
     atHome();
-  else if (seen("pauseMenu"))
+  else if (seen(pause::kCanvas))
     atPauseScreen();
-  else if (seen("gameMenu"))
+  else if (seen(hud::kCanvas))
     inRun();
   // Otherwise the intro plays: nothing to do but watch.
 }
@@ -58,14 +67,14 @@ const Autopilot::KnownWidget& Autopilot::look(std::string_view name) const {
   return known_.back();
 }
 
-bool Autopilot::press(std::string_view button) { return hh::press(game_.scene(), button); }
+bool Autopilot::press(std::string_view button) { return screens::press(game_.scene(), button); }
 
 void Autopilot::atHome() {
   if (!shopVisited_) {
-    shopVisited_ = press("shopButton");
+    shopVisited_ = press(home::kShopButton);
     return;
   }
-  if (press("startButton")) {
+  if (press(home::kStartButton)) {
     shopVisited_ = false;
     ++runs_;
   }
@@ -73,16 +82,17 @@ void Autopilot::atHome() {
 
 void Autopilot::inShop() {
   if (boughtThisVisit_) {
-    press("CloseButton");
+    press(shop::kCloseButton);
     boughtThisVisit_ = false;
     return;
   }
   // The cheapest next level the coins cover; a full track reads "MAX".
-  const int coins = number("shopTotalCoin");
+  const int coins = number(shop::kTotalCoin);
   std::string_view cheapest;
   int best = 0;
-  for (auto [button, price] : {std::pair{"gasUpgrade", "gasValue"}, std::pair{"magnetUpgrade", "magnetValue"},
-                               std::pair{"rocketUpgrade", "rocketValue"}}) {
+  for (auto [button, price] : {std::pair{shop::kGasUpgrade, shop::kGasValue},
+                               std::pair{shop::kMagnetUpgrade, shop::kMagnetValue},
+                               std::pair{shop::kRocketUpgrade, shop::kRocketValue}}) {
     const int p = number(price);
     if (p >= 0 && p <= coins && (cheapest.empty() || p < best)) {
       cheapest = button;
@@ -103,33 +113,33 @@ int Autopilot::number(std::string_view label) const {
 }
 
 void Autopilot::atPauseScreen() {
-  if (seen("resumeButton")) {
-    press("resumeButton");
+  if (seen(pause::kResumeButton)) {
+    press(pause::kResumeButton);
     return;
   }
-  if (!seen("playButton")) return;
+  if (!seen(pause::kPlayButton)) return;
   // The game-over screen: an offer still open when it came has run out.
   if (offerSeen_) ++offersRunOut_;
   offerSeen_ = false;
   if (runs_ % 10 == 0) {
-    press("homeButton");
+    press(pause::kHomeButton);
     return;
   }
-  if (press("playButton")) ++runs_;
+  if (press(pause::kPlayButton)) ++runs_;
 }
 
 void Autopilot::inRun() {
-  if (seen("continueBox")) {
+  if (seen(hud::kContinueBox)) {
     offerSeen_ = true;
     // Pays while the diamonds cover the price, else lets the offer run out.
-    if (number("totalDiamonds") >= number("diamondValue") && press("continueButton")) {
+    if (number(hud::kTotalDiamonds) >= number(hud::kDiamondValue) && press(hud::kContinueButton)) {
       ++continuesPaid_;
       offerSeen_ = false;
     }
     return;
   }
   // The pause button stays hidden while the tutorial runs.
-  if (!seen("pauseButton")) {
+  if (!seen(hud::kPauseButton)) {
     followArrows();
     return;
   }
@@ -142,9 +152,9 @@ void Autopilot::followArrows() {
   const GameManager& gm = game_.gameManager();
   if (!gm.tutorialWaiting() || !gm.manoeuvreDone()) return;
   Input& input = game_.scene().input();
-  if (seen("leftArrow")) input.pressKey(Key::Left);
-  if (seen("rightArrow")) input.pressKey(Key::Right);
-  if (seen("upArrow")) input.pressKey(Key::Up);
+  if (seen(hud::kLeftArrow)) input.pressKey(Key::Left);
+  if (seen(hud::kRightArrow)) input.pressKey(Key::Right);
+  if (seen(hud::kUpArrow)) input.pressKey(Key::Up);
 }
 
 Autopilot::Sight Autopilot::sight() const {

@@ -54,7 +54,7 @@ class Autopilot {
   };
   Sight sight() const;
   // The scene keeps its widgets to its end: each is looked for by its name
-  // once. Names are the literals of this class.
+  // once. Names are the screens' own constants, which outlive any autopilot.
   struct KnownWidget {
     std::string_view name;
     const Widget* widget = nullptr;

@@ -9,7 +9,8 @@
 #include "platform/sqlite/sqlite_store.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
-#include "scene/screen_widgets.hpp"
+#include "scene/screens/all_screens.hpp"
+#include "scene/screens/hud.hpp"
 
 namespace hh {
 
@@ -55,7 +56,7 @@ RecordedRun recordRun(std::uint64_t seed, int frames) {
 void replayFrame(GameScene& game, const RecordedRun& run, std::size_t index) {
   const RecordedRun::Frame& frame = run.frames[index];
   if (frame.startsRun) game.gameManager().initGame();
-  if (frame.paysContinue) press(game.scene(), "continueButton");
+  if (frame.paysContinue) screens::press(game.scene(), screens::hud::kContinueButton);
   for (std::size_t k = 0; k < std::size(kKeys); ++k)
     if (frame.keys & (1u << k)) game.scene().input().pressKey(kKeys[k]);
 }

@@ -6,7 +6,8 @@
 #include "platform/widgets.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
-#include "scene/screen_widgets.hpp"
+#include "scene/screens/all_screens.hpp"
+#include "scene/screens/hud.hpp"
 #include "tutorial/tutorial.hpp"
 
 namespace hh {
@@ -57,7 +58,7 @@ void MonkeyPlayer::tap() {
   const std::size_t b =
       !usable.empty() && chance(kUsableTapChance) ? usable[random_() % usable.size()] : random_() % buttons_.size();
   ++taps_;
-  if (press(scene, buttons_[b])) {
+  if (screens::press(scene, buttons_[b])) {
     ++tapsActed_;
     ++acted_[b];
   }
@@ -66,7 +67,8 @@ void MonkeyPlayer::tap() {
 void MonkeyPlayer::followArrows() {
   Scene& scene = game_.scene();
   for (const auto& [arrow, key] :
-       {std::pair{"leftArrow", Key::Left}, std::pair{"rightArrow", Key::Right}, std::pair{"upArrow", Key::Up}}) {
+       {std::pair{screens::hud::kLeftArrow, Key::Left}, std::pair{screens::hud::kRightArrow, Key::Right},
+        std::pair{screens::hud::kUpArrow, Key::Up}}) {
     const Widget* shownArrow = scene.findWidget(arrow);
     if (shownArrow && shownArrow->shown() && chance(kArrowChance)) {
       scene.input().pressKey(key);

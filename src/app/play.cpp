@@ -33,7 +33,8 @@
 #include "run/camera_poses.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
-#include "scene/screen_widgets.hpp"
+#include "scene/screens/all_screens.hpp"
+#include "scene/screens/main_menu.hpp"
 
 namespace hh {
 
@@ -128,7 +129,7 @@ void runPlay(const PlayOptions& o) {
   scene.start();
   if (!o.preview.empty()) previewScreen(game, o.preview);
   // The autopilot presses Start itself, after its visit to the shop.
-  if (o.autostart && !autopilot) press(scene, "startButton");
+  if (o.autostart && !autopilot) screens::press(scene, screens::main_menu::kStartButton);
 
   sdl::LoopOptions loop;
   loop.frames = o.frames;

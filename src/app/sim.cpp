@@ -26,7 +26,7 @@
 #include "platform/sqlite/sqlite_store.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
-#include "scene/screen_widgets.hpp"
+#include "scene/screens/all_screens.hpp"
 #include "services/analytics_manager.hpp"
 #include "tutorial/tutorial.hpp"
 
@@ -86,7 +86,7 @@ void act(GameScene& game, const InputAction& a) {
       scene.input().addTouch(a.touch);
       break;
     case InputAction::Kind::Click:
-      press(scene, a.name);  // a tap on a button that cannot be seen or used does nothing
+      screens::press(scene, a.name);  // a tap on a button that cannot be seen or used does nothing
       break;
     case InputAction::Kind::Call:
       if (a.name == "initGame") gm.initGame();

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/printable.hpp"
-#include "scene/screen_widgets.hpp"
+#include "scene/screens/all_screens.hpp"
 
 namespace hh {
 
@@ -75,7 +75,7 @@ InputAction parseLine(const std::string& raw) {
   } else if (line.contains("click")) {
     a.kind = InputAction::Kind::Click;
     a.name = text(line, "click");
-    if (!isButtonName(a.name)) throw std::runtime_error(fmt::format("unknown button \"{}\"", printable(a.name)));
+    if (!screens::isButtonName(a.name)) throw std::runtime_error(fmt::format("unknown button \"{}\"", printable(a.name)));
   } else {
     a.kind = InputAction::Kind::Call;
     a.name = text(line, "call");

@@ -9,7 +9,9 @@
 #include "powers/power_up_manager.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
-#include "scene/screen_widgets.hpp"
+#include "scene/screens/all_screens.hpp"
+#include "scene/screens/main_menu.hpp"
+#include "scene/screens/pause.hpp"
 #include "screens/game_menu.hpp"
 #include "screens/main.hpp"
 #include "tutorial/tutorial.hpp"
@@ -37,17 +39,18 @@ std::string plainText(const Label& label) {
   return out;
 }
 
-nlohmann::ordered_json field(GameScene& game, const ScreenField& f) {
+nlohmann::ordered_json field(GameScene& game, const screens::ScreenField& f) {
   Scene& scene = game.scene();
   const Widget* w = scene.findWidget(f.widget);
   if (!w) return nullptr;
-  switch (f.kind) {
-    case ScreenField::Kind::Text: return plainText(static_cast<const Label&>(*w));
-    case ScreenField::Kind::Value: return num(static_cast<const Slider&>(*w).value);
-    case ScreenField::Kind::Shown:
+  switch (f.shows) {
+    case screens::Shows::Nothing: return nullptr;
+    case screens::Shows::Text: return plainText(static_cast<const Label&>(*w));
+    case screens::Shows::Value: return num(static_cast<const Slider&>(*w).value);
+    case screens::Shows::Shown:
       if (auto* b = dynamic_cast<const Button*>(w)) return b->usable();
       return w->shown();
-    case ScreenField::Kind::Arrow: {
+    case screens::Shows::Arrow: {
       const Animator* animator = game.gameMenu().arrowAnimator(static_cast<const Image*>(w));
       const int clipno = animator && animator->parameters.contains("clipno") ? animator->parameters.at("clipno") : 0;
       return {{"shown", w->shown()}, {"clipno", clipno}};
@@ -56,14 +59,11 @@ nlohmann::ordered_json field(GameScene& game, const ScreenField& f) {
   return nullptr;
 }
 
-nlohmann::ordered_json screens(GameScene& game) {
-  Scene& scene = game.scene();
+nlohmann::ordered_json shownScreens(GameScene& game) {
   nlohmann::ordered_json ui;
-  for (const ScreenFields& screen : screenFields()) {
+  for (const screens::ScreenFields& screen : screens::screenFields()) {
     nlohmann::ordered_json s;
-    const Widget* canvas = scene.findWidget(screen.canvas);
-    s["shown"] = canvas && canvas->shown();
-    for (const ScreenField& f : screen.fields) s[std::string(f.field)] = field(game, f);
+    for (const screens::ScreenField& f : screen.fields) s[std::string(f.field)] = field(game, f);
     ui[std::string(screen.component)] = s;
   }
   return ui;
@@ -145,16 +145,16 @@ nlohmann::ordered_json traceFrame(GameScene& game, const std::vector<Log::Line>&
   t["tutorialState"] = tutorial.state();
   t["checkBot"] = tutorial.checkBot;
   t["tutorialBotCount"] = tutorial.botCount();
-  t["ui"] = screens(game);
+  t["ui"] = shownScreens(game);
   t["analytics"] = reported;
   SoundManager& sounds = game.soundManager();
   t["sounds"] = sounds.takeStarted();
   t["ui"]["SoundManager"] = {{"isSound", sounds.soundSwitch()},
                              {"isMusic", sounds.musicSwitch()},
-                             {"soundButton", sounds.soundButton->picture.name},
-                             {"musicButton", sounds.musicButton->picture.name},
-                             {"soundPauseButton", sounds.soundPauseButton->picture.name},
-                             {"musicPauseButton", sounds.musicPauseButton->picture.name}};
+                             {screens::main_menu::kSoundButton, sounds.soundButton->picture.name},
+                             {screens::main_menu::kMusicButton, sounds.musicButton->picture.name},
+                             {screens::pause::kSoundPauseButton, sounds.soundPauseButton->picture.name},
+                             {screens::pause::kMusicPauseButton, sounds.musicPauseButton->picture.name}};
 
   auto log = nlohmann::ordered_json::array();
   for (const Log::Line& line : lines) log.push_back(line.error ? "error: " + line.text : line.text);

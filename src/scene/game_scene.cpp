@@ -13,8 +13,8 @@
 #include "run/car_tuning.hpp"
 #include "run/game_manager.hpp"
 #include "scene/models.hpp"
-#include "scene/screen_layout.hpp"
-#include "scene/screen_widgets.hpp"
+#include "scene/screens/all_screens.hpp"
+#include "scene/screens/shop_button_look.hpp"
 #include "scene/world_look.hpp"
 #include "screens/game_menu.hpp"
 #include "screens/main.hpp"
@@ -148,11 +148,6 @@ void GameScene::Parts::buildSounds() {
   s.carCrash = &scene.addAudioSource(std::string(clips::kCrash));
   s.collectItemSound = &scene.addAudioSource(std::string(clips::kChime));
   s.backgroundMusic = &scene.addAudioSource(std::string(clips::kMusic), true);
-  auto button = [this](const char* name) { return dynamic_cast<Button*>(scene.findWidget(name)); };
-  s.soundButton = button("soundButton");
-  s.musicButton = button("musicButton");
-  s.soundPauseButton = button("soundPauseButton");
-  s.musicPauseButton = button("musicPauseButton");
   s.soundon = {"soundon"};
   s.soundoff = {"soundoff"};
   s.musicon = {"musicon"};
@@ -209,14 +204,10 @@ void GameScene::Parts::wire() {
   buildSounds();
 
   adManager.gameObject = scene.create("AdManager");
-  // On no canvas: the banner lies over every screen, in a strip the screens
-  // keep clear.
-  adManager.banner = &scene.addWidget<Banner>("banner", scene.create("banner"));
+  adManager.banner = &screens::buildBanner(scene);
   adManager.applicationId = settings.applicationId;
   adManager.bannerAdUnit = settings.bannerAdUnit;
 
-  // Every widget is made by now: the screens get their places and looks.
-  applyScreenLayout(scene);
   shopButtonLook.shop = &shopMenu;
   for (const auto& w : scene.widgets())
     if (auto* c = dynamic_cast<Canvas*>(w.get())) safeArea.panels.push_back(c);
@@ -243,7 +234,7 @@ void GameScene::Parts::wire() {
 }
 
 void GameScene::Parts::wireScreens() {
-  buildScreenWidgets(scene, mainMenu, shopMenu, gameMenu, pauseMenu);
+  screens::buildScreens({scene, {mainMenu, shopMenu, gameMenu, pauseMenu, soundManager}});
 
   main.soundManager = &soundManager;
   main.gameManager = &gameManager;

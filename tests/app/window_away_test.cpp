@@ -12,7 +12,7 @@
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/game_loop.hpp"
 #include "platform/sdl/window.hpp"
-#include "scene/screen_widgets.hpp"
+#include "scene/screens/all_screens.hpp"
 #include "support/game_fixture.hpp"
 #include "support/screen_view.hpp"
 
@@ -79,7 +79,7 @@ TEST_F(WindowAway, TheWindowsLoopHoldsTheGameUntilFocusIsBack) {
   }
   gl::Renderer renderer;
   build();
-  ASSERT_TRUE(press(scene(), "startButton"));
+  ASSERT_TRUE(screens::press(scene(), "startButton"));
   struct Away {
     std::int64_t leftAt = -1, backAt = -1;
     double timeLeft = -1, timeBack = -1;

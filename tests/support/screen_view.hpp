@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "platform/scene.hpp"
-#include "scene/screen_widgets.hpp"
 
 namespace hh::test {
 

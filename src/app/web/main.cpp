@@ -27,7 +27,6 @@
 #include "platform/sqlite/sqlite_store.hpp"
 #include "platform/web/page.hpp"
 #include "scene/game_scene.hpp"
-#include "scene/screen_widgets.hpp"
 #include "scene/window_away.hpp"
 
 namespace hh {

@@ -1,4 +1,4 @@
-#include "scene/screen_layout.hpp"
+#include "scene/screens/all_screens.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scene/screen_layout.hpp"
+#include "scene/screens/shop_button_look.hpp"
 
 #include <gtest/gtest.h>
 

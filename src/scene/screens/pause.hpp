@@ -1,0 +1,49 @@
+#pragma once
+#include <string_view>
+
+#include "audio/sound_manager.hpp"
+#include "scene/screens/kit.hpp"
+#include "screens/pause_menu.hpp"
+
+// The pause screen, which is also the game-over screen: resume or new game
+// in one place, home, the sound switches, and the run's score.
+namespace hh::screens::pause {
+
+inline constexpr std::string_view kCanvas = "pauseMenu";
+inline constexpr std::string_view kResumeButton = "resumeButton";
+inline constexpr std::string_view kHomeButton = "homeButton";
+inline constexpr std::string_view kPlayButton = "playButton";
+inline constexpr std::string_view kSoundPauseButton = "soundPauseButton";
+inline constexpr std::string_view kMusicPauseButton = "musicPauseButton";
+inline constexpr std::string_view kPauseMenuScore = "pauseMenuScore";
+inline constexpr std::string_view kGameOverImage = "gameOverImage";
+
+inline const Screen& screen() {
+  static const Screen s{
+      "PauseMenu",
+      {kResumeButton, kPlayButton},
+      {
+          {kCanvas, canvas(), {}, {}, canvasLook(night(0.55f)), {Shows::Shown, "shown"}, give<&PauseMenu::pauseMenu>},
+          {kResumeButton, button("RESUME"), {}, {C, {0, -170}, {600, 170}}, buttonLook(kGo, Shape::Pill, "play", 80),
+           Shows::Shown, give<&PauseMenu::resumeButton>},
+          {kHomeButton, button("HOME"), {}, {C, {0, -380}, {480, 150}}, buttonLook(kBlue, Shape::Pill, "home"),
+           Shows::Shown, give<&PauseMenu::homeButton>},
+          {kPlayButton, button("NEW GAME"), {}, {C, {0, -170}, {600, 170}}, buttonLook(kGo, Shape::Pill, "play", 80),
+           Shows::Shown, give<&PauseMenu::playButton>},
+          {kSoundPauseButton, button(), {}, {C, {-100, -590}, {150, 150}},
+           buttonLook(kPanel, Shape::Circle, "soundon"), Shows::Shown,
+           give<&PauseMenu::soundPauseButton, &SoundManager::soundPauseButton>},
+          {kMusicPauseButton, button(), {}, {C, {100, -590}, {150, 150}},
+           buttonLook(kPanel, Shape::Circle, "musicon"), Shows::Shown,
+           give<&PauseMenu::musicPauseButton, &SoundManager::musicPauseButton>},
+          {kPauseMenuScore, label("0"), {}, {C, {0, 60}, {600, 150}}, labelLook(96, Shape::Pill).heading("SCORE", 44),
+           Shows::Text, give<&PauseMenu::pauseMenuScore>},
+          // Wider than the picture, so that its heading has room.
+          {kGameOverImage, image("gameover"), {}, {T, {0, -530}, {860, 440}},
+           pictureLook().heading("GAME OVER", 130).lettering(rgb(0xff5a5f), 9), Shows::Shown,
+           give<&PauseMenu::gameOverImage>},
+      }};
+  return s;
+}
+
+}  // namespace hh::screens::pause
