@@ -11,6 +11,7 @@
 
 #include "platform/audio.hpp"
 #include "platform/component.hpp"
+#include "platform/frame_time.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input.hpp"
 #include "platform/log.hpp"
@@ -40,7 +41,7 @@ struct Touched {
 
 struct SceneConfig {
   std::uint64_t seed = 1;
-  float frameTime = 1.0f / 60.0f;
+  float frameTime = kFrameTime;
   LogOptions log{};
 };
 
