@@ -39,6 +39,10 @@ struct Touched {
   std::string tag;
 };
 
+// The camera's vertical field of view, in degrees: the game's camera poses
+// are set for it.
+inline constexpr float kFieldOfView = 60.0f;
+
 struct SceneConfig {
   std::uint64_t seed = 1;
   float frameTime = kFrameTime;
@@ -95,7 +99,7 @@ class Scene {
   // The camera the renderer draws from, its vertical field of view, and the
   // light and air it draws in.
   GameObject camera;
-  float fieldOfView = 60.0f;
+  float fieldOfView = kFieldOfView;
   // The window the widgets are laid out in and tapped on.
   ui::Screen screen;
 
