@@ -57,10 +57,10 @@ void pave(Mesh& mesh, const Stretch& s) {
   const float strips[] = {-7.5f, -5.4f, -3.6f, -0.9f, 0.9f, 3.6f, 5.4f, 7.5f};
   for (int i = 0; i + 1 < 8; ++i)
     floorQuad(mesh, {strips[i], s.back}, {strips[i + 1], s.front}, 0.0f, i % 2 ? kAsphaltWorn : kAsphalt);
-  // Dashed lines between the lanes, solid lines at the edges.
+  // Dashed lines halfway between the lanes, solid lines at the edges.
   const float length = s.front - s.back;
   const float period = length / static_cast<float>(s.dashes);
-  for (float x : {-2.25f, 2.25f})
+  for (float x : {-kLaneWidth / 2.0f, kLaneWidth / 2.0f})
     for (int i = 0; i < s.dashes; ++i) {
       const float z = s.back + period * static_cast<float>(i);
       floorQuad(mesh, {x - 0.11f, z}, {x + 0.11f, z + period * 0.5f}, kDecal, kPaint);
