@@ -180,7 +180,7 @@ std::optional<Breach> SoakInvariants::afterFrame() {
   }
   rule("at most one magnet and one rocket pickup", gm.magnets.size() <= 1 && gm.rockets.size() <= 1,
        [&] { return fmt::format("{} magnets, {} rockets", gm.magnets.size(), gm.rockets.size()); });
-  rule("gas within 0..100", score.gasVal() >= 0 && score.gasVal() <= 100,
+  rule("gas within 0..100", score.gasVal() >= 0 && score.gasVal() <= Score::FULLGAS,
        [&] { return fmt::format("gas {}", score.gasVal()); });
 
   std::string notFinite;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/score.hpp"
 #include "screens/game_menu.hpp"
 #include "screens/main_menu.hpp"
 #include "screens/pause_menu.hpp"
@@ -116,7 +117,7 @@ void buildHud(Scene& scene, GameMenu& g) {
   g.gameMenu = b.canvas;
   g.scoreText = b.label("scoreText", "0000000000", {{0.75f, 0.95f}, {0.4f, 0.04f}});
   g.coinText = b.label("coinText", "000000", {{0.75f, 0.90f}, {0.3f, 0.04f}});
-  g.gasMeter = b.slider("gasMeter", 100.0f, {{0.25f, 0.95f}, {0.35f, 0.02f}});
+  g.gasMeter = b.slider("gasMeter", static_cast<float>(Score::FULLGAS), {{0.25f, 0.95f}, {0.35f, 0.02f}});
   g.pauseButton = b.button("pauseButton", "", {{0.9f, 0.08f}, {0.12f, 0.07f}});
   auto slot = [&](const char* name, const char* imageName, const char* sliderName, float x, Image** img,
                   Slider** sl) {
