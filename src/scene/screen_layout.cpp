@@ -30,6 +30,9 @@ const glm::vec4 kInk = rgb(0x10142a, 0.75f);
 const glm::vec4 kSpent = rgb(0x4a5170);
 const glm::vec4 kSpentText = rgb(0xffffff, 0.55f);
 
+// The height of the headings over the score and the shop's level labels.
+constexpr float kCaptionHeight = 44.0f;
+
 struct Place {
   Anchor anchor;
   float x, y, w, h;
@@ -178,7 +181,7 @@ void pauseMenu(const Styler& s) {
     w->style.textOutlineWidth = 9.0f;
   }
   s.label("pauseMenuScore", {C, 0, 60, 600, 150}, 96, Shape::Pill, "", "SCORE");
-  if (Widget* w = s.find("pauseMenuScore")) w->style.captionSize = 44.0f;
+  if (Widget* w = s.find("pauseMenuScore")) w->style.captionSize = kCaptionHeight;
   s.button("resumeButton", {C, 0, -170, 600, 170}, kGo, Shape::Pill, "play", 80);
   s.button("playButton", {C, 0, -170, 600, 170}, kGo, Shape::Pill, "play", 80);
   s.button("homeButton", {C, 0, -380, 480, 150}, kBlue, Shape::Pill, "home");
@@ -205,7 +208,7 @@ void shopMenu(const Styler& s) {
   for (int i = 0; i < 3; ++i) {
     const float y = -640.0f - 290.0f * static_cast<float>(i);
     s.label(rows[i][0], {T, -330, y, 340, 120}, 68, Shape::Pill, rows[i][3], titles[i]);
-    if (Widget* w = s.find(rows[i][0])) w->style.captionSize = 44.0f;
+    if (Widget* w = s.find(rows[i][0])) w->style.captionSize = kCaptionHeight;
     s.label(rows[i][1], {T, 50, y, 330, 120}, 64, Shape::Pill, "coin");
     s.button(rows[i][2], {T, 365, y, 250, 140}, kGo, Shape::Pill, "", 60);
   }
