@@ -129,16 +129,15 @@ Routine ShopMenu::UpdateCoin(int lc, int cc) {
   // The label runs one frame behind the elapsed time and lands on the
   // shop's current total, whatever other purchases did meanwhile.
   int shown = lc;
-  for (float elapsed = 0; elapsed < kCountingTime; elapsed += scene_.frameTime()) {
+  for (RoutineClock clock(kCountingTime); clock.running(); co_await clock.nextFrame(scene_)) {
     totalCoin->text = std::to_string(shown);
-    shown = static_cast<int>(static_cast<float>(lc) + elapsed / kCountingTime * static_cast<float>(cc - lc));
-    co_await scene_.nextFrame();
+    shown = static_cast<int>(static_cast<float>(lc) + clock.fraction() * static_cast<float>(cc - lc));
   }
   UpdaateTotalCoin();
 }
 
 Routine ShopMenu::disableMessage(float duration) {
-  for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) co_await scene_.nextFrame();
+  for (RoutineClock clock(duration); clock.running();) co_await clock.nextFrame(scene_);
   message.setActive(false);
 }
 
