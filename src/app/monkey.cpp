@@ -14,6 +14,7 @@
 #include "app/monkey_player.hpp"
 #include "app/option_values.hpp"
 #include "app/soak_run.hpp"
+#include "economy/saved_keys.hpp"
 
 namespace hh {
 
@@ -31,7 +32,7 @@ struct MonkeyOptions {
 
 int runMonkey(const MonkeyOptions& o) {
   try {
-    SoakRun run("monkey", o.seed, o.dataDir, {{"totalCoin", kRichSave}});
+    SoakRun run("monkey", o.seed, o.dataDir, {{std::string(kTotalCoinKey), kRichSave}});
     MonkeyPlayer monkey(run.game(), o.seed);
     return run.run(
         o.frames, [&] { monkey.beforeFrame(); },

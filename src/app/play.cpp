@@ -20,6 +20,7 @@
 #include "scene/screen_preview.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/data_dir_lock.hpp"
+#include "platform/frame_time.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/gl/ui_atlas_file.hpp"
 #include "platform/logfile/log_file.hpp"
@@ -107,7 +108,7 @@ void runPlay(const PlayOptions& o) {
   std::future<Built> building = std::async(std::launch::async, [&] {
     Built b;
     b.store = SqliteStore::open(preferencesFile(dir), bootLog);
-    b.game = std::make_unique<GameScene>(*b.store, makeBulletPhysics(), SceneConfig{o.seed, 1.0f / 60.0f, logTo},
+    b.game = std::make_unique<GameScene>(*b.store, makeBulletPhysics(), SceneConfig{o.seed, kFrameTime, logTo},
                                          SceneServices{set, &ads, &analytics, audio.get()});
     b.ms = msSince(began);
     return b;

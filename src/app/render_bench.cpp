@@ -17,6 +17,7 @@
 
 #include "scene/screen_preview.hpp"
 #include "app/bench_run.hpp"
+#include "platform/frame_time.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/window.hpp"
@@ -87,7 +88,7 @@ double shareOver(const std::vector<double>& ms, double limit) {
 void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool last) {
   Log log({LogOptions::Terminal::All});
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
-  GameScene game(*store, makeBulletPhysics(), {1, 1.0f / 60.0f});
+  GameScene game(*store, makeBulletPhysics(), {1, kFrameTime});
   Scene& scene = game.scene();
   scene.start();
   placeCameraForRun(game.objects().camera);

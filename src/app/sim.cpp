@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "economy/score.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/data_dir_lock.hpp"
+#include "platform/frame_time.hpp"
 #include "platform/printable.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/services/queued_analytics.hpp"
@@ -37,7 +39,7 @@ namespace {
 struct SimOptions {
   std::uint64_t seed = 1;
   int frames = 0;
-  float dt = 1.0f / 60.0f;
+  float dt = kFrameTime;
   std::string input;
   std::string dataDir;
   std::string trace;
@@ -197,7 +199,8 @@ void addSimCommand(CLI::App& app) {
   CLI::App* sim = app.add_subcommand("sim", "Run the game headless for a number of frames");
   sim->add_option("--seed", options->seed, "Seed of the random generator")->required()->check(seedValue());
   sim->add_option("--frames", options->frames, "Frames to run")->required()->check(CLI::NonNegativeNumber);
-  sim->add_option("--dt", options->dt, "Frame time in seconds (default 1/60)")->check(frameTimeValue());
+  sim->add_option("--dt", options->dt, fmt::format("Frame time in seconds (default 1/{})", std::lround(1.0f / kFrameTime)))
+      ->check(frameTimeValue());
   sim->add_option("--input", options->input, "JSON-lines input file")->check(CLI::ExistingFile);
   sim->add_option("--data-dir", options->dataDir, "Folder of the saved game (default: nothing is saved)");
   sim->add_option("--trace", options->trace, "Write one JSON line per frame to this file");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "economy/saved_keys.hpp"
 #include "economy/score.hpp"
 #include "powers/power_up_manager.hpp"
 #include "run/game_manager.hpp"
@@ -141,13 +142,13 @@ std::optional<Breach> SoakInvariants::coinLedger() {
   const int taken = gone(coinsOnRoad_, coinIds(game_.gameManager()));
   owed_ = std::min<long long>(owed_ + counted - spent_, INT32_MAX);
   const long long ahead = score.getTotalCoin() - owed_;
-  const bool holds = store_.getInt("totalCoin", 0) == score.getTotalCoin() && ahead >= 0 &&
+  const bool holds = store_.getInt(kTotalCoinKey, 0) == score.getTotalCoin() && ahead >= 0 &&
                      ahead <= (runStarted ? taken : 0);
   earned_ += counted + (holds ? ahead : 0);
   std::optional<Breach> broken =
       check("the saved totals equal to what was earned and spent", holds,
             holds ? std::string()
-                  : fmt::format("saved coin total {}, the game's {}, earned and spent {}", store_.getInt("totalCoin", 0),
+                  : fmt::format("saved coin total {}, the game's {}, earned and spent {}", store_.getInt(kTotalCoinKey, 0),
                                 score.getTotalCoin(), owed_));
   if (holds) owed_ = score.getTotalCoin();
   return broken;
@@ -180,7 +181,7 @@ std::optional<Breach> SoakInvariants::afterFrame() {
   }
   rule("at most one magnet and one rocket pickup", gm.magnets.size() <= 1 && gm.rockets.size() <= 1,
        [&] { return fmt::format("{} magnets, {} rockets", gm.magnets.size(), gm.rockets.size()); });
-  rule("gas within 0..100", score.gasVal() >= 0 && score.gasVal() <= 100,
+  rule("gas within 0..100", score.gasVal() >= 0 && score.gasVal() <= Score::FULLGAS,
        [&] { return fmt::format("gas {}", score.gasVal()); });
 
   std::string notFinite;
@@ -211,16 +212,16 @@ std::optional<Breach> SoakInvariants::afterFrame() {
   if (std::optional<Breach> diamonds = ledger(); !broken) broken = diamonds;
   if (std::optional<Breach> coins = coinLedger(); !broken) broken = coins;
   rule("the saved totals equal to what was earned and spent",
-       store_.getInt("totalDiamonds", 0) == score.getTotalDiamonds(), [&] {
-         return fmt::format("saved diamond total {}, the game's {}", store_.getInt("totalDiamonds", 0),
+       store_.getInt(kTotalDiamondsKey, 0) == score.getTotalDiamonds(), [&] {
+         return fmt::format("saved diamond total {}, the game's {}", store_.getInt(kTotalDiamondsKey, 0),
                             score.getTotalDiamonds());
        });
   rule("the saved levels equal to the game's",
-       store_.getInt("gasLevel", 1) == powers.getGasLevel() && store_.getInt("magnetLevel", 1) == powers.getMagnetLevel() &&
-           store_.getInt("rocketLevel", 1) == powers.getRocketLevel(),
+       store_.getInt(kGasLevelKey, 1) == powers.getGasLevel() && store_.getInt(kMagnetLevelKey, 1) == powers.getMagnetLevel() &&
+           store_.getInt(kRocketLevelKey, 1) == powers.getRocketLevel(),
        [&] {
-         return fmt::format("saved {}/{}/{}, the game's {}/{}/{}", store_.getInt("gasLevel", 1),
-                            store_.getInt("magnetLevel", 1), store_.getInt("rocketLevel", 1), powers.getGasLevel(),
+         return fmt::format("saved {}/{}/{}, the game's {}/{}/{}", store_.getInt(kGasLevelKey, 1),
+                            store_.getInt(kMagnetLevelKey, 1), store_.getInt(kRocketLevelKey, 1), powers.getGasLevel(),
                             powers.getMagnetLevel(), powers.getRocketLevel());
        });
   return broken;

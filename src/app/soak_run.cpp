@@ -11,6 +11,7 @@
 #include "app/soak_invariants.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/data_dir_lock.hpp"
+#include "platform/frame_time.hpp"
 #include "platform/printable.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
@@ -64,7 +65,7 @@ struct SoakRun::Parts {
         store(SqliteStore::open(preferencesFile(dataDir), bootLog)) {
     if (scratch)
       for (const auto& [key, value] : saved) store->setInt(key, value);
-    game = std::make_unique<GameScene>(*store, makeBulletPhysics(), SceneConfig{seed, 1.0f / 60.0f});
+    game = std::make_unique<GameScene>(*store, makeBulletPhysics(), SceneConfig{seed, kFrameTime});
   }
 };
 

@@ -1,13 +1,11 @@
 #include "audio/sound_manager.hpp"
 
+#include "economy/saved_keys.hpp"
 #include "economy/saved_range.hpp"
 
 namespace hh {
 
 namespace {
-constexpr const char* kIsSound = "isSound";
-constexpr const char* kIsMusic = "isMusic";
-
 // 1 becomes 0 and 0 becomes 1; the remainder takes the sign of the dividend,
 // as C++'s % does.
 int flipped(int value) { return (value + 1) % 2; }
@@ -19,8 +17,8 @@ void SoundManager::start() {
   soundPauseButton->onClick([this] { SoundButtonClicked(); });
   musicPauseButton->onClick([this] { MusicButtonClicked(); });
   SavedRange switches(scene_.store());
-  isSound = switches.read(kIsSound, isSound, 0, 1);
-  isMusic = switches.read(kIsMusic, isMusic, 0, 1);
+  isSound = switches.read(kIsSoundKey, isSound, 0, 1);
+  isMusic = switches.read(kIsMusicKey, isMusic, 0, 1);
   switches.report(scene_.log(), "Saved sound switches");
   updateImages();
 }
@@ -50,13 +48,13 @@ void SoundManager::playBackGroundSound() {
 
 void SoundManager::SoundButtonClicked() {
   isSound = flipped(isSound);
-  scene_.store().setInt(kIsSound, isSound);
+  scene_.store().setInt(kIsSoundKey, isSound);
   updateImages();
 }
 
 void SoundManager::MusicButtonClicked() {
   isMusic = flipped(isMusic);
-  scene_.store().setInt(kIsMusic, isMusic);
+  scene_.store().setInt(kIsMusicKey, isMusic);
   playBackGroundSound();
   updateImages();
 }

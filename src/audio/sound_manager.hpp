@@ -11,8 +11,8 @@
 namespace hh {
 
 // The one component that makes sound: four effects and the music, and the
-// player's two switches for them, saved under "isSound" and "isMusic" and
-// shown on two pairs of buttons (main menu and pause screen). The effects
+// player's two switches for them, saved under kIsSoundKey and kIsMusicKey
+// and shown on two pairs of buttons (main menu and pause screen). The effects
 // switch is read each time an effect is asked for, so switching it off keeps
 // new effects silent and lets one already sounding play out.
 class SoundManager : public Component {

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "autopilot/game_view.hpp"
+#include "platform/frame_time.hpp"
+#include "platform/routine.hpp"
+#include "run/car_tuning.hpp"
 
 namespace hh::autopilot {
 
@@ -51,8 +54,8 @@ struct CarNow {
 // what pickups pass, and when the tank runs dry.
 struct RoadAhead {
   int frames = 0;           // frames looked at
-  int manoeuvreFrames = 13;  // frames a lane change or the climb of a jump takes (at 60 a second)
-  float frameTime = 1.0f / 60.0f;
+  int manoeuvreFrames = RoutineClock::frames(kManoeuvreTime, kFrameTime);  // a lane change, or the climb of a jump
+  float frameTime = kFrameTime;
   // blocked[f][reach]: the lanes whose traffic meets the car's length,
   // stretched by that reach, at the end of frame f.
   std::vector<std::array<std::uint8_t, kReaches>> blocked;

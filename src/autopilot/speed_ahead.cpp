@@ -1,5 +1,6 @@
 #include "autopilot/speed_ahead.hpp"
 
+#include "platform/routine.hpp"
 #include "run/game_manager.hpp"
 #include "run/car_tuning.hpp"
 #include "run/speed_schedule.hpp"
@@ -14,11 +15,6 @@ float SpeedAhead::next() {
   return speed_;
 }
 
-int manoeuvreFrames(float frameTime) {
-  // The frame that starts it ends on the start pose; each later frame steps.
-  int frames = 1;
-  for (float elapsed = 0.0f; elapsed < kManoeuvreTime; elapsed += frameTime) ++frames;
-  return frames;
-}
+int manoeuvreFrames(float frameTime) { return RoutineClock::frames(kManoeuvreTime, frameTime); }
 
 }  // namespace hh::autopilot

@@ -20,9 +20,8 @@ class SpeedAhead {
   float time_;
 };
 
-// Frames a manoeuvre of the game's takes, the one that starts it included:
-// that frame ends on the start pose, then its clock steps by the frame time
-// until it reaches its length, and the last step lands on the end.
+// Frames a manoeuvre of the game's takes, the one that starts it included,
+// by the clock its routine runs on.
 int manoeuvreFrames(float frameTime);
 
 }  // namespace autopilot

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "economy/saved_keys.hpp"
 #include "economy/saved_range.hpp"
 #include "powers/power_up_manager.hpp"
 #include "run/game_manager.hpp"
@@ -13,9 +14,6 @@
 namespace hh {
 
 namespace {
-constexpr const char* kTotalCoin = "totalCoin";
-constexpr const char* kTotalDiamonds = "totalDiamonds";
-constexpr const char* kAppVersion = "appVersion";
 constexpr const char* kDataVersion = "V2";
 // Diamonds given once to every player, on the first start of this data version.
 constexpr int kWelcomeDiamonds = 10;
@@ -33,15 +31,15 @@ void Score::start() {
   currentCoin = 0;
   gas = FULLGAS;
   SavedRange totals(store);
-  totalCoin = totals.read(kTotalCoin, totalCoin, 0, INT_MAX);
-  totalDiamonds = totals.read(kTotalDiamonds, totalDiamonds, 0, INT_MAX);
+  totalCoin = totals.read(kTotalCoinKey, totalCoin, 0, INT_MAX);
+  totalDiamonds = totals.read(kTotalDiamondsKey, totalDiamonds, 0, INT_MAX);
   totals.report(scene_.log(), "Saved totals");
-  version = store.getString(kAppVersion, version);
+  version = store.getString(kAppVersionKey, version);
   if (version != kDataVersion) {
     version = kDataVersion;
     totalDiamonds = addToTotal(totalDiamonds, kWelcomeDiamonds);
     // One write: a game killed in between would give the gift again.
-    store.setAll({{kTotalDiamonds, totalDiamonds}, {kAppVersion, version}});
+    store.setAll({{kTotalDiamondsKey, totalDiamonds}, {kAppVersionKey, version}});
   }
   gameMenu->updateCoins(currentCoin);
 }
@@ -60,23 +58,23 @@ void Score::frame() {
 void Score::AddCoin() {
   totalCoin = addToTotal(totalCoin, 1);
   ++currentCoin;
-  scene_.store().setInt(kTotalCoin, totalCoin);
+  scene_.store().setInt(kTotalCoinKey, totalCoin);
   gameMenu->updateCoins(currentCoin);
 }
 
 void Score::AddDiamond() {
   totalDiamonds = addToTotal(totalDiamonds, 1);
-  scene_.store().setInt(kTotalDiamonds, totalDiamonds);
+  scene_.store().setInt(kTotalDiamondsKey, totalDiamonds);
 }
 
 void Score::consumeDiamond(int d) {
   totalDiamonds = addToTotal(totalDiamonds, -static_cast<long long>(d));
-  scene_.store().setInt(kTotalDiamonds, totalDiamonds);
+  scene_.store().setInt(kTotalDiamondsKey, totalDiamonds);
 }
 
 void Score::consumeCoin(int price) {
   totalCoin = addToTotal(totalCoin, -static_cast<long long>(price));
-  scene_.store().setInt(kTotalCoin, totalCoin);
+  scene_.store().setInt(kTotalCoinKey, totalCoin);
 }
 
 void Score::resetCurrentScore() {

@@ -4,6 +4,8 @@
 #include <array>
 #include <new>
 
+#include "platform/scene.hpp"
+
 namespace hh {
 
 namespace routine_frames {
@@ -66,6 +68,10 @@ void release(void* frame, std::size_t size) noexcept {
 }
 
 }  // namespace routine_frames
+
+RoutineClock::Step RoutineClock::nextFrame(const Scene& scene) { return {scene.nextFrame(), *this, scene}; }
+
+void RoutineClock::Step::await_resume() const noexcept { clock.advance(scene.frameTime()); }
 
 void Routines::start(Routine routine, RoutineGroup group) {
   routine.resume();

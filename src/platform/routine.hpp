@@ -96,6 +96,49 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 
+class Scene;
+
+// The clock of a routine that lasts a duration: the one rule for every such
+// routine and for the forecasts of how many frames one takes. The step that
+// starts the routine sees no time gone; after each frame that frame's time
+// is added, and the routine steps again while the sum is under its
+// duration. The step that finds it reached is the last, on the end pose:
+//
+//   for (RoutineClock clock(duration); clock.running(); co_await clock.nextFrame(scene_))
+//     pose(clock.fraction());
+//   pose(1);
+class RoutineClock {
+ public:
+  constexpr explicit RoutineClock(float duration) : duration_(duration) {}
+  constexpr bool running() const { return elapsed_ < duration_; }
+  // The part of the duration gone, from 0 to under 1 while running.
+  constexpr float fraction() const { return elapsed_ / duration_; }
+  constexpr void advance(float frameTime) { elapsed_ += frameTime; }
+
+  // Waits for the scene's next frame, then adds that frame's time.
+  struct Step {
+    NextFrame next;
+    RoutineClock& clock;
+    const Scene& scene;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept { next.await_suspend(h); }
+    void await_resume() const noexcept;
+  };
+  Step nextFrame(const Scene& scene);
+
+  // The frames a routine of this duration takes at a steady frame time, the
+  // one that starts it included.
+  static constexpr int frames(float duration, float frameTime) {
+    int n = 1;
+    for (RoutineClock clock(duration); clock.running(); clock.advance(frameTime)) ++n;
+    return n;
+  }
+
+ private:
+  float duration_;
+  float elapsed_ = 0.0f;
+};
+
 // The name of a set of routines that can be stopped together. Only a string
 // constant can name one, so a running routine holds the name itself rather
 // than a copy, and starting a routine in a group allocates nothing.

@@ -11,6 +11,7 @@
 
 #include "platform/audio.hpp"
 #include "platform/component.hpp"
+#include "platform/frame_time.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input.hpp"
 #include "platform/log.hpp"
@@ -38,9 +39,13 @@ struct Touched {
   std::string tag;
 };
 
+// The camera's vertical field of view, in degrees: the game's camera poses
+// are set for it.
+inline constexpr float kFieldOfView = 60.0f;
+
 struct SceneConfig {
   std::uint64_t seed = 1;
-  float frameTime = 1.0f / 60.0f;
+  float frameTime = kFrameTime;
   LogOptions log{};
 };
 
@@ -94,7 +99,7 @@ class Scene {
   // The camera the renderer draws from, its vertical field of view, and the
   // light and air it draws in.
   GameObject camera;
-  float fieldOfView = 60.0f;
+  float fieldOfView = kFieldOfView;
   // The window the widgets are laid out in and tapped on.
   ui::Screen screen;
 

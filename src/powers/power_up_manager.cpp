@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "collectibles/coin_manager.hpp"
+#include "economy/saved_keys.hpp"
 #include "economy/saved_range.hpp"
 #include "run/game_manager.hpp"
 #include "run/road.hpp"
@@ -13,10 +14,6 @@
 namespace hh {
 
 namespace {
-
-constexpr std::string_view kGasKey = "gasLevel";
-constexpr std::string_view kMagnetKey = "magnetLevel";
-constexpr std::string_view kRocketKey = "rocketLevel";
 
 // A saved level above the top (from an older game with more levels, or a
 // lowered top) comes back down to the top, and the store learns it too.
@@ -52,35 +49,35 @@ void PowerUpManager::start() {
 
   // A level below 1 reads as 1, so that a purchase raises it from there.
   SavedRange levels(scene_.store());
-  gasLevel = levels.read(kGasKey, gasLevel, 1, std::max(gasMaxLevel, 1));
-  magnetLevel = levels.read(kMagnetKey, magnetLevel, 1, std::max(magnetMaxLevel, 1));
-  rocketLevel = levels.read(kRocketKey, rocketLevel, 1, std::max(rocketMaxLevel, 1));
+  gasLevel = levels.read(kGasLevelKey, gasLevel, 1, std::max(gasMaxLevel, 1));
+  magnetLevel = levels.read(kMagnetLevelKey, magnetLevel, 1, std::max(magnetMaxLevel, 1));
+  rocketLevel = levels.read(kRocketLevelKey, rocketLevel, 1, std::max(rocketMaxLevel, 1));
   levels.report(scene_.log(), "Saved levels");
 }
 
 int PowerUpManager::getGasPower() {
-  clampToTop(scene_.store(), kGasKey, gasLevel, gasMaxLevel);
+  clampToTop(scene_.store(), kGasLevelKey, gasLevel, gasMaxLevel);
   return entryFor(gasScore, gasLevel);
 }
 
 int PowerUpManager::getGasPrice() {
-  clampToTop(scene_.store(), kGasKey, gasLevel, gasMaxLevel);
+  clampToTop(scene_.store(), kGasLevelKey, gasLevel, gasMaxLevel);
   return entryFor(gasLevelPrice, gasLevel);
 }
 
 int PowerUpManager::getMagnetPrice() {
-  clampToTop(scene_.store(), kMagnetKey, magnetLevel, magnetMaxLevel);
+  clampToTop(scene_.store(), kMagnetLevelKey, magnetLevel, magnetMaxLevel);
   return entryFor(magnetLevelPrice, magnetLevel);
 }
 
 int PowerUpManager::getRocketPrice() {
-  clampToTop(scene_.store(), kRocketKey, rocketLevel, rocketMaxLevel);
+  clampToTop(scene_.store(), kRocketLevelKey, rocketLevel, rocketMaxLevel);
   return entryFor(rocketLevelPrice, rocketLevel);
 }
 
-void PowerUpManager::increaseGasLevel() { raise(scene_.store(), kGasKey, gasLevel, gasMaxLevel); }
-void PowerUpManager::increaseMagnetLevel() { raise(scene_.store(), kMagnetKey, magnetLevel, magnetMaxLevel); }
-void PowerUpManager::increaseRocketLevel() { raise(scene_.store(), kRocketKey, rocketLevel, rocketMaxLevel); }
+void PowerUpManager::increaseGasLevel() { raise(scene_.store(), kGasLevelKey, gasLevel, gasMaxLevel); }
+void PowerUpManager::increaseMagnetLevel() { raise(scene_.store(), kMagnetLevelKey, magnetLevel, magnetMaxLevel); }
+void PowerUpManager::increaseRocketLevel() { raise(scene_.store(), kRocketLevelKey, rocketLevel, rocketMaxLevel); }
 
 void PowerUpManager::enableCarMagnet() { carMagnet.setActive(true); }
 void PowerUpManager::disableCarMagnet() { carMagnet.setActive(false); }

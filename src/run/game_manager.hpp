@@ -179,8 +179,8 @@ class GameManager : public Component {
   float gameTime = 0.0f;
   bool isGameStarted = false;
   bool isGamePaused = false;
-  float roadZ = 131.0f;
-  float groundZ = 500.0f;
+  float roadZ = kRoadPieceLength;
+  float groundZ = kGroundPieceLength;
   float speed = kStartSpeed;
   float botCarRestPos = kPassingLine;
   bool swipeLeft = false, swipeRight = false, jump = false, swipeDown = false;

@@ -96,12 +96,11 @@ Routine GameManager::ShiltCar(float duration) {
   // A second lane change in the same frame starts from the first's first pose.
   if (scene_.routineCount(kLaneChanges) == 0) laneChangeCameraFrom = camerafrom;
   soundManager->playSwipeSound();
-  for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) {
-    const float f = elapsed / duration;
+  for (RoutineClock clock(duration); clock.running(); co_await clock.nextFrame(scene_)) {
+    const float f = clock.fraction();
     carObj.setPosition(slerpVector(from, to, f));
     carStadyPosition = carObj.position();
     mainCamera.setPosition(slerpVector(camerafrom, camerato, f));
-    co_await scene_.nextFrame();
   }
   carObj.setPosition(to);
   carStadyPosition = to;
@@ -119,10 +118,8 @@ Routine GameManager::Jump(float jy, float duration) {
   const glm::vec3 to = from + glm::vec3{0, jy, 0};
   bool beside = false;
   soundManager->playJumpSound();
-  for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) {
-    carObj.setPosition(besideLaneChange(slerpVector(from, to, elapsed / duration), beside));
-    co_await scene_.nextFrame();
-  }
+  for (RoutineClock clock(duration); clock.running(); co_await clock.nextFrame(scene_))
+    carObj.setPosition(besideLaneChange(slerpVector(from, to, clock.fraction()), beside));
   carObj.setPosition(besideLaneChange(to, beside));
   carAnimationDone = true;
   // Gravity brings the car down; the impulse makes the fall snappier.
@@ -133,10 +130,8 @@ Routine GameManager::RocketJump(float jy, float duration) {
   const glm::vec3 from = carObj.position();
   const glm::vec3 to{from.x, jy, from.z};  // jy is a height here, not a rise
   bool beside = false;
-  for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) {
-    carObj.setPosition(besideLaneChange(slerpVector(from, to, elapsed / duration), beside));
-    co_await scene_.nextFrame();
-  }
+  for (RoutineClock clock(duration); clock.running(); co_await clock.nextFrame(scene_))
+    carObj.setPosition(besideLaneChange(slerpVector(from, to, clock.fraction()), beside));
   carObj.setPosition(besideLaneChange(to, beside));
   carAnimationDone = true;
 }
@@ -144,10 +139,8 @@ Routine GameManager::RocketJump(float jy, float duration) {
 Routine GameManager::CarReset(float duration) {
   const glm::quat from = carObj.rotation();
   const glm::quat to = carOriginalRotation;
-  for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) {
-    carObj.setRotation(slerpRotation(from, to, elapsed / duration));
-    co_await scene_.nextFrame();
-  }
+  for (RoutineClock clock(duration); clock.running(); co_await clock.nextFrame(scene_))
+    carObj.setRotation(slerpRotation(from, to, clock.fraction()));
   carObj.setRotation(to);
 }
 

@@ -23,6 +23,11 @@ inline const std::vector<int>& lanesOf(int pattern) {
   return lanes[pattern < 0 || pattern > 7 ? 0 : pattern];
 }
 
+// The road and the ground are each two pieces laid end to end, spaced by
+// these lengths, so that pieces of these lengths join without a gap.
+inline constexpr float kRoadPieceLength = 131.0f;
+inline constexpr float kGroundPieceLength = 500.0f;
+
 // Traffic rows and pickups come onto the road at this z, and an object at or
 // behind the passing line has gone by the car.
 inline constexpr float kSpawnZ = 150.0f;

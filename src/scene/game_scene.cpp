@@ -124,7 +124,6 @@ void GameScene::Parts::buildWorld() {
   o.camera.setPosition(kCameraHome);
   o.camera.setRotation(kCameraHomeRotation);
   scene.camera = o.camera;
-  scene.fieldOfView = 60.0f;
   scene.look = gameWorldLook();
 
   auto makeTemplate = [&](const char* name, std::shared_ptr<const Model> model, const BodyShape& body) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "run/road.hpp"
 #include "scene/model_shapes.hpp"
 
 namespace hh::models {
@@ -56,10 +57,10 @@ void pave(Mesh& mesh, const Stretch& s) {
   const float strips[] = {-7.5f, -5.4f, -3.6f, -0.9f, 0.9f, 3.6f, 5.4f, 7.5f};
   for (int i = 0; i + 1 < 8; ++i)
     floorQuad(mesh, {strips[i], s.back}, {strips[i + 1], s.front}, 0.0f, i % 2 ? kAsphaltWorn : kAsphalt);
-  // Dashed lines between the lanes, solid lines at the edges.
+  // Dashed lines halfway between the lanes, solid lines at the edges.
   const float length = s.front - s.back;
   const float period = length / static_cast<float>(s.dashes);
-  for (float x : {-2.25f, 2.25f})
+  for (float x : {-kLaneWidth / 2.0f, kLaneWidth / 2.0f})
     for (int i = 0; i < s.dashes; ++i) {
       const float z = s.back + period * static_cast<float>(i);
       floorQuad(mesh, {x - 0.11f, z}, {x + 0.11f, z + period * 0.5f}, kDecal, kPaint);
@@ -70,10 +71,12 @@ void pave(Mesh& mesh, const Stretch& s) {
   floorQuad(mesh, {7.5f, s.back}, {kShoulderEdge, s.front}, 0.0f, kShoulder);
 }
 
-// A road piece covers local z from -151 to -20, 131 long.
+// A road piece lies behind its origin, its front this far back.
+constexpr float kRoadFront = -20.0f;
+
 Model buildRoad() {
   Mesh mesh;
-  const Stretch stretch{-151.0f, -20.0f, 16, 40};
+  const Stretch stretch{kRoadFront - kRoadPieceLength, kRoadFront, 16, 40};
   pave(mesh, stretch);
   kerbs(mesh, stretch);
   Model model;
@@ -113,13 +116,13 @@ void roundTree(Mesh& mesh, glm::vec3 at, float scale) {
   shapes::sphere(mesh, shapes::at(at + glm::vec3{0, 2.9f, 0} * scale), 1.6f * scale, 7, kLeaves);
 }
 
-constexpr float kGroundHalfLength = 250.0f;
+constexpr float kGroundHalfLength = kGroundPieceLength / 2.0f;
 constexpr float kGroundHalfWidth = 400.0f;
 
 Model buildGround() {
   Mesh grass;
-  // Mown bands across the field, 25 long: they show the speed, and 500 is a
-  // whole number of them so that pieces join.
+  // Mown bands across the field: they show the speed, and a piece is a whole
+  // number of them so that pieces join.
   const int bands = 20;
   const float band = 2.0f * kGroundHalfLength / bands;
   for (int i = 0; i < bands; ++i) {

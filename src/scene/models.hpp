@@ -8,11 +8,11 @@
 // way the player drives).
 namespace hh::models {
 
-// A road piece: 131 long, covering local z from -151 to -20 (the piece lies
-// behind its origin), asphalt 15 wide with three lanes at x = -4.5, 0, 4.5.
+// A road piece: kRoadPieceLength long, lying behind its origin and ending 20
+// short of it, asphalt 15 wide with its three lanes kLaneWidth apart.
 std::shared_ptr<const Model> road();
-// A ground piece: grass 500 long around its origin, with trees either side
-// of the road.
+// A ground piece: grass kGroundPieceLength long around its origin, with
+// trees either side of the road.
 std::shared_ptr<const Model> ground();
 
 // Cars: origin at the bottom centre, facing +z.

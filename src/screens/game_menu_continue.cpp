@@ -62,7 +62,7 @@ void GameMenu::resetDiamond() {
 }
 
 Routine GameMenu::disableMessage(float duration) {
-  for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) co_await scene_.nextFrame();
+  for (RoutineClock clock(duration); clock.running();) co_await clock.nextFrame(scene_);
   nodiamond.setActive(false);
 }
 

@@ -54,12 +54,8 @@ Routine Main::Rotate(float x, float y, float z, float duration) {
   // The turn is relative: in the camera's own frame, from wherever it is.
   const glm::quat from = mainCamera.rotation();
   const glm::quat to = from * eulerDegrees(x, y, z);
-  float elapsed = 0;
-  while (elapsed < duration) {
-    mainCamera.setRotation(slerpRotation(from, to, elapsed / duration));
-    elapsed += scene_.frameTime();
-    co_await scene_.nextFrame();
-  }
+  for (RoutineClock clock(duration); clock.running(); co_await clock.nextFrame(scene_))
+    mainCamera.setRotation(slerpRotation(from, to, clock.fraction()));
   mainCamera.setRotation(to);
   isRotateDone = true;
 }
@@ -67,12 +63,8 @@ Routine Main::Rotate(float x, float y, float z, float duration) {
 Routine Main::Transform(glm::vec3 position, float duration) {
   // An arc about the world origin, not a straight line.
   const glm::vec3 from = mainCamera.position();
-  float elapsed = 0;
-  while (elapsed < duration) {
-    mainCamera.setPosition(slerpVector(from, position, elapsed / duration));
-    elapsed += scene_.frameTime();
-    co_await scene_.nextFrame();
-  }
+  for (RoutineClock clock(duration); clock.running(); co_await clock.nextFrame(scene_))
+    mainCamera.setPosition(slerpVector(from, position, clock.fraction()));
   mainCamera.setPosition(position);
   isTranslateDone = true;
 }

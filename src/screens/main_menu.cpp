@@ -2,20 +2,17 @@
 
 #include <string>
 
+#include "economy/saved_keys.hpp"
 #include "screens/main.hpp"
 #include "screens/shop_menu.hpp"
 #include "services/analytics_manager.hpp"
 
 namespace hh {
 
-namespace {
-constexpr const char* kHighScore = "highscore";
-}  // namespace
-
 void MainMenu::start() {
   onPress(startButton, &MainMenu::StartButtonClicked);
   onPress(shopButton, &MainMenu::ShopButtonClicked);
-  highScore = scene_.store().getInt(kHighScore, highScore);
+  highScore = scene_.store().getInt(kHighScoreKey, highScore);
   highScoreValue->text = std::to_string(highScore);
   quitbox.setActive(false);
   onPress(quit, &MainMenu::QuitButtonClicked);
@@ -40,7 +37,7 @@ void MainMenu::frame() {
 void MainMenu::setHighScore(int currentScore) {
   if (highScore >= currentScore) return;
   highScore = currentScore;
-  scene_.store().setInt(kHighScore, highScore);
+  scene_.store().setInt(kHighScoreKey, highScore);
   highScoreValue->text = std::to_string(highScore);
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "economy/saved_keys.hpp"
 #include "economy/score.hpp"
 #include "powers/power_up_manager.hpp"
 #include "screens/main_menu.hpp"
@@ -19,7 +20,7 @@ const ShopMenu::Track ShopMenu::kGas{&ShopMenu::gasLevel,
                                      &PowerUpManager::gasMaxLevel,
                                      &PowerUpManager::getGasPrice,
                                      &PowerUpManager::increaseGasLevel,
-                                     "gasLevel",
+                                     kGasLevelKey,
                                      "Your Gas Level is Full"};
 const ShopMenu::Track ShopMenu::kMagnet{&ShopMenu::magnetLevel,
                                         &ShopMenu::magnetValue,
@@ -27,7 +28,7 @@ const ShopMenu::Track ShopMenu::kMagnet{&ShopMenu::magnetLevel,
                                         &PowerUpManager::magnetMaxLevel,
                                         &PowerUpManager::getMagnetPrice,
                                         &PowerUpManager::increaseMagnetLevel,
-                                        "magnetLevel",
+                                        kMagnetLevelKey,
                                         "Your Magnet Level is Full"};
 const ShopMenu::Track ShopMenu::kRocket{&ShopMenu::rocketLevel,
                                         &ShopMenu::rocketValue,
@@ -35,7 +36,7 @@ const ShopMenu::Track ShopMenu::kRocket{&ShopMenu::rocketLevel,
                                         &PowerUpManager::rocketMaxLevel,
                                         &PowerUpManager::getRocketPrice,
                                         &PowerUpManager::increaseRocketLevel,
-                                        "rocketLevel",
+                                        kRocketLevelKey,
                                         "Your Rocket Level is Full"};
 
 void ShopMenu::start() {
@@ -51,8 +52,8 @@ void ShopMenu::start() {
 
 void ShopMenu::readTotals() {
   Store& store = scene_.store();
-  totCoin = store.getInt("totalCoin", totCoin);
-  totDiamond = store.getInt("totalDiamonds", totDiamond);
+  totCoin = store.getInt(kTotalCoinKey, totCoin);
+  totDiamond = store.getInt(kTotalDiamondsKey, totDiamond);
 }
 
 void ShopMenu::enable() {
@@ -128,16 +129,15 @@ Routine ShopMenu::UpdateCoin(int lc, int cc) {
   // The label runs one frame behind the elapsed time and lands on the
   // shop's current total, whatever other purchases did meanwhile.
   int shown = lc;
-  for (float elapsed = 0; elapsed < kCountingTime; elapsed += scene_.frameTime()) {
+  for (RoutineClock clock(kCountingTime); clock.running(); co_await clock.nextFrame(scene_)) {
     totalCoin->text = std::to_string(shown);
-    shown = static_cast<int>(static_cast<float>(lc) + elapsed / kCountingTime * static_cast<float>(cc - lc));
-    co_await scene_.nextFrame();
+    shown = static_cast<int>(static_cast<float>(lc) + clock.fraction() * static_cast<float>(cc - lc));
   }
   UpdaateTotalCoin();
 }
 
 Routine ShopMenu::disableMessage(float duration) {
-  for (float elapsed = 0; elapsed < duration; elapsed += scene_.frameTime()) co_await scene_.nextFrame();
+  for (RoutineClock clock(duration); clock.running();) co_await clock.nextFrame(scene_);
   message.setActive(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/component.hpp"
 #include "platform/routine.hpp"
@@ -66,7 +67,7 @@ class ShopMenu : public Component {
     int PowerUpManager::*maxLevel;
     int (PowerUpManager::*price)();
     void (PowerUpManager::*raise)();
-    const char* key;
+    std::string_view key;
     const char* fullMessage;
   };
   static const Track kGas, kMagnet, kRocket;

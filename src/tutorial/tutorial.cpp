@@ -1,15 +1,12 @@
 #include "tutorial/tutorial.hpp"
 
+#include "economy/saved_keys.hpp"
 #include "screens/game_menu.hpp"
 
 namespace hh {
 
-namespace {
-constexpr const char* kTutorialKey = "istutorial";
-}  // namespace
-
 void Tutorial::start() {
-  tutint = scene_.store().getInt(kTutorialKey, tutint);
+  tutint = scene_.store().getInt(kIsTutorialKey, tutint);
   tutorialEnabled = tutint == 0;
   scene_.log().info(tutorialEnabled ? "tut start: True" : "tut start: False");
 }
@@ -19,7 +16,7 @@ int Tutorial::getTutorialBot() {
   if (n + 1 <= MAXTUTBOT) return tutorialBotRow[static_cast<std::size_t>(n)];
   // The script has run out: the tutorial is done for good.
   tutorialEnabled = false;
-  scene_.store().setInt(kTutorialKey, 1);
+  scene_.store().setInt(kIsTutorialKey, 1);
   gameMenu->showYouRock();
   return -1;
 }

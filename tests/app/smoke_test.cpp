@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/gl/camera.hpp"
+#include "platform/scene.hpp"
 #include "run/camera_poses.hpp"
 #include "support/picture.hpp"
 #include "support/run_binary.hpp"
@@ -35,7 +36,7 @@ TEST(SmokeTest, PlayDrawsTheSkyTheRoadAndTheCar) {
 
   // The camera of a run follows the car from lane to lane, so where the car
   // shows on screen does not depend on its lane: take the middle one.
-  const gl::CameraView view = gl::cameraView({kRunCameraPosition, runCameraRotation()}, 60.0f, 540.0f / 960.0f);
+  const gl::CameraView view = gl::cameraView({kRunCameraPosition, runCameraRotation()}, kFieldOfView, 540.0f / 960.0f);
   auto pixel = [&](glm::vec3 world) { return pic.at(gl::pixelOf(view, world, {pic.width, pic.height})); };
 
   const glm::ivec3 sky = pic.at({pic.width / 2, 4});  // the top of the picture

@@ -102,6 +102,39 @@ TEST_F(RoutineTest, RoutinesStartedByARoutineWaitForTheNextPass) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "done"), 20);
 }
 
+// A routine on the clock takes as many frames as the forecast the autopilot
+// plans its manoeuvres with, the starting one included, wherever the summed
+// frame times fall against the duration: 60 sixtieths fall just short of a
+// second, three tenths reach three tenths.
+TEST(RoutineClockTest, ARoutineTakesTheFramesItsForecastSays) {
+  struct Case {
+    float duration, frameTime;
+    int frames;
+  };
+  for (const Case c : {Case{0.2f, 1.0f / 60, 13}, Case{0.05f, 1.0f / 60, 4}, Case{1.0f, 1.0f / 60, 62},
+                       Case{3.0f, 1.0f / 60, 182}, Case{0.2f, 0.037f, 7}, Case{0.2f, 0.3f, 2}, Case{0.3f, 0.1f, 4},
+                       Case{1.0f, 0.1f, 11}, Case{0.2f, 0.2f, 2}, Case{0.0f, 1.0f / 60, 1}, Case{0.2f, 1.0f / 120, 25}}) {
+    SCOPED_TRACE(::testing::Message() << c.duration << " s at " << c.frameTime << " s a frame");
+    test::MemoryStore memory;
+    Scene scene{memory.store(), nullptr, {1, c.frameTime}};
+    scene.start();
+    std::vector<float> seen;
+    scene.startRoutine([](Scene& s, float duration, std::vector<float>& out) -> Routine {
+      for (RoutineClock clock(duration); clock.running(); co_await clock.nextFrame(s)) out.push_back(clock.fraction());
+    }(scene, c.duration, seen));
+    int frames = 1;
+    for (; scene.routineCount() > 0 && frames < 1000; ++frames) scene.frame();
+    EXPECT_EQ(frames, RoutineClock::frames(c.duration, c.frameTime));
+    EXPECT_EQ(frames, c.frames);
+    // A step in every frame but the last, which lands on the end.
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(frames - 1));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      EXPECT_EQ(seen[i] == 0.0f, i == 0) << "step " << i;
+      EXPECT_LT(seen[i], 1.0f) << "step " << i;
+    }
+  }
+}
+
 TEST(RoutineLifetime, NeverResumesAfterItsSceneIsGone) {
   auto alive = std::make_shared<int>(0);
   {

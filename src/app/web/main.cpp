@@ -17,6 +17,7 @@
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/data_dir_lock.hpp"
+#include "platform/frame_time.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/gl/ui_atlas_file.hpp"
 #include "platform/mixer/mixer_output.hpp"
@@ -55,7 +56,7 @@ struct WebGame {
   QueuedAnalytics analytics{analyticsFile(dir), settings.settings.uploadEndpoint, settings.valid, HH_GAME_VERSION};
   std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
   std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(dir), bootLog);
-  GameScene game{*store, makeBulletPhysics(), SceneConfig{1, 1.0f / 60.0f, kToConsole},
+  GameScene game{*store, makeBulletPhysics(), SceneConfig{1, kFrameTime, kToConsole},
                  SceneServices{settings.settings, &ads, &analytics, audio.get()}};
   sdl::Window window{{"Highway Hop", {390, 844}, false, false}};
   // The atlas is read from the cache folder when a visit before made it,

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "economy/saved_keys.hpp"
 #include "platform/ui/layout.hpp"
 #include "run/game_manager.hpp"
 
@@ -27,8 +28,8 @@ std::string pageState(GameScene& game, Store& store) {
   s["paused"] = gm.gamePaused();
   s["lane"] = gm.laneState();
   s["carX"] = gm.carObj.position().x;
-  s["isSound"] = store.getInt("isSound", 1);
-  s["isMusic"] = store.getInt("isMusic", 1);
+  // The sound switches as saved, under their keys.
+  for (std::string_view key : {kIsSoundKey, kIsMusicKey}) s[std::string(key)] = store.getInt(key, 1);
   s["size"] = {scene.screen.size.x, scene.screen.size.y};
   return s.dump();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "economy/score.hpp"
 #include "scene/screens/kit.hpp"
 #include "screens/game_menu.hpp"
 
@@ -48,7 +49,7 @@ inline const Screen& screen() {
            Shows::Text, give<&GameMenu::scoreText>},
           {kCoinText, label("000000"), {}, {TR, {-230, -110}, {380, 120}}, labelLook(72, Shape::Pill, "coin"),
            Shows::Text, give<&GameMenu::coinText>},
-          {kGasMeter, slider(100.0f), {}, {TL, {300, -245}, {520, 80}}, sliderLook(kGreen, "gas"), Shows::Value,
+          {kGasMeter, slider(static_cast<float>(Score::FULLGAS)), {}, {TL, {300, -245}, {520, 80}}, sliderLook(kGreen, "gas"), Shows::Value,
            give<&GameMenu::gasMeter>},
           {kPower1, box(), {}, {TR, {slotX(0), -300}, {150, 170}}, panelLook({}, kGlass), Shows::Shown,
            give<&GameMenu::power1>},

@@ -40,6 +40,9 @@ inline const glm::vec4 kSpentText = rgb(0xffffff, 0.55f);
 // more the screen wants the player's eye.
 inline glm::vec4 night(float alpha) { return rgb(0x0b1024, alpha); }
 
+// The height of the headings over the score and the shop's level labels.
+inline constexpr float kCaptionHeight = 44.0f;
+
 // The anchors, short, so that a row's layout reads at a glance.
 inline constexpr Anchor TL = Anchor::TopLeft, T = Anchor::Top, TR = Anchor::TopRight, C = Anchor::Centre,
                         BL = Anchor::BottomLeft, B = Anchor::Bottom, BR = Anchor::BottomRight;

@@ -36,7 +36,7 @@ inline const Screen& screen() {
           {kMusicPauseButton, button(), {}, {C, {100, -590}, {150, 150}},
            buttonLook(kPanel, Shape::Circle, "musicon"), Shows::Shown,
            give<&PauseMenu::musicPauseButton, &SoundManager::musicPauseButton>},
-          {kPauseMenuScore, label("0"), {}, {C, {0, 60}, {600, 150}}, labelLook(96, Shape::Pill).heading("SCORE", 44),
+          {kPauseMenuScore, label("0"), {}, {C, {0, 60}, {600, 150}}, labelLook(96, Shape::Pill).heading("SCORE", kCaptionHeight),
            Shows::Text, give<&PauseMenu::pauseMenuScore>},
           // Wider than the picture, so that its heading has room.
           {kGameOverImage, image("gameover"), {}, {T, {0, -530}, {860, 440}},

@@ -55,7 +55,6 @@ class RendererTest : public ::testing::Test {
     renderer_ = std::make_unique<gl::Renderer>();
     camera = scene.create("camera");
     scene.camera = camera;
-    scene.fieldOfView = 60.0f;
     scene.look = gameWorldLook();
   }
 
