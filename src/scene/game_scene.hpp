@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "platform/scene.hpp"
-#include "platform/services/settings.hpp"
+#include "settings/settings_file.hpp"
 
 namespace hh {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/analytics.hpp"
-#include "platform/services/endpoint.hpp"
+#include "settings/endpoint.hpp"
 #include "platform/services/event_queue.hpp"
 
 namespace hh {

@@ -1,5 +1,4 @@
 #pragma once
-#include "platform/services/linked.hpp"
 #include <filesystem>
 #include <glm/vec4.hpp>
 #include <string>
