@@ -27,6 +27,7 @@
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/screen_widgets.hpp"
+#include "settings/settings_file.hpp"
 #include "services/analytics_manager.hpp"
 #include "tutorial/tutorial.hpp"
 

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "platform/scene.hpp"
-#include "settings/settings_file.hpp"
+#include "settings/settings.hpp"
 
 namespace hh {
 

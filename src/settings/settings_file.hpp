@@ -1,33 +1,12 @@
 #pragma once
 #include <filesystem>
-#include <glm/vec4.hpp>
-#include <string>
 
 #include "platform/log.hpp"
+#include "settings/settings.hpp"
 
 namespace hh {
 
-// The game's settings, with the defaults it runs on when the settings file
-// is missing or bad. None of them is a secret.
-//
-//   [ads]
-//   application_id = "house-highway-hop"
-//   banner_ad_unit = "house-banner-bottom"
-//   [banner]
-//   text = "Highway Hop: jump the traffic, grab the coins!"
-//   text_color = "#ffffff"          # "#rrggbb" or "#rrggbbaa"
-//   background_color = "#1f4e79"
-//   [analytics]
-//   upload_endpoint = ""            # an http(s) address; empty: nothing is sent
-struct Settings {
-  std::string applicationId = "house-highway-hop";
-  std::string bannerAdUnit = "house-banner-bottom";
-  std::string bannerText = "Highway Hop: jump the traffic, grab the coins!";
-  glm::vec4 bannerTextColor{1.0f, 1.0f, 1.0f, 1.0f};
-  glm::vec4 bannerBackgroundColor{0x1f / 255.0f, 0x4e / 255.0f, 0x79 / 255.0f, 1.0f};
-  std::string uploadEndpoint;
-};
-
+// What reading a settings file gave.
 struct SettingsFile {
   Settings settings;
   // False when the file was there (or asked for) but could not be used.

@@ -29,6 +29,7 @@
 #include "scene/game_scene.hpp"
 #include "scene/screen_widgets.hpp"
 #include "scene/window_away.hpp"
+#include "settings/settings_file.hpp"
 
 namespace hh {
 
