@@ -20,6 +20,7 @@
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/window.hpp"
+#include "platform/services/house_ads.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "collectibles/pickup_shapes.hpp"
@@ -87,7 +88,10 @@ double shareOver(const std::vector<double>& ms, double limit) {
 void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool last) {
   Log log({LogOptions::Terminal::All});
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
-  GameScene game(*store, makeBulletPhysics(), {1, 1.0f / 60.0f});
+  // The banner play shows, on the default settings.
+  const Settings settings;
+  HouseAds ads({settings.bannerText, settings.bannerTextColor, settings.bannerBackgroundColor});
+  GameScene game(*store, makeBulletPhysics(), {1, 1.0f / 60.0f}, {settings, &ads, nullptr, nullptr});
   Scene& scene = game.scene();
   scene.start();
   placeCameraForRun(game.objects().camera);
