@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "app/autopilot.hpp"
+#include "players/autopilot_hands.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/log.hpp"
 #include "platform/sqlite/sqlite_store.hpp"

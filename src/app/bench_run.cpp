@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/autopilot.hpp"
+#include "players/autopilot_hands.hpp"
 #include "economy/score.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/autopilot.hpp"
+#include "players/autopilot_hands.hpp"
 #include "app/bench_commands.hpp"
 #include "app/bench_run.hpp"
 #include "platform/bullet/bullet_physics.hpp"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/monkey_player.hpp"
+#include "players/monkey_player.hpp"
 #include "app/option_values.hpp"
-#include "app/soak_run.hpp"
+#include "players/soak_run.hpp"
 
 namespace hh {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autopilot.hpp"
+#include "players/autopilot_hands.hpp"
 #include "app/option_values.hpp"
 #include "scene/window_away.hpp"
 #include "audio/clip_maker.hpp"

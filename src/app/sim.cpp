@@ -11,7 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/autopilot.hpp"
+#include "players/autopilot_hands.hpp"
 #include "app/option_values.hpp"
 #include "app/save_log.hpp"
 #include "app/saved_setting.hpp"

@@ -8,9 +8,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/autopilot.hpp"
+#include "players/autopilot_hands.hpp"
 #include "app/option_values.hpp"
-#include "app/soak_run.hpp"
+#include "players/soak_run.hpp"
 
 namespace hh {
 

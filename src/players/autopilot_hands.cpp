@@ -1,4 +1,4 @@
-#include "app/autopilot.hpp"
+#include "players/autopilot_hands.hpp"
 
 #include <algorithm>
 #include <charconv>

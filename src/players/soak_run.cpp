@@ -1,4 +1,4 @@
-#include "app/soak_run.hpp"
+#include "players/soak_run.hpp"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/soak_invariants.hpp"
+#include "players/soak_invariants.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/data_dir_lock.hpp"
 #include "platform/printable.hpp"
