@@ -2,10 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/bench_commands.hpp"
+#include "app/bench/bench_commands.hpp"
 #include "app/monkey.hpp"
 #include "app/play.hpp"
-#include "app/render_bench.hpp"
+#include "app/bench/bench_render.hpp"
 #include "app/sim.hpp"
 #include "app/soak.hpp"
 #include "app/sounds_command.hpp"

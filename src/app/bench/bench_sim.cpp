@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "players/autopilot_hands.hpp"
-#include "app/bench_commands.hpp"
-#include "app/bench_run.hpp"
+#include "app/bench/bench_commands.hpp"
+#include "app/bench/bench_run.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "scene/game_scene.hpp"

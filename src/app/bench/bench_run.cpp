@@ -1,4 +1,4 @@
-#include "app/bench_run.hpp"
+#include "app/bench/bench_run.hpp"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "app/render_bench.hpp"
+#include "app/bench/bench_render.hpp"
 
 #include <epoxy/gl.h>
 
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "scene/screen_preview.hpp"
-#include "app/bench_run.hpp"
+#include "app/bench/bench_run.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/window.hpp"
