@@ -3,9 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include "app/bench/bench_commands.hpp"
+#include "app/bench/bench_render.hpp"
 #include "app/monkey.hpp"
 #include "app/play.hpp"
-#include "app/bench/bench_render.hpp"
 #include "app/sim.hpp"
 #include "app/soak.hpp"
 #include "app/sounds_command.hpp"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "players/monkey_player.hpp"
 #include "app/option_values.hpp"
+#include "players/monkey_player.hpp"
 #include "players/soak_run.hpp"
 
 namespace hh {

@@ -11,7 +11,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "players/autopilot_hands.hpp"
 #include "app/option_values.hpp"
 #include "app/save_log.hpp"
 #include "app/saved_setting.hpp"
@@ -24,6 +23,7 @@
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/services/queued_analytics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "players/autopilot_hands.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/screen_widgets.hpp"
@@ -156,7 +156,7 @@ int runSim(const SimOptions& o) {
       store->setString(s.key, s.text);
   }
 
-  std::optional<Autopilot> autopilot;
+  std::optional<AutopilotHands> autopilot;
   if (o.autopilot) autopilot.emplace(game);
   scene.start();
   // A saved game whose tutorial was done before starts without one.

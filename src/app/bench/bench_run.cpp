@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "players/autopilot_hands.hpp"
 #include "economy/score.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "players/autopilot_hands.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/screen_widgets.hpp"
@@ -23,7 +23,7 @@ RecordedRun recordRun(std::uint64_t seed, int frames) {
   GameScene game(*store, makeBulletPhysics(), {seed});
   Scene& scene = game.scene();
   GameManager& gm = game.gameManager();
-  Autopilot pilot(game);
+  AutopilotHands pilot(game);
   scene.start();
   RecordedRun run{seed, {}};
   run.frames.reserve(static_cast<std::size_t>(frames));

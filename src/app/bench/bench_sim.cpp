@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "players/autopilot_hands.hpp"
 #include "app/bench/bench_commands.hpp"
 #include "app/bench/bench_run.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "players/autopilot_hands.hpp"
 #include "scene/game_scene.hpp"
 
 namespace hh {
@@ -27,7 +27,7 @@ double framesPerSecond(const SimBenchOptions& o) {
   Log log;
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
   GameScene game(*store, makeBulletPhysics(), {o.seed});
-  Autopilot pilot(game);
+  AutopilotHands pilot(game);
   game.scene().start();
   for (int f = 0; f < o.frames; ++f) {
     pilot.beforeFrame();
