@@ -7,6 +7,7 @@
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "players/autopilot_hands.hpp"
+#include "players/headless_frames.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/screen_widgets.hpp"
@@ -30,24 +31,31 @@ RecordedRun recordRun(std::uint64_t seed, int frames) {
   // A run that the intro starts begins at the end of a frame, after the run's
   // own frame step: the replay starts it before the next one.
   bool startedInFrame = false;
-  for (int f = 0; f < frames; ++f) {
-    const bool couldStart = !gm.gameStarted() || gm.collided();
-    const int continues = pilot.continuesPaid();
-    pilot.beforeFrame();
-    RecordedRun::Frame frame;
-    frame.paysContinue = pilot.continuesPaid() > continues;
-    for (std::size_t k = 0; k < std::size(kKeys); ++k)
-      if (scene.input().keyDown(kKeys[k])) frame.keys |= static_cast<std::uint8_t>(1u << k);
-    frame.startsRun = startedInFrame || (couldStart && !frame.paysContinue && gm.gameStarted() && !gm.collided());
-    const int rows = gm.rowsSpawned();
-    const bool wasInRun = gm.gameStarted() && !gm.collided();
-    const bool wasStarted = gm.gameStarted();
-    scene.frame();
-    startedInFrame = !wasStarted && gm.gameStarted();
-    scene.log().take();
-    frame.steady = wasInRun && gm.gameStarted() && !gm.collided() && gm.rowsSpawned() == rows;
-    run.frames.push_back(frame);
-  }
+  // What the frame's input was, and how the world stood before the frame.
+  RecordedRun::Frame frame;
+  int rows = 0;
+  bool wasInRun = false, wasStarted = false;
+  runHeadless(
+      scene, frames,
+      [&](std::int64_t) {
+        const bool couldStart = !gm.gameStarted() || gm.collided();
+        const int continues = pilot.continuesPaid();
+        pilot.beforeFrame();
+        frame = {};
+        frame.paysContinue = pilot.continuesPaid() > continues;
+        for (std::size_t k = 0; k < std::size(kKeys); ++k)
+          if (scene.input().keyDown(kKeys[k])) frame.keys |= static_cast<std::uint8_t>(1u << k);
+        frame.startsRun = startedInFrame || (couldStart && !frame.paysContinue && gm.gameStarted() && !gm.collided());
+        rows = gm.rowsSpawned();
+        wasInRun = gm.gameStarted() && !gm.collided();
+        wasStarted = gm.gameStarted();
+      },
+      [&](std::int64_t, const std::vector<Log::Line>&) {
+        startedInFrame = !wasStarted && gm.gameStarted();
+        frame.steady = wasInRun && gm.gameStarted() && !gm.collided() && gm.rowsSpawned() == rows;
+        run.frames.push_back(frame);
+        return true;
+      });
   run.score = game.score().getCurrentScore();
   return run;
 }

@@ -9,6 +9,7 @@
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "players/autopilot_hands.hpp"
+#include "players/headless_frames.hpp"
 #include "scene/game_scene.hpp"
 
 namespace hh {
@@ -29,11 +30,7 @@ double framesPerSecond(const SimBenchOptions& o) {
   GameScene game(*store, makeBulletPhysics(), {o.seed});
   AutopilotHands pilot(game);
   game.scene().start();
-  for (int f = 0; f < o.frames; ++f) {
-    pilot.beforeFrame();
-    game.scene().frame();
-    game.scene().log().take();
-  }
+  runHeadless(game.scene(), o.frames, [&](std::int64_t) { pilot.beforeFrame(); });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return o.frames / seconds;
 }
