@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include "app/bench/bench_commands.hpp"
-#include "app/bench/bench_render.hpp"
 #include "app/monkey.hpp"
 #include "app/play.hpp"
 #include "app/sim.hpp"

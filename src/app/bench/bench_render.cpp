@@ -1,4 +1,4 @@
-#include "app/bench/bench_render.hpp"
+#include "app/bench/bench_commands.hpp"
 
 #include <epoxy/gl.h>
 
