@@ -1,9 +1,5 @@
 #include "app/bench/bench_commands.hpp"
 
-#include <epoxy/gl.h>
-
-#include <SDL.h>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -104,7 +100,7 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
 
   sdl::Window window({"Highway Hop bench", b.offscreen ? glm::ivec2{64, 64} : size, false, b.offscreen});
   // Swap as soon as drawn: the bench times the drawing, not the display.
-  SDL_GL_SetSwapInterval(0);
+  window.swapAtOnce();
   gl::Renderer renderer({aa, {}, {}});
   std::optional<gl::OffscreenTarget> picture;
   if (b.offscreen) picture.emplace(size);
@@ -119,10 +115,10 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
     scene.frame();
     scene.log().take();
     const auto start = std::chrono::steady_clock::now();
-    if (picture) picture->bind(); else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (picture) picture->bind(); else gl::bindWindowFramebuffer();
     renderer.draw(scene, 1.0f, drawn);
     if (!picture) window.present();
-    glFinish();  // the time the picture takes, not the time to queue it
+    gl::finishDrawing();  // the time the picture takes, not the time to queue it
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::printf("bench render: %d x %d %s, %s, ui %s, %d frames, %d clones, %d draw calls, %ld triangles: median %.2f ms, p90 %.2f ms, "
