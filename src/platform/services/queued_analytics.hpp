@@ -9,7 +9,7 @@
 
 #include "platform/analytics.hpp"
 #include "settings/endpoint.hpp"
-#include "platform/services/event_queue.hpp"
+#include "platform/sqlite/event_queue.hpp"
 
 namespace hh {
 
