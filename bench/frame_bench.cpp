@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "app/autopilot.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/log.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "players/autopilot_hands.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
 
@@ -16,7 +16,7 @@ void BM_GameFrame(benchmark::State& state) {
   Log log;
   auto store = SqliteStore::inMemory(log);
   GameScene game(*store, makeBulletPhysics(), {1});
-  Autopilot pilot(game);
+  AutopilotHands pilot(game);
   game.scene().start();
   for (auto _ : state) {
     pilot.beforeFrame();

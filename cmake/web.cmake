@@ -85,7 +85,7 @@ file(GLOB web_app_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/*.
 # packed assets.
 set(HH_WEB_SITE ${PROJECT_BINARY_DIR}/site CACHE PATH "Where the page is put together")
 add_executable(highway-hop-web ${web_app_sources})
-target_link_libraries(highway-hop-web PRIVATE hh_scene hh_bullet hh_sqlite hh_sdl hh_gl hh_mixer hh_web
+target_link_libraries(highway-hop-web PRIVATE hh_scene hh_services hh_bullet hh_sqlite hh_sdl hh_gl hh_mixer hh_web
   nlohmann_json::nlohmann_json)
 set_target_properties(highway-hop-web PROPERTIES OUTPUT_NAME highway-hop RUNTIME_OUTPUT_DIRECTORY ${HH_WEB_SITE})
 target_link_options(highway-hop-web PRIVATE

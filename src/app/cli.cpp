@@ -2,10 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/bench_commands.hpp"
+#include "app/bench/bench_commands.hpp"
 #include "app/monkey.hpp"
 #include "app/play.hpp"
-#include "app/render_bench.hpp"
 #include "app/sim.hpp"
 #include "app/soak.hpp"
 #include "app/sounds_command.hpp"

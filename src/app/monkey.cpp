@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/monkey_player.hpp"
 #include "app/option_values.hpp"
-#include "app/soak_run.hpp"
 #include "economy/saved_keys.hpp"
+#include "players/monkey_player.hpp"
+#include "players/soak_run.hpp"
 
 namespace hh {
 

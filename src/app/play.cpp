@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/autopilot.hpp"
 #include "app/option_values.hpp"
+#include "players/autopilot_hands.hpp"
 #include "scene/window_away.hpp"
 #include "audio/clip_maker.hpp"
 #include "scene/screen_preview.hpp"
@@ -36,6 +36,7 @@
 #include "scene/game_scene.hpp"
 #include "scene/screens/all_screens.hpp"
 #include "scene/screens/main_menu.hpp"
+#include "settings/settings_file.hpp"
 
 namespace hh {
 
@@ -125,7 +126,7 @@ void runPlay(const PlayOptions& o) {
   scene.screen.size = window.drawableSize();
   if (o.safeArea.size() == 4) scene.screen.insets = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
 
-  std::optional<Autopilot> autopilot;
+  std::optional<AutopilotHands> autopilot;
   if (o.autopilot) autopilot.emplace(game);
   scene.start();
   if (!o.preview.empty()) previewScreen(game, o.preview);

@@ -12,7 +12,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/autopilot.hpp"
 #include "app/option_values.hpp"
 #include "app/save_log.hpp"
 #include "app/saved_setting.hpp"
@@ -26,9 +25,12 @@
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/services/queued_analytics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "players/autopilot_hands.hpp"
+#include "players/headless_frames.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/screens/all_screens.hpp"
+#include "settings/settings_file.hpp"
 #include "services/analytics_manager.hpp"
 #include "tutorial/tutorial.hpp"
 
@@ -157,24 +159,25 @@ int runSim(const SimOptions& o) {
       store->setString(s.key, s.text);
   }
 
-  std::optional<Autopilot> autopilot;
+  std::optional<AutopilotHands> autopilot;
   if (o.autopilot) autopilot.emplace(game);
   scene.start();
   // A saved game whose tutorial was done before starts without one.
   const bool tutorialToPlay = game.tutorial().isTutorial();
   game.analytics().awaitDependencyCheck();
-  int ran = 0;
-  // Yes in the quit box ends the game, as it closes the window.
-  for (int f = 1; f <= o.frames && !scene.quitRequested(); ++f) {
-    ran = f;
-    if (auto it = input.find(f); it != input.end())
-      for (const InputAction& a : it->second) act(game, a);
-    if (autopilot) autopilot->beforeFrame();
-    scene.frame();
-    const std::vector<Log::Line> lines = scene.log().take();
-    const std::vector<std::string> reported = game.analytics().takeReported();
-    if (trace.is_open()) trace << traceFrame(game, lines, reported).dump() << '\n';
-  }
+  const std::int64_t ran = runHeadless(
+      scene, o.frames,
+      [&](std::int64_t f) {
+        if (auto it = input.find(static_cast<int>(f)); it != input.end())
+          for (const InputAction& a : it->second) act(game, a);
+        if (autopilot) autopilot->beforeFrame();
+      },
+      [&](std::int64_t, const std::vector<Log::Line>& lines) {
+        const std::vector<std::string> reported = game.analytics().takeReported();
+        if (trace.is_open()) trace << traceFrame(game, lines, reported).dump() << '\n';
+        // Yes in the quit box ends the game, as it closes the window.
+        return !scene.quitRequested();
+      });
 
   std::string summary = fmt::format("sim: {} frames, score {}, {} rows spawned", ran,
                                     game.score().getCurrentScore(), game.gameManager().rowsSpawned());

@@ -8,9 +8,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/autopilot.hpp"
 #include "app/option_values.hpp"
-#include "app/soak_run.hpp"
+#include "players/autopilot_hands.hpp"
+#include "players/soak_run.hpp"
 
 namespace hh {
 
@@ -27,7 +27,7 @@ struct SoakOptions {
 int runSoak(const SoakOptions& o) {
   try {
     SoakRun soak("soak", o.seed, o.dataDir);
-    Autopilot autopilot(soak.game());
+    AutopilotHands autopilot(soak.game());
     const auto frames = static_cast<std::int64_t>(o.minutes * kFramesPerMinute);
     return soak.run(
         frames, [&] { autopilot.beforeFrame(); },

@@ -141,7 +141,6 @@ class Scene {
   // The canvas on an object, or null.
   const Canvas* canvasOn(ObjectId object) const;
   AudioSource& addAudioSource(std::string clip, bool loop = false);
-  const std::vector<std::unique_ptr<AudioSource>>& audioSources() const { return audio_; }
   // Where the sources are heard; none leaves them silent. Must outlive the scene's frames.
   void setAudioOutput(AudioOutput* output) { audioOutput_ = output; }
 

@@ -117,7 +117,6 @@ class GameManager : public Component {
   int jumping() const { return jumpState; }
   glm::vec3 steadyPosition() const { return carStadyPosition; }
   glm::vec3 resetPosition() const { return carResetPosition; }
-  float passingLine() const { return botCarRestPos; }
   float roadSpacing() const { return roadZ; }
   int rowsSpawned() const { return rowsSpawned_; }
 

@@ -5,8 +5,8 @@
 #include "collectibles/coin_manager.hpp"
 #include "collectibles/pickup_shapes.hpp"
 #include "economy/score.hpp"
+#include "platform/headless/null_advertising.hpp"
 #include "platform/headless/null_analytics.hpp"
-#include "platform/services/house_ads.hpp"
 #include "powers/power_up_manager.hpp"
 #include "run/camera_poses.hpp"
 #include "run/car.hpp"
@@ -36,7 +36,6 @@ const BodyShape kRoadBody{BodyKind::Static, {30.0f, 0.5f, 300.0f}, {0, -0.5f, 0}
 struct GameScene::Parts {
   Parts(Store& store, std::unique_ptr<Physics> physics, SceneConfig config, const SceneServices& services)
       : settings(services.settings),
-        houseAds({settings.bannerText, settings.bannerTextColor, settings.bannerBackgroundColor}),
         scene(store, std::move(physics), config),
         gameManager(scene),
         score(scene),
@@ -48,7 +47,7 @@ struct GameScene::Parts {
         shopMenu(scene),
         tutorial(scene),
         soundManager(scene),
-        adManager(scene, services.ads ? *services.ads : houseAds),
+        adManager(scene, services.ads ? *services.ads : nullAds),
         analytics(scene, services.analytics ? *services.analytics : nullAnalytics),
         main(scene),
         safeArea(scene) {
@@ -57,7 +56,7 @@ struct GameScene::Parts {
 
   Settings settings;
   // Stand-ins for services not given; they outlive the scene.
-  HouseAds houseAds;
+  NullAdvertising nullAds;
   NullAnalytics nullAnalytics;
 
   Scene scene;

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "platform/scene.hpp"
-#include "platform/services/settings.hpp"
+#include "settings/settings.hpp"
 
 namespace hh {
 
@@ -25,9 +25,9 @@ class Analytics;
 class AudioOutput;
 
 // The outside services the game shows, reports to and sounds through. Each
-// one not given is served by a stand-in of the scene's own that keeps
-// everything on this machine: a house banner, analytics that drop their
-// events, no sound. Given ones must outlive the scene.
+// one not given is served by a null one of the scene's own: a banner that
+// nothing loads into, analytics that drop their events, no sound. Given ones
+// must outlive the scene.
 struct SceneServices {
   Settings settings;
   Advertising* ads = nullptr;

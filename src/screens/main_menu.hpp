@@ -45,7 +45,6 @@ class MainMenu : public Component {
   void NoButtonClicked();
 
   bool quitting() const { return isQuitting; }
-  int shownHighScore() const { return highScore; }
 
  private:
   void closeQuitBox();

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/headless/null_physics.hpp"
-#include "platform/services/event_queue.hpp"
+#include "platform/sqlite/event_queue.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "platform/ui/layout.hpp"
 #include "scene/game_scene.hpp"

@@ -66,6 +66,20 @@ TEST_F(ServicesTest, TheBannerIsRequestedOnceAtStartUpAndKept) {
   EXPECT_EQ(banner.text, "Drive on");
 }
 
+// A scene given no advertising service runs all the same: the banner has its
+// place, but no advertisement loads into it and nothing shows.
+TEST_F(ServicesTest, WithNoAdServiceTheBannerIsPlacedButShowsNothing) {
+  build({Settings{}, nullptr, nullptr, nullptr});
+  EXPECT_TRUE(contains(logged(), "AdUnit: house-banner-bottom"));
+  for (int i = 0; i < 300; ++i) game->scene().frame();
+  const BannerView* banner = game->adManager().banner->view;
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->adUnit, "house-banner-bottom");
+  EXPECT_EQ(banner->size, glm::vec2(320, 50));
+  EXPECT_FALSE(banner->loaded);
+  EXPECT_EQ(banner->text, "");
+}
+
 TEST_F(ServicesTest, AvailableDependenciesSwitchCollectionOn) {
   NullAnalytics analytics;
   build({Settings{}, nullptr, &analytics, nullptr});

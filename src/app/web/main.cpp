@@ -29,6 +29,7 @@
 #include "platform/web/page.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/window_away.hpp"
+#include "settings/settings_file.hpp"
 
 namespace hh {
 

@@ -23,6 +23,10 @@ void checkComplete(glm::ivec2 size) {
                              " picture (framebuffer status " + std::to_string(status) + ")");
 }
 
+void bindWindowFramebuffer() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+
+void finishDrawing() { glFinish(); }
+
 OffscreenTarget::OffscreenTarget(glm::ivec2 size, int samples)
     : size_(size),
       samples_(samples),

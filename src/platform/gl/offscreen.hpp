@@ -12,6 +12,12 @@ namespace hh::gl {
 // cannot be drawn into.
 void checkComplete(glm::ivec2 size);
 
+// Makes the window's own framebuffer the one drawn into.
+void bindWindowFramebuffer();
+
+// Waits until everything drawn so far is in its picture.
+void finishDrawing();
+
 // A framebuffer of our own, colour and depth, for pictures that never reach
 // a window: the benchmark and the screenshots. With samples > 1 it draws
 // with that many samples a pixel and smooths them into the picture it reads.

@@ -42,6 +42,9 @@ class Window {
   int samples() const { return samples_; }
   void toggleFullscreen();
   void present() { SDL_GL_SwapWindow(window_); }
+  // Swaps as soon as a frame is drawn, no longer waiting for the display:
+  // for timing the drawing alone.
+  void swapAtOnce() { SDL_GL_SetSwapInterval(0); }
 
  private:
   struct Video {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/analytics.hpp"
-#include "platform/services/endpoint.hpp"
-#include "platform/services/event_queue.hpp"
+#include "settings/endpoint.hpp"
+#include "platform/sqlite/event_queue.hpp"
 
 namespace hh {
 

@@ -1,5 +1,4 @@
 #pragma once
-#include "platform/services/linked.hpp"
 #include <optional>
 #include <string>
 #include <string_view>

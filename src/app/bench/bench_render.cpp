@@ -1,8 +1,4 @@
-#include "app/render_bench.hpp"
-
-#include <epoxy/gl.h>
-
-#include <SDL.h>
+#include "app/bench/bench_commands.hpp"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -16,11 +12,12 @@
 #include <vector>
 
 #include "scene/screen_preview.hpp"
-#include "app/bench_run.hpp"
+#include "app/bench/bench_run.hpp"
 #include "platform/frame_time.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/window.hpp"
+#include "platform/services/house_ads.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "collectibles/pickup_shapes.hpp"
@@ -88,7 +85,10 @@ double shareOver(const std::vector<double>& ms, double limit) {
 void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool last) {
   Log log({LogOptions::Terminal::All});
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
-  GameScene game(*store, makeBulletPhysics(), {1, kFrameTime});
+  // The banner play shows, on the default settings.
+  const Settings settings;
+  HouseAds ads({settings.bannerText, settings.bannerTextColor, settings.bannerBackgroundColor});
+  GameScene game(*store, makeBulletPhysics(), {1, kFrameTime}, {settings, &ads, nullptr, nullptr});
   Scene& scene = game.scene();
   scene.start();
   placeCameraForRun(game.objects().camera);
@@ -101,7 +101,7 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
 
   sdl::Window window({"Highway Hop bench", b.offscreen ? glm::ivec2{64, 64} : size, false, b.offscreen});
   // Swap as soon as drawn: the bench times the drawing, not the display.
-  SDL_GL_SetSwapInterval(0);
+  window.swapAtOnce();
   gl::Renderer renderer({aa, {}, {}});
   std::optional<gl::OffscreenTarget> picture;
   if (b.offscreen) picture.emplace(size);
@@ -116,10 +116,10 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
     scene.frame();
     scene.log().take();
     const auto start = std::chrono::steady_clock::now();
-    if (picture) picture->bind(); else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (picture) picture->bind(); else gl::bindWindowFramebuffer();
     renderer.draw(scene, 1.0f, drawn);
     if (!picture) window.present();
-    glFinish();  // the time the picture takes, not the time to queue it
+    gl::finishDrawing();  // the time the picture takes, not the time to queue it
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::printf("bench render: %d x %d %s, %s, ui %s, %d frames, %d clones, %d draw calls, %ld triangles: median %.2f ms, p90 %.2f ms, "

@@ -1,10 +1,6 @@
 #pragma once
-#include "platform/services/linked.hpp"
-#include <filesystem>
 #include <glm/vec4.hpp>
 #include <string>
-
-#include "platform/log.hpp"
 
 namespace hh {
 
@@ -28,20 +24,5 @@ struct Settings {
   glm::vec4 bannerBackgroundColor{0x1f / 255.0f, 0x4e / 255.0f, 0x79 / 255.0f, 1.0f};
   std::string uploadEndpoint;
 };
-
-struct SettingsFile {
-  Settings settings;
-  // False when the file was there (or asked for) but could not be used.
-  bool valid = true;
-};
-
-// settings.toml in the default config folder.
-std::filesystem::path defaultSettingsFile();
-
-// Reads the file. A missing file gives the defaults, silently unless it was
-// asked for by name (required). A file that cannot be read, is not TOML, has
-// a key the game does not know or a value of the wrong kind gives all the
-// defaults and one error line naming the file, the line and the key.
-SettingsFile readSettings(const std::filesystem::path& file, bool required, Log& log);
 
 }  // namespace hh

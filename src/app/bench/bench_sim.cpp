@@ -4,11 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/autopilot.hpp"
-#include "app/bench_commands.hpp"
-#include "app/bench_run.hpp"
+#include "app/bench/bench_commands.hpp"
+#include "app/bench/bench_run.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "players/autopilot_hands.hpp"
+#include "players/headless_frames.hpp"
 #include "scene/game_scene.hpp"
 
 namespace hh {
@@ -27,13 +28,9 @@ double framesPerSecond(const SimBenchOptions& o) {
   Log log;
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
   GameScene game(*store, makeBulletPhysics(), {o.seed});
-  Autopilot pilot(game);
+  AutopilotHands pilot(game);
   game.scene().start();
-  for (int f = 0; f < o.frames; ++f) {
-    pilot.beforeFrame();
-    game.scene().frame();
-    game.scene().log().take();
-  }
+  runHeadless(game.scene(), o.frames, [&](std::int64_t) { pilot.beforeFrame(); });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return o.frames / seconds;
 }

@@ -1,4 +1,4 @@
-#include "platform/services/settings.hpp"
+#include "settings/settings_file.hpp"
 
 #include <fmt/format.h>
 
@@ -10,7 +10,7 @@
 #include <toml++/toml.h>
 
 #include "platform/data_dir.hpp"
-#include "platform/services/endpoint.hpp"
+#include "settings/endpoint.hpp"
 
 namespace hh {
 

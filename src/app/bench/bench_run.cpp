@@ -1,12 +1,13 @@
-#include "app/bench_run.hpp"
+#include "app/bench/bench_run.hpp"
 
 #include <algorithm>
 #include <memory>
 
-#include "app/autopilot.hpp"
 #include "economy/score.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "players/autopilot_hands.hpp"
+#include "players/headless_frames.hpp"
 #include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/screens/all_screens.hpp"
@@ -24,31 +25,38 @@ RecordedRun recordRun(std::uint64_t seed, int frames) {
   GameScene game(*store, makeBulletPhysics(), {seed});
   Scene& scene = game.scene();
   GameManager& gm = game.gameManager();
-  Autopilot pilot(game);
+  AutopilotHands pilot(game);
   scene.start();
   RecordedRun run{seed, {}};
   run.frames.reserve(static_cast<std::size_t>(frames));
   // A run that the intro starts begins at the end of a frame, after the run's
   // own frame step: the replay starts it before the next one.
   bool startedInFrame = false;
-  for (int f = 0; f < frames; ++f) {
-    const bool couldStart = !gm.gameStarted() || gm.collided();
-    const int continues = pilot.continuesPaid();
-    pilot.beforeFrame();
-    RecordedRun::Frame frame;
-    frame.paysContinue = pilot.continuesPaid() > continues;
-    for (std::size_t k = 0; k < std::size(kKeys); ++k)
-      if (scene.input().keyDown(kKeys[k])) frame.keys |= static_cast<std::uint8_t>(1u << k);
-    frame.startsRun = startedInFrame || (couldStart && !frame.paysContinue && gm.gameStarted() && !gm.collided());
-    const int rows = gm.rowsSpawned();
-    const bool wasInRun = gm.gameStarted() && !gm.collided();
-    const bool wasStarted = gm.gameStarted();
-    scene.frame();
-    startedInFrame = !wasStarted && gm.gameStarted();
-    scene.log().take();
-    frame.steady = wasInRun && gm.gameStarted() && !gm.collided() && gm.rowsSpawned() == rows;
-    run.frames.push_back(frame);
-  }
+  // What the frame's input was, and how the world stood before the frame.
+  RecordedRun::Frame frame;
+  int rows = 0;
+  bool wasInRun = false, wasStarted = false;
+  runHeadless(
+      scene, frames,
+      [&](std::int64_t) {
+        const bool couldStart = !gm.gameStarted() || gm.collided();
+        const int continues = pilot.continuesPaid();
+        pilot.beforeFrame();
+        frame = {};
+        frame.paysContinue = pilot.continuesPaid() > continues;
+        for (std::size_t k = 0; k < std::size(kKeys); ++k)
+          if (scene.input().keyDown(kKeys[k])) frame.keys |= static_cast<std::uint8_t>(1u << k);
+        frame.startsRun = startedInFrame || (couldStart && !frame.paysContinue && gm.gameStarted() && !gm.collided());
+        rows = gm.rowsSpawned();
+        wasInRun = gm.gameStarted() && !gm.collided();
+        wasStarted = gm.gameStarted();
+      },
+      [&](std::int64_t, const std::vector<Log::Line>&) {
+        startedInFrame = !wasStarted && gm.gameStarted();
+        frame.steady = wasInRun && gm.gameStarted() && !gm.collided() && gm.rowsSpawned() == rows;
+        run.frames.push_back(frame);
+        return true;
+      });
   run.score = game.score().getCurrentScore();
   return run;
 }

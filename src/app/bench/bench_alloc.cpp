@@ -1,6 +1,5 @@
 #include <cxxabi.h>
 #include <execinfo.h>
-#include <LinearMath/btAlignedAllocator.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -13,8 +12,9 @@
 #include <new>
 #include <string>
 
-#include "app/bench_commands.hpp"
-#include "app/bench_run.hpp"
+#include "app/bench/bench_commands.hpp"
+#include "app/bench/bench_run.hpp"
+#include "platform/bullet/bullet_allocations.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "scene/game_scene.hpp"
@@ -145,7 +145,7 @@ void runAllocBench(const AllocOptions& o) {
     std::fprintf(stderr, "highway-hop bench alloc: this build's sanitizer owns operator new; use a Release build\n");
     throw CLI::RuntimeError(1);
   }
-  btAlignedAllocSetCustom(bulletAlloc, bulletFree);
+  routeBulletAllocations(bulletAlloc, bulletFree);
   void* warm[1];
   backtrace(warm, 1);  // its first call loads what it needs, allocating
 

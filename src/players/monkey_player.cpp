@@ -1,4 +1,4 @@
-#include "app/monkey_player.hpp"
+#include "players/monkey_player.hpp"
 
 #include <array>
 #include <limits>

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/bench_commands.hpp"
-#include "app/bench_run.hpp"
+#include "app/bench/bench_commands.hpp"
+#include "app/bench/bench_run.hpp"
 #include "economy/score.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"

@@ -1,4 +1,4 @@
-#include "platform/services/event_queue.hpp"
+#include "platform/sqlite/event_queue.hpp"
 
 #include <fmt/format.h>
 

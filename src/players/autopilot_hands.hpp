@@ -11,16 +11,18 @@ class GameScene;
 class Widget;
 class Button;
 
-// A player made of code, for long unattended runs. Before each frame it looks
-// at the screens (which widgets are shown, what the labels say) and the road
-// ahead, and taps buttons or presses keys as a person would; it never moves
-// the car or the world itself. It presses Start, follows the tutorial's
-// arrows, pays for a continue while its diamonds cover the price, starts the
-// next run from the game-over screen (every tenth through home and Start),
-// and on the home screen visits the shop to buy the cheapest upgrade it can.
-class Autopilot {
+// The autopilot's hands: a player made of code, for long unattended runs.
+// Before each frame they look at the screens (which widgets are shown, what
+// the labels say) and the road ahead, and tap buttons or press keys as a
+// person would, the moves on the road being the planner's (src/autopilot);
+// they never move the car or the world themselves. They press Start, follow
+// the tutorial's arrows, pay for a continue while the diamonds cover the
+// price, start the next run from the game-over screen (every tenth through
+// home and Start), and on the home screen visit the shop to buy the cheapest
+// upgrade they can.
+class AutopilotHands {
  public:
-  explicit Autopilot(GameScene& game) : game_(game) {}
+  explicit AutopilotHands(GameScene& game) : game_(game) {}
 
   // Decides this frame's input; call before the frame runs.
   void beforeFrame();

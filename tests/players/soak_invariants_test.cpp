@@ -1,5 +1,5 @@
 // The soak's and the monkey's checker names each kind of broken state.
-#include "app/soak_invariants.hpp"
+#include "players/soak_invariants.hpp"
 
 #include <gtest/gtest.h>
 

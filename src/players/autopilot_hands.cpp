@@ -1,4 +1,4 @@
-#include "app/autopilot.hpp"
+#include "players/autopilot_hands.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -32,9 +32,9 @@ constexpr int kLookBeyond = 40;
 constexpr int kMostIdleFrames = 4;
 }  // namespace
 
-int Autopilot::bestScore() const { return std::max(bestScore_, game_.score().getCurrentScore()); }
+int AutopilotHands::bestScore() const { return std::max(bestScore_, game_.score().getCurrentScore()); }
 
-void Autopilot::beforeFrame() {
+void AutopilotHands::beforeFrame() {
   GameManager& gm = game_.gameManager();
   // A crashed run keeps its score on show until the next one starts.
   bestScore_ = bestScore();
@@ -53,13 +53,13 @@ void Autopilot::beforeFrame() {
   // Otherwise the intro plays: nothing to do but watch.
 }
 
-bool Autopilot::seen(std::string_view widget) const {
+bool AutopilotHands::seen(std::string_view widget) const {
   const KnownWidget& known = look(widget);
   if (known.button) return known.button->usable();
   return known.widget && known.widget->shown();
 }
 
-const Autopilot::KnownWidget& Autopilot::look(std::string_view name) const {
+const AutopilotHands::KnownWidget& AutopilotHands::look(std::string_view name) const {
   for (const KnownWidget& k : known_)
     if (k.name == name) return k;
   const Widget* w = game_.scene().findWidget(name);
@@ -67,9 +67,9 @@ const Autopilot::KnownWidget& Autopilot::look(std::string_view name) const {
   return known_.back();
 }
 
-bool Autopilot::press(std::string_view button) { return screens::press(game_.scene(), button); }
+bool AutopilotHands::press(std::string_view button) { return screens::press(game_.scene(), button); }
 
-void Autopilot::atHome() {
+void AutopilotHands::atHome() {
   if (!shopVisited_) {
     shopVisited_ = press(home::kShopButton);
     return;
@@ -80,7 +80,7 @@ void Autopilot::atHome() {
   }
 }
 
-void Autopilot::inShop() {
+void AutopilotHands::inShop() {
   if (boughtThisVisit_) {
     press(shop::kCloseButton);
     boughtThisVisit_ = false;
@@ -103,7 +103,7 @@ void Autopilot::inShop() {
   boughtThisVisit_ = true;
 }
 
-int Autopilot::number(std::string_view label) const {
+int AutopilotHands::number(std::string_view label) const {
   const auto* l = dynamic_cast<const Label*>(game_.scene().findWidget(label));
   if (!l) return -1;
   int value = -1;
@@ -112,7 +112,7 @@ int Autopilot::number(std::string_view label) const {
   return ec == std::errc() && end == text.data() + text.size() ? value : -1;
 }
 
-void Autopilot::atPauseScreen() {
+void AutopilotHands::atPauseScreen() {
   if (seen(pause::kResumeButton)) {
     press(pause::kResumeButton);
     return;
@@ -128,7 +128,7 @@ void Autopilot::atPauseScreen() {
   if (press(pause::kPlayButton)) ++runs_;
 }
 
-void Autopilot::inRun() {
+void AutopilotHands::inRun() {
   if (seen(hud::kContinueBox)) {
     offerSeen_ = true;
     // Pays while the diamonds cover the price, else lets the offer run out.
@@ -148,7 +148,7 @@ void Autopilot::inRun() {
 
 // The shown arrow is the key to press, once the world stands still for it: a
 // jump made as soon as the arrow shows would land before the row comes.
-void Autopilot::followArrows() {
+void AutopilotHands::followArrows() {
   const GameManager& gm = game_.gameManager();
   if (!gm.tutorialWaiting() || !gm.manoeuvreDone()) return;
   Input& input = game_.scene().input();
@@ -157,7 +157,7 @@ void Autopilot::followArrows() {
   if (seen(hud::kUpArrow)) input.pressKey(Key::Up);
 }
 
-Autopilot::Sight Autopilot::sight() const {
+AutopilotHands::Sight AutopilotHands::sight() const {
   GameManager& gm = game_.gameManager();
   int coins = 0;
   for (const GameManager::CoinRow& row : gm.coins) coins += static_cast<int>(row.size());
@@ -175,7 +175,7 @@ Autopilot::Sight Autopilot::sight() const {
           .crashed = gm.collided()};
 }
 
-void Autopilot::drive() {
+void AutopilotHands::drive() {
   GameManager& gm = game_.gameManager();
   // Keys are read only between manoeuvres, and not at all while the world
   // stands still.

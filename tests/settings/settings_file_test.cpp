@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/services/settings.hpp"
+#include "settings/settings_file.hpp"
 #include "support/temp_dir.hpp"
 
 namespace hh {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/bench_commands.hpp"
-#include "app/bench_run.hpp"
+#include "app/bench/bench_commands.hpp"
+#include "app/bench/bench_run.hpp"
 
 extern char** environ;
 

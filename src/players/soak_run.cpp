@@ -1,4 +1,4 @@
-#include "app/soak_run.hpp"
+#include "players/soak_run.hpp"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/soak_invariants.hpp"
+#include "players/headless_frames.hpp"
+#include "players/soak_invariants.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/data_dir_lock.hpp"
 #include "platform/frame_time.hpp"
@@ -83,17 +84,20 @@ int SoakRun::run(std::int64_t frames, const std::function<void()>& beforeFrame,
   scene.start();
   SoakInvariants invariants(*parts_->game, *parts_->store);
   std::vector<std::int64_t> memory{residentBytes()};
-  for (std::int64_t f = 1; f <= frames; ++f) {
-    beforeFrame();
-    scene.frame();
-    scene.log().take();
-    if (const std::optional<Breach> breach = invariants.afterFrame()) {
-      std::cerr << fmt::format("highway-hop {}: frame {}: \"{}\" broken: {}\n", parts_->command, f, breach->invariant,
-                               printable(breach->detail));
-      return 1;
-    }
-    if (f % kMemoryEvery == 0) memory.push_back(residentBytes());
-  }
+  bool broken = false;
+  runHeadless(
+      scene, frames, [&](std::int64_t) { beforeFrame(); },
+      [&](std::int64_t f, const std::vector<Log::Line>&) {
+        if (const std::optional<Breach> breach = invariants.afterFrame()) {
+          std::cerr << fmt::format("highway-hop {}: frame {}: \"{}\" broken: {}\n", parts_->command, f,
+                                   breach->invariant, printable(breach->detail));
+          broken = true;
+          return false;
+        }
+        if (f % kMemoryEvery == 0) memory.push_back(residentBytes());
+        return true;
+      });
+  if (broken) return 1;
   memory.push_back(residentBytes());
   const auto mib = [](std::int64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); };
   std::cout << fmt::format(

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/services/linked.hpp"
+#include "platform/sqlite/linked.hpp"
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "app/soak_invariants.hpp"
+#include "players/soak_invariants.hpp"
 
 #include <fmt/format.h>
 
