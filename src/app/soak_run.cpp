@@ -40,7 +40,7 @@ constexpr std::chrono::milliseconds kPromptQuit{1000};
 
 std::vector<HostileServer::Behaviour> everyBehaviour() {
   using B = HostileServer::Behaviour;
-  return {B::Accept, B::Drip, B::Refuse, B::Hang, B::Accept, B::Bomb, B::DripHead, B::LongLine, B::Flaky};
+  return {B::Accept, B::LongLine, B::Drip, B::Hang, B::Bomb, B::Refuse, B::DripHead, B::Accept, B::Flaky};
 }
 
 // A data folder of the run's own, removed with it.

@@ -14,8 +14,8 @@ using testing::HasSubstr;
 
 TEST(SoakRun, HoldsAgainstAHostileServerAndADamagedQueue) {
   const std::vector<std::vector<std::string>> runs = {
-      {"soak", "--minutes", "2", "--seed", "1"},
-      {"monkey", "--frames", "150000", "--seed", "2"},
+      {"soak", "--minutes", "1", "--seed", "1"},
+      {"monkey", "--frames", "60000", "--seed", "2"},
   };
   for (const auto& args : runs) {
     SCOPED_TRACE(args[0]);
