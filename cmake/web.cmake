@@ -50,7 +50,7 @@ add_library(hh_web_stb STATIC ${PROJECT_SOURCE_DIR}/cmake/web/stb_image_write.cp
 target_include_directories(hh_web_stb PRIVATE ${hosted})
 target_compile_options(hh_web_stb PRIVATE -w)
 hh_web_library(PkgConfig::STB INCLUDES ${hosted} LIBS hh_web_stb)
-hh_web_library(PkgConfig::HTTPLIB)
+hh_web_library(CURL::libcurl)
 hh_web_library(SQLite::SQLite3 INCLUDES ${inc} LIBS ${lib}/libsqlite3.a)
 hh_web_library(PkgConfig::BULLET INCLUDES ${inc}/bullet
   LIBS "${lib}/libBulletDynamics.a;${lib}/libBulletCollision.a;${lib}/libLinearMath.a")
@@ -65,7 +65,7 @@ add_subdirectory(src EXCLUDE_FROM_ALL)
 
 # The analytics upload goes by the browser's fetch, between frames.
 get_target_property(services hh_services SOURCES)
-list(FILTER services EXCLUDE REGEX "/queued_analytics_upload\\.cpp$")
+list(FILTER services EXCLUDE REGEX "/(queued_analytics_upload|http_post)\\.cpp$")
 set_target_properties(hh_services PROPERTIES SOURCES "${services};${PROJECT_SOURCE_DIR}/src/platform/web/services/queued_analytics_upload.cpp")
 
 # The page's own backend, and the entry point that runs the game in it.

@@ -5,23 +5,25 @@
 
 namespace hh {
 
-// An upload address split the way the HTTP client takes it:
-// "http://127.0.0.1:8080/events" is {"http://127.0.0.1:8080", "/events"}.
+// An upload address that the uploader can be handed as it is:
+// "http://127.0.0.1:8080/events".
 struct Endpoint {
-  std::string origin;
-  std::string path;
+  std::string url;
 };
 
-// Only http and https addresses with a host are endpoints.
+// The longest address taken: far more than any real one needs, and short
+// enough that no HTTP library chokes on it.
+inline constexpr std::size_t kLongestEndpoint = 2000;
+
+// Why a text is no upload address, or nothing when it is one: http:// or
+// https://, a host of letters, digits, dots and dashes (or an IPv6 address in
+// brackets), a port from 1 to 65535 if any, then a path of plain ASCII with no
+// space or control character, at most kLongestEndpoint characters in all.
+std::optional<std::string> endpointProblem(std::string_view url);
+
 inline std::optional<Endpoint> parseEndpoint(std::string_view url) {
-  std::size_t schemeEnd = std::string_view::npos;
-  for (std::string_view scheme : {"http://", "https://"})
-    if (url.starts_with(scheme)) schemeEnd = scheme.size();
-  if (schemeEnd == std::string_view::npos) return std::nullopt;
-  const std::size_t slash = url.find('/', schemeEnd);
-  const std::string_view host = url.substr(schemeEnd, slash - schemeEnd);
-  if (host.empty() || host.find_first_of(" \t?#@") != std::string_view::npos) return std::nullopt;
-  return Endpoint{std::string(url.substr(0, slash)), slash == std::string_view::npos ? "/" : std::string(url.substr(slash))};
+  if (endpointProblem(url)) return std::nullopt;
+  return Endpoint{std::string(url)};
 }
 
 }  // namespace hh

@@ -57,7 +57,8 @@ Reader colour(glm::vec4 Settings::*field) {
 
 Reader endpoint() {
   return [](Settings& s, std::string_view v) -> std::optional<std::string> {
-    if (!v.empty() && !parseEndpoint(v)) return "expected an http:// or https:// address, or \"\"";
+    if (auto why = v.empty() ? std::nullopt : endpointProblem(v))
+      return "expected an http:// or https:// address, or \"\", but " + *why;
     s.uploadEndpoint = std::string(v);
     return std::nullopt;
   };

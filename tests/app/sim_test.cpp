@@ -366,8 +366,9 @@ TEST_F(SimTest, ReportsToPlaysAnalyticsQueueInTheDataFolder) {
 
     const auto queueFile = dir.path() / ("data" + std::to_string(runs - 1)) / "analytics.db";
     ASSERT_TRUE(std::filesystem::exists(queueFile));
-    EventQueue queue(queueFile);
-    const std::vector<EventQueue::Event> events = queue.oldest(10);
+    Log quiet;
+    EventQueue queue(queueFile, quiet);
+    const std::vector<EventQueue::Event> events = queue.oldest(10).events;
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(json::parse(events[0].body)["params"]["item_name"], "Start");
   }

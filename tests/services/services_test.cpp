@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/headless/null_analytics.hpp"
@@ -99,9 +100,10 @@ struct Failure {
 class FailedCheck : public ServicesTest, public ::testing::WithParamInterface<Failure> {};
 
 TEST_P(FailedCheck, LogsOneErrorLineAndReportsGoOn) {
-  // A folder where the queue's file should be cannot be opened as one.
-  const auto queueFile = dir.path() / (GetParam().queueUsable ? "analytics.db" : "");
-  QueuedAnalytics analytics(queueFile, "", GetParam().settingsValid, "1");
+  // A file where the queue's folder should be: no queue file can be made.
+  std::ofstream(dir.path() / "taken") << "a file, not a folder";
+  const auto queueFile = dir.path() / (GetParam().queueUsable ? "" : "taken") / "analytics.db";
+  QueuedAnalytics analytics(queueFile, "", GetParam().settingsValid, "1", bootLog);
   build({Settings{}, nullptr, &analytics, nullptr});
   std::vector<std::string> errors;
   for (const std::string& l : logged())
@@ -122,13 +124,28 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"settings", true, false, "error: Could not resolve all analytics dependencies: UnavailableSettings"}),
     [](const auto& failure) { return std::string(failure.param.name); });
 
+// A damaged queue costs one line naming the file and what was wrong, at
+// this launch only: a fresh queue takes its place and collection goes on.
+TEST_F(ServicesTest, ADamagedQueueIsMovedAsideAndCollectionGoesOn) {
+  std::ofstream(dir.path() / "analytics.db") << "garbage, not a database";
+  QueuedAnalytics analytics(dir.path() / "analytics.db", "", true, "1", bootLog);
+  const std::vector<Log::Line> boot = bootLog.take();
+  ASSERT_EQ(boot.size(), 1u);
+  EXPECT_NE(boot[0].text.find((dir.path() / "analytics.db").string() + " is damaged"), std::string::npos)
+      << boot[0].text;
+  EXPECT_NE(boot[0].text.find("moved to"), std::string::npos) << boot[0].text;
+  build({Settings{}, nullptr, &analytics, nullptr});
+  EXPECT_TRUE(contains(logged(), "Enabling data collection."));
+  EXPECT_TRUE(game->analytics().isAnalyticsEnabled());
+}
+
 TEST_F(ServicesTest, AReportIsOneSelectContentEventWithItsItemName) {
-  QueuedAnalytics analytics(dir.path() / "analytics.db", "", true, "1");
+  QueuedAnalytics analytics(dir.path() / "analytics.db", "", true, "1", bootLog);
   GameScene& g = build({Settings{}, nullptr, &analytics, nullptr});
   g.gameManager().initGame();
   g.gameManager().GameEnd();
   EXPECT_EQ(g.analytics().takeReported(), std::vector<std::string>{"Ended"});
-  const auto events = analytics.queue().oldest(10);
+  const auto events = analytics.queue().oldest(10).events;
   ASSERT_EQ(events.size(), 1u);
   const auto body = nlohmann::json::parse(events[0].body);
   EXPECT_EQ(body["name"], "select_content");

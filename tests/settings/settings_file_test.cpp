@@ -82,7 +82,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"[banner]\ntext = 12\n", ":2: key \"banner.text\": expected a text"},
                       BadFile{"[banner]\ntext_color = \"red\"\n", ":2: key \"banner.text_color\": expected a colour"},
                       BadFile{"[ads]\napplication_id = \"x\"\n[analytics]\nupload_endpoint = \"ftp://host/x\"\n",
-                              ":4: key \"analytics.upload_endpoint\""}));
+                              ":4: key \"analytics.upload_endpoint\""},
+                      BadFile{"[analytics]\nupload_endpoint = \"http://127.0.0.1:99999/events\"\n",
+                              ":2: key \"analytics.upload_endpoint\": expected an http:// or https:// address, or \"\", "
+                              "but its port is not a number from 1 to 65535"},
+                      BadFile{"[analytics]\nupload_endpoint = \"http://host:-1/events\"\n", "port"},
+                      BadFile{"[analytics]\nupload_endpoint = \"http://host:abc/events\"\n", "port"},
+                      BadFile{"[analytics]\nupload_endpoint = \"http://host/the events\"\n", "space"},
+                      BadFile{"[analytics]\nupload_endpoint = \"http://host/\\u0000\"\n", "control character"},
+                      BadFile{"[analytics]\nupload_endpoint = \"http://host/\\u001b[2J\"\n", "control character"}));
+
+// A host far longer than any real one once crashed the HTTP library: it is
+// refused here, with the key, and never reaches it.
+TEST_F(SettingsTest, AnEndpointLongerThanAnyRealOneIsRefused) {
+  const auto file = write("[analytics]\nupload_endpoint = \"http://" + std::string(15'000, 'h') + "/events\"\n");
+  const auto got = readSettings(file, false, log);
+  EXPECT_FALSE(got.valid);
+  EXPECT_TRUE(got.settings.uploadEndpoint.empty());
+  const auto l = lines();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_NE(l[0].text.find("key \"analytics.upload_endpoint\""), std::string::npos) << l[0].text;
+  EXPECT_NE(l[0].text.find("longer than 2000"), std::string::npos) << l[0].text;
+  EXPECT_LT(l[0].text.size(), 400u) << "the line does not repeat the address";
+}
 
 TEST_F(SettingsTest, ASettingsFileAskedForByNameMustBeThere) {
   const auto got = readSettings(dir.path() / "typo.toml", true, log);

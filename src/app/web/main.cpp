@@ -54,7 +54,8 @@ struct WebGame {
   SettingsFile settings = readSettings(defaultSettingsFile(), false, bootLog);
   HouseAds ads{{settings.settings.bannerText, settings.settings.bannerTextColor,
                 settings.settings.bannerBackgroundColor}};
-  QueuedAnalytics analytics{analyticsFile(dir), settings.settings.uploadEndpoint, settings.valid, HH_GAME_VERSION};
+  QueuedAnalytics analytics{analyticsFile(dir), settings.settings.uploadEndpoint, settings.valid, HH_GAME_VERSION,
+                            bootLog};
   std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
   std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(dir), bootLog);
   GameScene game{*store, makeBulletPhysics(), SceneConfig{1, kFrameTime, kToConsole},

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "platform/sqlite/queued_event.hpp"
+
 namespace hh {
 
 namespace {
@@ -23,8 +25,11 @@ std::string utcStamp(std::chrono::system_clock::time_point t) {
 }  // namespace
 
 QueuedAnalytics::QueuedAnalytics(const std::optional<std::filesystem::path>& queueFile, const std::string& endpoint,
-                                 bool settingsValid, std::string gameVersion, UploadTiming timing)
-    : queue_(queueFile),
+                                 bool settingsValid, std::string gameVersion, Log& log, UploadTiming timing,
+                                 std::size_t capacity)
+    : log_(log),
+      queue_(queueFile, log, capacity),
+      wantsFile_(queueFile.has_value()),
       endpoint_(parseEndpoint(endpoint)),
       settingsValid_(settingsValid),
       version_(std::move(gameVersion)),
@@ -35,7 +40,7 @@ QueuedAnalytics::QueuedAnalytics(const std::optional<std::filesystem::path>& que
 QueuedAnalytics::~QueuedAnalytics() = default;
 
 DependencyStatus QueuedAnalytics::checkAndFixDependencies() {
-  if (!queue_.problem().empty()) return DependencyStatus::UnavailableQueue;
+  if (wantsFile_ && !queue_.savesToFile()) return DependencyStatus::UnavailableQueue;
   if (!settingsValid_) return DependencyStatus::UnavailableSettings;
   return DependencyStatus::Available;
 }
@@ -53,23 +58,22 @@ void QueuedAnalytics::logEvent(std::string_view name, const std::vector<EventPar
   event["params"] = params;
   event["timestamp"] = utcStamp(std::chrono::system_clock::now());
   event["version"] = version_;
-  queue_.push(event.dump());
-  wakeUploader();
+  queue_.push(event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  // The uploader writes the queue's file itself; without one, the file is
+  // written here, which never waits for it.
+  if (uploader_)
+    wakeUploader();
+  else
+    queue_.write();
 }
 
-std::string QueuedAnalytics::bodyOf(const std::vector<EventQueue::Event>& batch) {
+std::string QueuedAnalytics::bodyOf(const EventQueue::Batch& batch) const {
   nlohmann::ordered_json body;
-  body["dropped"] = queue_.dropped();
+  body["dropped"] = batch.dropped;
   auto events = nlohmann::ordered_json::array();
-  for (const EventQueue::Event& e : batch) {
-    nlohmann::ordered_json event{{"id", e.id}};
-    // A body that does not parse (this game never writes one) goes as its id alone.
-    auto stored = nlohmann::ordered_json::parse(e.body, nullptr, false);
-    if (stored.is_object()) event.update(stored);
-    events.push_back(event);
-  }
+  for (const EventQueue::Event& e : batch.events) events.push_back(eventToSend(e.id, e.body));
   body["events"] = events;
-  return body.dump();
+  return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace hh

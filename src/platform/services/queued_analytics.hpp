@@ -8,8 +8,9 @@
 #include <string>
 
 #include "platform/analytics.hpp"
-#include "settings/endpoint.hpp"
+#include "platform/log.hpp"
 #include "platform/sqlite/event_queue.hpp"
+#include "settings/endpoint.hpp"
 
 namespace hh {
 
@@ -17,7 +18,9 @@ namespace hh {
 struct UploadTiming {
   std::chrono::milliseconds firstRetry{1000};
   std::chrono::milliseconds longestRetry{60'000};
-  std::chrono::milliseconds timeout{5000};
+  // For one whole exchange, from resolving the host to the status of the
+  // answer.
+  std::chrono::milliseconds deadline{5000};
 };
 
 // Our analytics service. Every event goes into a durable queue on this
@@ -31,28 +34,35 @@ struct UploadTiming {
 //     "version": "0.1"}, ...]}
 //
 // by POST, and takes a batch off the queue only once the server answered
-// 2xx. A failure waits firstRetry, doubling up to longestRetry, and sends the
-// same batch again; events keep queueing meanwhile, and wait for the next
-// launch if the game quits first. Without an endpoint nothing is sent. The
-// uploader is the build's own: a thread of its own on the desktop, the
-// browser's fetch between frames on the web.
+// 2xx. "dropped" counts the events dropped since the last batch the server
+// took, each told once. A failure waits firstRetry, doubling up to
+// longestRetry, and sends the same batch again; events keep queueing
+// meanwhile, and wait for the next launch if the game quits first. Without an
+// endpoint nothing is sent. The uploader is the build's own: a thread of its
+// own on the desktop, which also writes the events into the queue's file, the
+// browser's fetch between frames on the web. Nothing it meets, from the
+// network or the file, reaches the frame or ends the game.
 class QueuedAnalytics final : public Analytics {
  public:
   static constexpr std::size_t kBatch = 25;
 
   // Without a queue file the events are kept in memory, for a run that saves
-  // nothing; the uploader thread runs only with an endpoint.
+  // nothing; the uploader runs only with an endpoint that is a valid
+  // address. The queue's lines go to the log, which must outlive this.
   QueuedAnalytics(const std::optional<std::filesystem::path>& queueFile, const std::string& endpoint,
-                  bool settingsValid, std::string gameVersion, UploadTiming timing = {});
-  // Stops the uploader; a request in flight finishes (or times out) first.
+                  bool settingsValid, std::string gameVersion, Log& log, UploadTiming timing = {},
+                  std::size_t capacity = EventQueue::kCapacity);
+  // Stops the uploader at once: an exchange in flight is cut off, and its
+  // batch stays queued.
   ~QueuedAnalytics() override;
   QueuedAnalytics(const QueuedAnalytics&) = delete;
   QueuedAnalytics& operator=(const QueuedAnalytics&) = delete;
 
-  // Available when the queue's file (if it has one) is in use and the
-  // settings were valid.
+  // Available when the queue keeps its events in its file (or was given
+  // none) and the settings were valid.
   DependencyStatus checkAndFixDependencies() override;
   void setAnalyticsCollectionEnabled(bool enabled) override;
+  // Never waits on the queue's file or the network.
   void logEvent(std::string_view name, const std::vector<EventParameter>& parameters) override;
 
   EventQueue& queue() { return queue_; }
@@ -68,9 +78,11 @@ class QueuedAnalytics final : public Analytics {
   void wakeUploader();
 
   // The JSON object that carries a batch.
-  std::string bodyOf(const std::vector<EventQueue::Event>& batch);
+  std::string bodyOf(const EventQueue::Batch& batch) const;
 
+  Log& log_;
   EventQueue queue_;
+  bool wantsFile_;
   std::optional<Endpoint> endpoint_;
   bool settingsValid_;
   std::string version_;

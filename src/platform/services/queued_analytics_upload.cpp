@@ -1,68 +1,96 @@
-#include <httplib.h>
-
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 
+#include "platform/services/http_post.hpp"
 #include "platform/services/queued_analytics.hpp"
 
 namespace hh {
 
-// A thread of its own, asleep until there is something to send and
-// collection is on, so that the frame never waits on the network.
+// A thread of its own, asleep until there is something to write or to send,
+// so that the frame never waits on the queue's file or the network.
 class QueuedAnalytics::Uploader {
  public:
   explicit Uploader(QueuedAnalytics& owner) : owner_(owner), thread_([this](std::stop_token stop) { run(stop); }) {}
+  // Quitting never waits on the network: the exchange in flight is cut off.
+  ~Uploader() {
+    thread_.request_stop();
+    http_.abort();
+    thread_.join();
+  }
+  Uploader(const Uploader&) = delete;
+  Uploader& operator=(const Uploader&) = delete;
 
   void wake() {
-    // Taking the lock orders this with the thread's check, so no wake-up is lost.
-    { std::lock_guard lock(mutex_); }
+    {
+      std::lock_guard lock(mutex_);
+      woken_ = true;
+    }
     wake_.notify_all();
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   void run(std::stop_token stop) {
-    auto retry = owner_.timing_.firstRetry;
+    const UploadTiming& timing = owner_.timing_;
+    auto retry = timing.firstRetry;
+    Clock::time_point sendAt{};  // the end of the wait after a failed batch
+    bool complained = false;
     while (!stop.stop_requested()) {
       {
-        std::unique_lock lock(mutex_);
-        if (!wake_.wait(lock, stop, [this] { return owner_.collecting_ && owner_.queue_.size() > 0; })) return;
+        std::lock_guard lock(mutex_);
+        woken_ = false;
       }
-      const std::vector<EventQueue::Event> batch = owner_.queue_.oldest(kBatch);
-      if (batch.empty()) continue;
-      if (send(owner_.bodyOf(batch))) {
-        owner_.queue_.removeThrough(batch.back().id);
-        retry = owner_.timing_.firstRetry;
-        continue;
+      std::optional<Clock::time_point> wakeAt;
+      const auto wakeBy = [&](Clock::time_point t) { wakeAt = wakeAt ? std::min(*wakeAt, t) : t; };
+      try {
+        // A file another program holds is tried again after a while.
+        if (!owner_.queue_.write()) wakeBy(Clock::now() + timing.firstRetry);
+        if (owner_.collecting_ && owner_.queue_.written() > 0) {
+          if (Clock::now() < sendAt) {
+            wakeBy(sendAt);
+          } else if (sendOldest()) {
+            retry = timing.firstRetry;
+            continue;
+          } else {
+            sendAt = Clock::now() + retry;
+            retry = std::min(retry * 2, timing.longestRetry);
+            wakeBy(sendAt);
+          }
+        }
+      } catch (const std::exception& e) {
+        if (!complained) owner_.log_.error(std::string("Analytics upload failed: ") + e.what() + "; it tries again");
+        complained = true;
+        wakeBy(Clock::now() + timing.longestRetry);
       }
       std::unique_lock lock(mutex_);
-      wake_.wait_for(lock, stop, retry, [] { return false; });
-      retry = std::min(retry * 2, owner_.timing_.longestRetry);
+      if (wakeAt)
+        wake_.wait_until(lock, stop, *wakeAt, [this] { return woken_; });
+      else
+        wake_.wait(lock, stop, [this] { return woken_; });
     }
   }
 
-  bool send(const std::string& body) {
-    httplib::Client client(owner_.endpoint_->origin);
-    const auto seconds = [](std::chrono::milliseconds ms) {
-      return std::pair{static_cast<time_t>(ms.count() / 1000), static_cast<time_t>((ms.count() % 1000) * 1000)};
-    };
-    const auto [s, us] = seconds(owner_.timing_.timeout);
-    client.set_connection_timeout(s, us);
-    client.set_read_timeout(s, us);
-    client.set_write_timeout(s, us);
-    const httplib::Result result = client.Post(owner_.endpoint_->path, body, "application/json");
-    return result && result->status >= 200 && result->status < 300;
+  // True once the server took the batch and it left the queue.
+  bool sendOldest() {
+    const EventQueue::Batch batch = owner_.queue_.oldest(kBatch);
+    if (batch.events.empty()) return false;
+    const std::optional<int> status = http_.post(owner_.endpoint_->url, owner_.bodyOf(batch), owner_.timing_.deadline);
+    return status && *status >= 200 && *status < 300 && owner_.queue_.sent(batch);
   }
 
   QueuedAnalytics& owner_;
+  HttpPost http_;
   std::mutex mutex_;
   std::condition_variable_any wake_;
-  std::jthread thread_;  // last: stopped before anything it uses goes
+  bool woken_ = false;
+  std::jthread thread_;  // last: started once everything it uses is there
 };
 
 void QueuedAnalytics::startUploader() { uploader_.reset(new Uploader(*this)); }
 
-// Stops the uploader; a request in flight finishes (or times out) first.
 void QueuedAnalytics::Stop::operator()(Uploader* uploader) const { delete uploader; }
 
 void QueuedAnalytics::wakeUploader() {

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <httplib.h>
-
 #include <chrono>
 #include <ctime>
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sqlite3.h>
 #include <thread>
 
+#include "players/hostile_server.hpp"
 #include "platform/services/queued_analytics.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
@@ -19,43 +19,27 @@ namespace {
 
 using nlohmann::json;
 using namespace std::chrono_literals;
+using Behaviour = HostileServer::Behaviour;
 
-// An analytics server on the loopback address, on a port of its own; it can
-// be told to refuse the next few batches.
+// The hostile server as a well-behaved one, unless told to refuse the next
+// few batches.
 class TestServer {
  public:
-  TestServer() {
-    server_.Post("/events", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      ++requests_;
-      if (refusals_ > 0) {
-        --refusals_;
-        res.status = 503;
-        return;
-      }
-      batches_.push_back(json::parse(req.body));
-      res.status = 200;
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
-  }
-  ~TestServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string endpoint() const { return "http://127.0.0.1:" + std::to_string(port_) + "/events"; }
+  std::string endpoint() const { return server_.endpoint(); }
   void refuse(int n) {
-    std::lock_guard lock(mutex_);
-    refusals_ = n;
+    std::vector<Behaviour> turns(static_cast<std::size_t>(n), Behaviour::Refuse);
+    turns.push_back(Behaviour::Accept);
+    server_.setTurns(turns);
   }
   std::vector<json> batches() {
-    std::lock_guard lock(mutex_);
-    return batches_;
+    std::vector<json> parsed;
+    for (const std::string& body : server_.taken()) parsed.push_back(json::parse(body));
+    return parsed;
   }
   int requests() {
-    std::lock_guard lock(mutex_);
-    return requests_;
+    int read = 0;
+    for (const auto& e : server_.exchanges()) read += e.read ? 1 : 0;
+    return read;
   }
   // Every event received, in the order received.
   std::vector<json> events() {
@@ -64,15 +48,10 @@ class TestServer {
       for (const json& e : b["events"]) all.push_back(e);
     return all;
   }
+  HostileServer& hostile() { return server_; }
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
-  std::mutex mutex_;
-  int port_ = 0;
-  int refusals_ = 0;
-  int requests_ = 0;
-  std::vector<json> batches_;
+  HostileServer server_{{Behaviour::Accept}};
 };
 
 bool eventually(const std::function<bool()>& done) {
@@ -88,7 +67,7 @@ const UploadTiming kQuick{10ms, 40ms, 2000ms};
 class QueuedAnalyticsTest : public ::testing::Test {
  protected:
   std::unique_ptr<QueuedAnalytics> open(const std::string& endpoint, bool collecting = true) {
-    auto a = std::make_unique<QueuedAnalytics>(dir.path() / "analytics.db", endpoint, true, "9.9", kQuick);
+    auto a = std::make_unique<QueuedAnalytics>(dir.path() / "analytics.db", endpoint, true, "9.9", log, kQuick);
     a->setAnalyticsCollectionEnabled(collecting);
     return a;
   }
@@ -107,6 +86,7 @@ class QueuedAnalyticsTest : public ::testing::Test {
     return names;
   }
   test::TempDir dir;
+  Log log;
   TestServer server;
 };
 
@@ -144,7 +124,7 @@ TEST_F(QueuedAnalyticsTest, AnEventIsStampedWithTheTimeInUtc) {
   auto a = open("");
   report(*a, 1);
   const auto after = seconds(std::chrono::system_clock::now());
-  const std::string stamp = json::parse(a->queue().oldest(1).at(0).body)["timestamp"];
+  const std::string stamp = json::parse(a->queue().oldest(1).events.at(0).body)["timestamp"];
   std::tm read{};
   const char* end = strptime(stamp.c_str(), "%Y-%m-%dT%H:%M:%SZ", &read);
   ASSERT_TRUE(end && *end == '\0') << stamp;
@@ -186,6 +166,153 @@ TEST_F(QueuedAnalyticsTest, WithoutAnEndpointNothingLeavesTheMachine) {
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(server.requests(), 0);
   EXPECT_EQ(a->queue().size(), 5u);
+}
+
+// Quitting cuts off the exchange in flight: the client hangs up on a
+// server that would hold it for far longer, with a deadline longer still.
+TEST(HostileUpload, QuitCutsOffTheExchangeInFlight) {
+  for (const Behaviour b : {Behaviour::Hang, Behaviour::Drip, Behaviour::DripHead}) {
+    SCOPED_TRACE(static_cast<int>(b));
+    test::TempDir dir;
+    Log log;
+    HostileServer server({b}, {.drip = 20ms, .hold = 30s});
+    {
+      QueuedAnalytics a(dir.path() / "analytics.db", server.endpoint(), true, "9.9", log, {10ms, 40ms, 60s});
+      a.setAnalyticsCollectionEnabled(true);
+      a.logEvent(kEventSelectContent, {{std::string(kParameterItemName), "Start"}});
+      ASSERT_TRUE(eventually([&] { return !server.exchanges().empty() && server.exchanges()[0].read; }));
+    }
+    ASSERT_TRUE(eventually([&] { return server.exchanges()[0].over; }));
+    EXPECT_TRUE(server.exchanges()[0].clientLeft) << "the server gave up first: quitting waited on the network";
+  }
+}
+
+// Each exchange ends by its deadline, however slowly the server answers; the
+// batch then goes again, to a server that has come right.
+TEST(HostileUpload, AnExchangeEndsByItsDeadlineWhateverTheServerDoes) {
+  for (const Behaviour b : {Behaviour::Hang, Behaviour::DripHead, Behaviour::LongLine}) {
+    SCOPED_TRACE(static_cast<int>(b));
+    test::TempDir dir;
+    Log log;
+    HostileServer server({b, Behaviour::Accept}, {.drip = 20ms, .hold = 30s});
+    QueuedAnalytics a(dir.path() / "analytics.db", server.endpoint(), true, "9.9", log, {10ms, 40ms, 300ms});
+    a.setAnalyticsCollectionEnabled(true);
+    a.logEvent(kEventSelectContent, {{std::string(kParameterItemName), "Start"}});
+    ASSERT_TRUE(eventually([&] { return a.queue().size() == 0; }));
+    EXPECT_TRUE(server.exchanges().at(0).clientLeft) << "the client gave up on its own";
+    EXPECT_EQ(server.taken().size(), 1u);
+  }
+}
+
+// The status is all the uploader reads of an answer: a body, however large
+// or slow, and whatever its encoding, is left unread.
+TEST(HostileUpload, OnlyTheStatusOfAnAnswerIsRead) {
+  for (const Behaviour b : {Behaviour::Bomb, Behaviour::Drip}) {
+    SCOPED_TRACE(static_cast<int>(b));
+    test::TempDir dir;
+    Log log;
+    HostileServer server({b}, {.drip = 20ms, .hold = 30s});
+    QueuedAnalytics a(dir.path() / "analytics.db", server.endpoint(), true, "9.9", log, {10ms, 40ms, 60s});
+    a.setAnalyticsCollectionEnabled(true);
+    a.logEvent(kEventSelectContent, {{std::string(kParameterItemName), "Start"}});
+    ASSERT_TRUE(eventually([&] { return a.queue().size() == 0; })) << "a 200 takes the batch off the queue";
+    ASSERT_TRUE(eventually([&] { return server.exchanges().at(0).over; }));
+    const HostileServer::Exchange e = server.exchanges().at(0);
+    EXPECT_TRUE(e.clientLeft);
+    EXPECT_LT(e.bytesSent, HostileServer::kBombBytes / 10) << "the client read the body";
+    EXPECT_EQ(server.exchanges().size(), 1u) << "sent once";
+  }
+}
+
+// A server that hangs up, garbles, cuts its answer short or refuses, in
+// turn: every event arrives, once.
+TEST_F(QueuedAnalyticsTest, AFlakyServerGetsEveryEventOnce) {
+  server.hostile().setTurns({Behaviour::Flaky});
+  auto a = open(server.endpoint());
+  report(*a, 60);
+  ASSERT_TRUE(eventually([&] { return a->queue().size() == 0; }));
+  EXPECT_EQ(items(server.events()), expected(60));
+  EXPECT_GE(server.hostile().exchanges().size(), 10u) << "every kind of flakiness met";
+}
+
+// An address the settings would refuse is never dialled, whoever passes it.
+TEST_F(QueuedAnalyticsTest, AnAddressThatIsNoEndpointIsNeverDialled) {
+  for (const std::string& bad : {"http://" + std::string(15'000, 'h') + "/events", std::string("http://127.0.0.1:99999/"),
+                                 std::string("http://127.0.0.1:1/a path")}) {
+    test::TempDir folder;
+    QueuedAnalytics a(folder.path() / "analytics.db", bad, true, "9.9", log, kQuick);
+    a.setAnalyticsCollectionEnabled(true);
+    report(a, 3);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(a.queue().size(), 3u);
+  }
+}
+
+// The drops a batch tells are those since the last batch the server took,
+// each once: what a server adds up is exactly what was lost.
+TEST_F(QueuedAnalyticsTest, EachDropIsToldOnceAndExactly) {
+  struct Case {
+    const char* what;
+    bool collectingWhileReporting;
+  };
+  for (const Case c : {Case{"dropped before any upload", false}, Case{"dropped while batches are on their way", true}}) {
+    SCOPED_TRACE(c.what);
+    test::TempDir folder;
+    TestServer fresh;
+    QueuedAnalytics a(folder.path() / "analytics.db", fresh.endpoint(), true, "9.9", log, kQuick, 50);
+    a.setAnalyticsCollectionEnabled(c.collectingWhileReporting);
+    report(a, 1000);
+    a.setAnalyticsCollectionEnabled(true);
+    ASSERT_TRUE(eventually([&] { return a.queue().size() == 0; }));
+    std::int64_t told = 0;
+    for (const json& b : fresh.batches()) told += b["dropped"].get<std::int64_t>();
+    std::set<std::int64_t> ids;
+    for (const json& e : fresh.events()) EXPECT_TRUE(ids.insert(e["id"].get<std::int64_t>()).second) << e;
+    EXPECT_EQ(told + static_cast<std::int64_t>(ids.size()), 1000);
+    EXPECT_EQ(a.queue().dropped(), 0);
+  }
+}
+
+// Another program's rows go out with their own ids and only the fields an
+// event has: a body cannot forge an id, nor smuggle anything else out.
+TEST_F(QueuedAnalyticsTest, AStoredBodyCannotChangeWhatGoesOut) {
+  {
+    EventQueue made(dir.path() / "analytics.db", log);
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "analytics.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "INSERT INTO events (id, body) VALUES (1, '{\"id\": 999, \"name\": \"x\", \"secret\": 1}'),"
+                         " (2, 'not json'), (3, '{\"params\": {\"a\": \"b\", \"c\": [1]}}'), (4, x'00ff')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  auto a = open(server.endpoint());
+  ASSERT_TRUE(eventually([&] { return a->queue().size() == 0; }));
+  const std::vector<json> events = server.events();
+  EXPECT_EQ(events, (std::vector<json>{{{"id", 1}, {"name", "x"}},
+                                       {{"id", 2}},
+                                       {{"id", 3}, {"params", {{"a", "b"}}}},
+                                       {{"id", 4}}}));
+}
+
+// Another program taking the queue's table away mid-run costs the events
+// from then on, with one line; the game and the uploader go on.
+TEST_F(QueuedAnalyticsTest, ATableTakenAwayMidRunNeitherStopsNorEndsTheGame) {
+  auto a = open(server.endpoint());
+  report(*a, 5);
+  ASSERT_TRUE(eventually([&] { return a->queue().size() == 0; }));
+  log.take();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "analytics.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "DROP TABLE events", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  report(*a, 5, 5);
+  ASSERT_TRUE(eventually([&] { return !log.take().empty(); }));
+  report(*a, 5, 10);
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(log.take().empty()) << "said once";
+  EXPECT_EQ(items(server.events()), expected(5));
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 
 namespace hh {
 
-// The browser's fetch, on the one thread: a batch goes out when events or
-// the collection switch change and nothing is in flight; its answer comes
-// back between frames; a failure waits on a browser timer, doubling as on
-// the desktop. Only one request is ever out.
+// The browser's fetch, on the one thread: new events are written into the
+// queue's file at once, and a batch goes out when events or the collection
+// switch change and nothing is in flight; its answer comes back between
+// frames, its body never copied into the game's memory; a failure waits on a
+// browser timer, doubling as on the desktop. Only one request is ever out, and
+// the browser ends it at the deadline.
 class QueuedAnalytics::Uploader {
  public:
   explicit Uploader(QueuedAnalytics& owner) : owner_(owner), retry_(owner.timing_.firstRetry) {}
@@ -24,28 +26,32 @@ class QueuedAnalytics::Uploader {
   Uploader& operator=(const Uploader&) = delete;
 
   void wake() {
-    if (!fetch_ && !waiting_) sendNext();
+    if (!fetch_ && !waiting_)
+      sendNext();
+    else
+      owner_.queue_.write();
   }
 
  private:
   void sendNext() {
-    if (!owner_.collecting_ || owner_.queue_.size() == 0) return;
+    owner_.queue_.write();
+    if (!owner_.collecting_ || owner_.queue_.written() == 0) return;
     batch_ = owner_.queue_.oldest(kBatch);
-    if (batch_.empty()) return;
+    if (batch_.events.empty()) return;
     body_ = owner_.bodyOf(batch_);
-    url_ = owner_.endpoint_->origin + owner_.endpoint_->path;
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "POST");
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    // Only the status is read: the body stays with the browser.
+    attr.attributes = 0;
     attr.requestHeaders = kHeaders;
     attr.requestData = body_.data();
     attr.requestDataSize = body_.size();
-    attr.timeoutMSecs = static_cast<unsigned long>(owner_.timing_.timeout.count());
+    attr.timeoutMSecs = static_cast<unsigned long>(owner_.timing_.deadline.count());
     attr.userData = this;
     attr.onsuccess = answered;
     attr.onerror = answered;
-    fetch_ = emscripten_fetch(&attr, url_.c_str());
+    fetch_ = emscripten_fetch(&attr, owner_.endpoint_->url.c_str());
   }
 
   static void answered(emscripten_fetch_t* fetch) { static_cast<Uploader*>(fetch->userData)->finish(fetch); }
@@ -54,8 +60,7 @@ class QueuedAnalytics::Uploader {
     const bool ok = fetch->status >= 200 && fetch->status < 300;
     emscripten_fetch_close(fetch);
     fetch_ = nullptr;
-    if (ok) {
-      owner_.queue_.removeThrough(batch_.back().id);
+    if (ok && owner_.queue_.sent(batch_)) {
       retry_ = owner_.timing_.firstRetry;
       return sendNext();
     }
@@ -74,9 +79,8 @@ class QueuedAnalytics::Uploader {
 
   QueuedAnalytics& owner_;
   std::chrono::milliseconds retry_;
-  std::vector<EventQueue::Event> batch_;
+  EventQueue::Batch batch_;
   std::string body_;
-  std::string url_;
   emscripten_fetch_t* fetch_ = nullptr;
   bool waiting_ = false;
   long timer_ = 0;
