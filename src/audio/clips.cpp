@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "audio/music.hpp"
 #include "audio/synth.hpp"
 #include "platform/audio_output.hpp"
 
@@ -103,6 +102,8 @@ std::vector<float> chime() {
 std::span<const std::string_view> names() { return kNames; }
 
 float peakLevel(std::string_view name) { return name == kMusic ? kMusicPeak : kEffectPeak; }
+
+std::unique_ptr<MusicMaker> musicMaker() { return std::make_unique<MusicMaker>(kRate, kMusicPeak); }
 
 std::vector<float> make(std::string_view name) {
   std::vector<float> s;

@@ -1,7 +1,10 @@
 #pragma once
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "audio/music.hpp"
 
 namespace hh::clips {
 
@@ -22,5 +25,9 @@ std::vector<float> make(std::string_view name);
 
 // The loudest sample each clip is made to reach.
 float peakLevel(std::string_view name);
+
+// The music's clip made a piece at a time: what make(kMusic) gives, sample
+// for sample.
+std::unique_ptr<MusicMaker> musicMaker();
 
 }  // namespace hh::clips

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "audio/clips.hpp"
 #include "platform/audio_output.hpp"
@@ -56,6 +57,25 @@ TEST(Clips, TheMusicLoopsForAtLeastThirtySecondsWithoutASeam) {
 TEST(Clips, AreTheSameEveryTime) { EXPECT_EQ(clips::make(clips::kCrash), clips::make(clips::kCrash)); }
 
 TEST(Clips, AnUnknownNameGivesNoSamples) { EXPECT_TRUE(clips::make("honk").empty()); }
+
+// The page makes the music in pieces between frames, the desktop whole on a
+// thread: the same bytes, however the pieces fall (one sample, an odd
+// size that cuts notes anywhere, or more than a note at once).
+class MusicInPieces : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(MusicInPieces, AreTheMusicMadeWholeByteForByte) {
+  const std::vector<float> whole = clips::make(clips::kMusic);
+  std::unique_ptr<clips::MusicMaker> maker = clips::musicMaker();
+  std::size_t pieces = 1;
+  while (!maker->make(GetParam())) ++pieces;
+  const std::vector<float> pieced = maker->take();
+  ASSERT_EQ(pieced.size(), whole.size());
+  EXPECT_EQ(std::memcmp(pieced.data(), whole.data(), whole.size() * sizeof(float)), 0);
+  // Each piece did at most its share: the music was not made in one go.
+  EXPECT_GE(pieces, whole.size() / GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, MusicInPieces, ::testing::Values(1, 4097, 100000));
 
 }  // namespace
 }  // namespace hh

@@ -12,8 +12,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/web/clip_slices.hpp"
 #include "app/web/page_state.hpp"
+#include "audio/clip_slices.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/data_dir_lock.hpp"
@@ -41,11 +41,23 @@ using Clock = std::chrono::steady_clock;
 // written; the lines kept for the sim's trace are let go each frame.
 const LogOptions kToConsole{LogOptions::Terminal::Errors};
 
+// What a refresh gives to making the sounds after the first frame: a small
+// part of the 16.7 ms a frame has at 60 a second, in slices of a fraction of
+// a millisecond of the music each (an effect, a few milliseconds, is a slice
+// of its own), so that the music is ready a few seconds after the first frame.
+constexpr std::chrono::microseconds kSoundsPerRefresh{3000};
+constexpr std::size_t kMusicSlice = 2048;
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+
 // Everything the game holds, in the order the desktop's play makes it. It
 // lives as long as the page: the browser ends the page, never the game.
 struct WebGame {
   Clock::time_point began = Clock::now();
-  Log bootLog{LogOptions{LogOptions::Terminal::All}};
+  Log bootLog{{LogOptions::Terminal::Errors}};
   std::filesystem::path dir = defaultDataDir();
   // The folder lock does nothing in the browser's file system; the page's
   // Web Lock has already kept a second tab out.
@@ -68,6 +80,8 @@ struct WebGame {
   sdl::LoopOptions options;
   std::optional<sdl::GameLoop> loop;
   bool firstFrameTold = false;
+  Clock::time_point firstFrameAt;
+  int clipRefreshes = 0;
   double clipsMs = 0;
   double longestClipMs = 0;
 
@@ -94,19 +108,34 @@ struct WebGame {
     loop->refresh();
     if (!firstFrameTold) {
       firstFrameTold = true;
-      web::tellFirstFrame(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+      firstFrameAt = Clock::now();
+      web::tellFirstFrame(msSince(began));
     } else if (!clips.done()) {
-      const Clock::time_point start = Clock::now();
-      clips.makeNext();
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      clipsMs += ms;
-      longestClipMs = std::max(longestClipMs, ms);
-      if (clips.done())
-        std::cout << "highway-hop: the sounds were made over " << clips.count() << " refreshes, " << clipsMs
-                  << " ms in all, " << longestClipMs << " ms at most in one" << std::endl;
+      makeSounds();
     }
     web::tellState(pageState(game, *store));
     web::endRefresh();
+  }
+
+  // Slices until the next, if it costs what the last did, would go past
+  // the refresh's share: an effect, some milliseconds, mostly has a refresh
+  // to itself.
+  void makeSounds() {
+    const Clock::time_point start = Clock::now();
+    Clock::duration last{};
+    do {
+      const Clock::time_point slice = Clock::now();
+      clips.makeNext(kMusicSlice);
+      last = Clock::now() - slice;
+    } while (!clips.done() && Clock::now() - start + last < kSoundsPerRefresh);
+    const double ms = msSince(start);
+    ++clipRefreshes;
+    clipsMs += ms;
+    longestClipMs = std::max(longestClipMs, ms);
+    if (clips.done())
+      std::cout << "highway-hop: the sounds were made over " << clipRefreshes << " refreshes, " << clipsMs
+                << " ms in all, " << longestClipMs << " ms at most in one, the last " << msSince(firstFrameAt)
+                << " ms after the first frame" << std::endl;
   }
 };
 
