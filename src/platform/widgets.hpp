@@ -80,6 +80,12 @@ struct Style {
   // A tint over the whole screen under the widget: a box asking a question
   // dims the world and the screen behind it.
   glm::vec4 dimsBehind{0.0f};
+  // A slider's fill flashing red while its share is below this.
+  float warnsBelow = 0.0f;
+  // A glow round the widget for a moment each time it is shown.
+  bool glowsWhenShown = false;
+  // A counter whose every rise floats up from it as "+1".
+  bool floatsGains = false;
 };
 
 // The user-interface widgets, as state only; the renderer draws them. Each

@@ -25,6 +25,10 @@ constexpr float kShadowDrop = 10.0f;
 constexpr float kShadowBlur = 12.0f;
 // Room kept between a box's edge and its content, as a share of its height.
 constexpr float kPadding = 0.16f;
+// When a widget was shown: never, while hidden; long ago, for what the
+// first picture holds.
+constexpr double kHidden = -1.0;
+constexpr double kLongAgo = -1e9;
 // A screen eases in over this many seconds, rising from a little below.
 constexpr float kEaseIn = 0.2f;
 constexpr float kEaseRise = 60.0f;
@@ -36,6 +40,17 @@ constexpr float kBurst = 0.9f;
 constexpr int kSparks = 14;
 // A counter's zero fill keeps this share of its words' opacity.
 constexpr float kZeroFill = 0.35f;
+// A shown widget's glow and a counter's floating rise last this long.
+constexpr float kGlow = 0.6f;
+constexpr float kFloat = 0.7f;
+// A warning flashes this many times a second.
+constexpr float kFlashes = 3.0f;
+
+// A whole number shown as a text's only words, if it is one.
+bool numberIn(const std::string& text, long& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
 
 float easeOut(float t) {
   const float u = 1.0f - std::clamp(t, 0.0f, 1.0f);
@@ -127,8 +142,9 @@ void OverlayPass::order(const Scene& scene) {
   std::stable_sort(keys.begin(), keys.end(),
                    [](const Key& a, const Key& b) { return a.canvas != b.canvas ? a.canvas < b.canvas : a.depth < b.depth; });
   for (const Key& k : keys) order_.push_back(k.widget);
-  shownAt_.assign(order_.size(), -1.0);
+  shownAt_.assign(order_.size(), kHidden);
   counted_.assign(order_.size(), std::string());
+  gains_.assign(order_.size(), Gain{});
 }
 
 const OverlayPass::Run& OverlayPass::run(const std::string& source, bool rich, Font font, bool capitals) {
@@ -217,6 +233,29 @@ void OverlayPass::burst(ui::Box box, float scale, float age) {
   }
 }
 
+void OverlayPass::floatGain(const Scene& scene, const std::string& words, ui::Box box, const TextLook& look,
+                            std::size_t index, float scale) {
+  Gain& g = gains_[index];
+  long value = 0;
+  if (!numberIn(words, value)) return;
+  if (g.shown >= 0 && value > g.shown) {
+    g.by = value - g.shown;
+    g.at = scene.time();
+    std::array<char, 24> digits{'+'};
+    counted_[index].assign(digits.data(), std::to_chars(digits.data() + 1, digits.data() + digits.size(), g.by).ptr);
+  }
+  g.shown = value;
+  const float t = static_cast<float>(scene.time() - g.at) / kFloat;
+  if (t >= 1.0f) return;
+  TextLook rise = look;
+  rise.color = glm::vec4{1.0f, 0.85f, 0.2f, 1.0f - t * t};
+  rise.outline.a *= 1.0f - t * t;
+  const float up = easeOut(t) * 90.0f * scale;
+  const glm::vec2 half{box.size().y, box.size().y * 0.4f};
+  const glm::vec2 at{box.centre().x, box.min.y - half.y + up};
+  text(counted_[index], false, {at - half, at + half}, rise);
+}
+
 void OverlayPass::widget(const Scene& scene, const Widget& w, std::size_t index, float age) {
   const ui::Frame frame = ui::frameOf(scene.screen, w.canvas());
   const float s = frame.scale;
@@ -243,6 +282,11 @@ void OverlayPass::widget(const Scene& scene, const Widget& w, std::size_t index,
   ui::Box box = ui::boxOf(w, scene.screen);
   if (pressed) box = shifted(box, {0.0f, -kPressDepth * s});
   if (st.dimsBehind.a > 0.0f) batch_.box({{0.0f, 0.0f}, scene.screen.size}, st.dimsBehind, 0.0f);
+  if (st.glowsWhenShown && age < kGlow) {
+    const glm::vec2 grow = box.size() * 0.12f;
+    batch_.box({box.min - grow, box.max + grow}, glm::vec4{1.0f, 0.85f, 0.3f, 0.8f * (1.0f - age / kGlow)},
+               st.cornerRadius * s * 1.5f, {}, 0.0f, 30.0f * s);
+  }
   if (st.celebrates) {
     if (age < kBurst) burst(box, s, age);
     const float k = pulse(age);
@@ -276,10 +320,10 @@ void OverlayPass::widget(const Scene& scene, const Widget& w, std::size_t index,
   bool rich = false;
   if (button) words = &button->caption;
   if (auto* label = dynamic_cast<const Label*>(&w)) words = &label->text, rich = label->rich;
+  if (st.floatsGains && words) floatGain(scene, *words, box, look, index, s);
   if (st.countsUp && words && age < kCountUp) {
     long value = 0;
-    const auto [end, error] = std::from_chars(words->data(), words->data() + words->size(), value);
-    if (error == std::errc() && end == words->data() + words->size()) {
+    if (numberIn(*words, value)) {
       std::array<char, 24> digits;
       const long now = std::lround(static_cast<double>(value) * easeOut(age / kCountUp));
       counted_[index].assign(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), now).ptr);
@@ -298,6 +342,11 @@ void OverlayPass::widget(const Scene& scene, const Widget& w, std::size_t index,
     }
     const float range = slider->maxValue - slider->minValue;
     const float share = range > 0.0f ? std::clamp((slider->value - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+    glm::vec4 accent = st.accent;
+    if (share < st.warnsBelow) {
+      const float flash = 0.5f + 0.5f * std::cos(static_cast<float>(scene.time()) * kFlashes * 6.2831853f);
+      accent = glm::mix(glm::vec4{0.91f, 0.26f, 0.29f, 1.0f}, glm::vec4{1.0f, 0.75f, 0.75f, 1.0f}, flash * 0.7f);
+    }
     const float r = content.size().y * 0.5f;
     batch_.box(content, st.fill.a > 0.0f && !icon.empty() ? st.fill : glm::vec4{0.05f, 0.07f, 0.14f, 0.6f}, r,
                {1.0f, 1.0f, 1.0f, 0.85f}, std::max(1.0f, 3.0f * s));
@@ -305,7 +354,7 @@ void OverlayPass::widget(const Scene& scene, const Widget& w, std::size_t index,
       const float inset = std::max(1.0f, 5.0f * s);
       ui::Box filled{content.min + inset, content.max - inset};
       filled.max.x = filled.min.x + std::max(filled.size().y, filled.size().x * share);
-      batch_.box(filled, st.accent, filled.size().y * 0.5f);
+      batch_.box(filled, accent, filled.size().y * 0.5f);
     }
     return;
   }
@@ -352,10 +401,10 @@ void OverlayPass::layOut(const Scene& scene, glm::ivec2 size) {
   for (std::size_t i = 0; i < order_.size(); ++i) {
     const Widget& w = *order_[i];
     if (!w.shown()) {
-      shownAt_[i] = -1.0;
+      shownAt_[i] = kHidden;
       continue;
     }
-    if (shownAt_[i] < 0.0) shownAt_[i] = laidOut_ ? now : -1e9;
+    if (shownAt_[i] == kHidden) shownAt_[i] = laidOut_ ? now : kLongAgo;
     const float age = static_cast<float>(std::min(now - shownAt_[i], 1e6));
     if (w.canvas() != screen) {
       ease();

@@ -112,6 +112,18 @@ struct Look : Style {
     dimsBehind = backdrop;
     return *this;
   }
+  Look& warningBelow(float share) {
+    warnsBelow = share;
+    return *this;
+  }
+  Look& glowing() {
+    glowsWhenShown = true;
+    return *this;
+  }
+  Look& floatingGains() {
+    floatsGains = true;
+    return *this;
+  }
 };
 Look buttonLook(glm::vec4 fill, Shape shape, std::string icon, float textSize = 72.0f);
 Look labelLook(float textSize, Shape shape = Shape::None, std::string icon = {}, Font font = Font::Display);
