@@ -30,33 +30,35 @@ void GameOverLook::start() {
   namespace p = screens::pause;
   gameOverImage_ = &widget<Widget>(scene_, p::kGameOverImage);
   bestValue_ = &widget<Label>(scene_, screens::main_menu::kHighScoreValue);
+  runScore_ = &widget<Label>(scene_, p::kPauseMenuScore);
   runCoins_ = &widget<Label>(scene_, screens::hud::kCoinText);
   bestText_ = &widget<Label>(scene_, p::kPauseMenuBest);
   coinsText_ = &widget<Label>(scene_, p::kRunCoins);
   newBest_ = scene_.object(widget<Widget>(scene_, p::kNewBest).object());
   bestLine_ = scene_.object(bestText_->object());
-  coinsLine_ = scene_.object(coinsText_->object());
   frame();
+}
+
+void GameOverLook::set(bool beaten, long best) {
+  newBest_.setActive(beaten);
+  bestLine_.setActive(!beaten);
+  const std::string line = "BEST " + std::to_string(best);
+  if (bestText_->text != line) bestText_->text = line;
+  const std::string coins = std::to_string(shownNumber(runCoins_->text));
+  if (coinsText_->text != coins) coinsText_->text = coins;
 }
 
 void GameOverLook::frame() {
   const bool shown = gameOverImage_->shown();
   const long best = shownNumber(bestValue_->text);
-  if (shown && !shown_) {
-    // The run's end saves its score as the best in the same frame the screen
-    // shows, so a best that rose in it is this run's.
-    const bool beaten = bestBefore_ >= 0 && best > bestBefore_;
-    newBest_.setActive(beaten);
-    bestLine_.setActive(!beaten);
-    bestText_->text = "BEST " + std::to_string(best);
-    coinsText_->text = std::to_string(shownNumber(runCoins_->text));
-  }
   if (!shown) {
     bestBefore_ = best;
-    newBest_.setActive(false);
-    bestLine_.setActive(false);
+    set(shownNumber(runScore_->text) > best, best);
+  } else if (!shown_) {
+    // The run's end saves its score as the best in the frame the screen
+    // shows, so a best that rose then is this run's.
+    set(best > bestBefore_, best);
   }
-  coinsLine_.setActive(shown);
   shown_ = shown;
 }
 
