@@ -69,6 +69,23 @@ struct Style {
   float captionSize = 40.0f;
   // A slider's filled part.
   glm::vec4 accent{1.0f};
+  // Words shown in capitals, whatever their case (the headings' casing).
+  bool capitals = false;
+  // A counter's zero fill drawn faint, so that its live digits read first.
+  bool dimLeadingZeros = false;
+  // A number that counts up from nought each time its widget is shown.
+  bool countsUp = false;
+  // A moment to celebrate: a pulse and a burst of sparks each time it is shown.
+  bool celebrates = false;
+  // A tint over the whole screen under the widget: a box asking a question
+  // dims the world and the screen behind it.
+  glm::vec4 dimsBehind{0.0f};
+  // A slider's fill flashing red while its share is below this.
+  float warnsBelow = 0.0f;
+  // A glow round the widget for a moment each time it is shown.
+  bool glowsWhenShown = false;
+  // A counter whose every rise floats up from it as "+1".
+  bool floatsGains = false;
 };
 
 // The user-interface widgets, as state only; the renderer draws them. Each

@@ -14,6 +14,8 @@
 #include "run/game_manager.hpp"
 #include "scene/models.hpp"
 #include "scene/screens/all_screens.hpp"
+#include "scene/screens/continue_button_look.hpp"
+#include "scene/screens/game_over_look.hpp"
 #include "scene/screens/shop_button_look.hpp"
 #include "scene/world_look.hpp"
 #include "screens/game_menu.hpp"
@@ -77,6 +79,8 @@ struct GameScene::Parts {
   Main main;
   SafeArea safeArea;
   ShopButtonLook shopButtonLook;
+  GameOverLook gameOverLook{scene};
+  ContinueButtonLook continueButtonLook;
 
   void buildWorld();
   void wire();
@@ -207,6 +211,7 @@ void GameScene::Parts::wire() {
   adManager.bannerAdUnit = settings.bannerAdUnit;
 
   shopButtonLook.shop = &shopMenu;
+  continueButtonLook.hud = &gameMenu;
   for (const auto& w : scene.widgets())
     if (auto* c = dynamic_cast<Canvas*>(w.get())) safeArea.panels.push_back(c);
 
@@ -227,8 +232,10 @@ void GameScene::Parts::wire() {
   scene.addComponent(adManager);
   scene.addComponent(analytics);
   scene.addComponent(safeArea);
-  // Last, so that it sees the shop's texts as this frame leaves them.
+  // Last, so that they see the screens' texts as this frame leaves them.
   scene.addComponent(shopButtonLook);
+  scene.addComponent(gameOverLook);
+  scene.addComponent(continueButtonLook);
 }
 
 void GameScene::Parts::wireScreens() {

@@ -1,6 +1,10 @@
 #include "platform/gl/overlay_pass.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <typeinfo>
 #include <glm/vector_relational.hpp>
 
@@ -21,6 +25,44 @@ constexpr float kShadowDrop = 10.0f;
 constexpr float kShadowBlur = 12.0f;
 // Room kept between a box's edge and its content, as a share of its height.
 constexpr float kPadding = 0.16f;
+// When a widget was shown: never, while hidden; long ago, for what the
+// first picture holds.
+constexpr double kHidden = -1.0;
+constexpr double kLongAgo = -1e9;
+// A screen eases in over this many seconds, rising from a little below.
+constexpr float kEaseIn = 0.2f;
+constexpr float kEaseRise = 60.0f;
+// A counting number reaches its value in this many seconds.
+constexpr float kCountUp = 0.9f;
+// A celebration: a pop and a burst of sparks over this many seconds, then a
+// gentle beat while it stays.
+constexpr float kBurst = 0.9f;
+constexpr int kSparks = 14;
+// A counter's zero fill keeps this share of its words' opacity.
+constexpr float kZeroFill = 0.35f;
+// A shown widget's glow and a counter's floating rise last this long.
+constexpr float kGlow = 0.6f;
+constexpr float kFloat = 0.7f;
+// A warning flashes this many times a second.
+constexpr float kFlashes = 3.0f;
+
+// A whole number shown as a text's only words, if it is one.
+bool numberIn(const std::string& text, long& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+float easeOut(float t) {
+  const float u = 1.0f - std::clamp(t, 0.0f, 1.0f);
+  return 1.0f - u * u * u;
+}
+
+// A celebrated widget's size: popping in from small, past its size and back,
+// then beating gently.
+float pulse(float age) {
+  const float beat = age > kBurst ? 0.04f * std::sin((age - kBurst) * 5.0f) : 0.0f;
+  return 1.0f - 0.4f * std::exp(-7.0f * age) * std::cos(11.0f * age) + beat;
+}
 
 int depthOf(const Scene& scene, ObjectId id) {
   int depth = 0;
@@ -100,21 +142,38 @@ void OverlayPass::order(const Scene& scene) {
   std::stable_sort(keys.begin(), keys.end(),
                    [](const Key& a, const Key& b) { return a.canvas != b.canvas ? a.canvas < b.canvas : a.depth < b.depth; });
   for (const Key& k : keys) order_.push_back(k.widget);
+  shownAt_.assign(order_.size(), kHidden);
+  counted_.assign(order_.size(), std::string());
+  gains_.assign(order_.size(), Gain{});
 }
 
-const OverlayPass::Run& OverlayPass::run(const std::string& source, bool rich, Font font) {
+const OverlayPass::Run& OverlayPass::run(const std::string& source, bool rich, Font font, bool capitals) {
   Run& r = runs_[&source];
-  if (r.built && r.source == source && r.font == font) return r;
+  if (r.built && r.source == source && r.font == font && r.capitals == capitals) return r;
   r.built = true;
   r.source = source;
   r.font = font;
+  r.capitals = capitals;
   r.glyphs.clear();
-  const std::string shown = rich ? ui::withoutMarkup(source) : source;
+  std::string shown = rich ? ui::withoutMarkup(source) : source;
+  if (capitals)
+    for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // Every digit takes the widest digit's room, centred in it, so that a
+  // counter never shifts sideways as its digits change.
+  float digit = 0.0f;
+  for (unsigned char c = '0'; c <= '9'; ++c) digit = std::max(digit, atlas_.glyph(font, c).advance);
   float pen = 0.0f;
-  for (unsigned char c : shown) {
+  bool zeroFill = true;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(shown[i]);
     const Glyph& g = atlas_.glyph(font, c);
-    if (g.size.x > 0.0f) r.glyphs.push_back({{{pen + g.offset.x, g.offset.y}, {pen + g.offset.x + g.size.x, g.offset.y + g.size.y}}, g.uvMin, g.uvMax});
-    pen += g.advance;
+    const bool isDigit = c >= '0' && c <= '9';
+    const float room = isDigit ? digit : g.advance;
+    const float x = pen + (room - g.advance) * 0.5f + g.offset.x;
+    zeroFill = zeroFill && c == '0' && i + 1 < shown.size() && shown[i + 1] >= '0' && shown[i + 1] <= '9';
+    if (g.size.x > 0.0f)
+      r.glyphs.push_back({{{x, g.offset.y}, {x + g.size.x, g.offset.y + g.size.y}}, g.uvMin, g.uvMax, zeroFill});
+    pen += room;
   }
   r.width = pen;
   return r;
@@ -122,7 +181,7 @@ const OverlayPass::Run& OverlayPass::run(const std::string& source, bool rich, F
 
 void OverlayPass::text(const std::string& source, bool rich, ui::Box area, const TextLook& look) {
   if (source.empty()) return;
-  const Run& r = run(source, rich, look.font);
+  const Run& r = run(source, rich, look.font, look.capitals);
   // Shrunk to fit its box, a text is never cut off nor spills over.
   const float cap = atlas_.capHeight(look.font);
   float k = look.em / static_cast<float>(GlyphAtlas::kEm);
@@ -135,9 +194,12 @@ void OverlayPass::text(const std::string& source, bool rich, ui::Box area, const
   const glm::vec2 pen{x, area.centre().y - cap * k * 0.5f};
   const float steps = 255.0f / 128.0f * static_cast<float>(GlyphAtlas::kSpread) * k;
   const float outline = std::min(look.outlineWidth, 0.85f * static_cast<float>(GlyphAtlas::kSpread) * k);
-  for (const Run::Place& g : r.glyphs)
+  const glm::vec4 faint{1.0f, 1.0f, 1.0f, kZeroFill};
+  for (const Run::Place& g : r.glyphs) {
+    const bool dim = look.dimLeadingZeros && g.leadingZero;
     batch_.glyph({pen + g.box.min * k, pen + g.box.max * k}, texture_.glyphUv(g.uvMin), texture_.glyphUv(g.uvMax),
-                 look.color, look.outline, steps, outline);
+                 dim ? look.color * faint : look.color, dim ? look.outline * faint : look.outline, steps, outline);
+  }
 }
 
 void OverlayPass::backing(const Style& style, ui::Box box, float scale, bool pressed) {
@@ -153,12 +215,53 @@ void OverlayPass::backing(const Style& style, ui::Box box, float scale, bool pre
   batch_.box(box, fill, radius, style.edge, style.edgeWidth * scale);
 }
 
-void OverlayPass::widget(const Scene& scene, const Widget& w) {
-  if (!w.shown()) return;
+void OverlayPass::burst(ui::Box box, float scale, float age) {
+  const float t = age / kBurst;
+  const glm::vec2 centre = box.centre();
+  const float reach = box.size().x * 0.5f + 120.0f * scale * easeOut(t);
+  const float fade = 1.0f - t;
+  const glm::vec2 glow = box.size() * (0.5f + 0.3f * t);
+  batch_.box({centre - glow, centre + glow}, glm::vec4{1.0f, 0.85f, 0.3f, 0.55f * fade}, box.size().y, {}, 0.0f,
+             40.0f * scale);
+  for (int i = 0; i < kSparks; ++i) {
+    const bool small = i % 2 == 1;
+    const float angle = 6.2831853f * static_cast<float>(i) / kSparks;
+    const float along = reach * (small ? 0.8f : 1.0f);
+    const glm::vec2 at = centre + glm::vec2{std::cos(angle) * along, std::sin(angle) * along * 0.6f};
+    const float r = (small ? 9.0f : 14.0f) * scale * (1.0f - 0.5f * t);
+    batch_.box({at - r, at + r}, glm::vec4{1.0f, i % 3 ? 0.8f : 1.0f, i % 3 ? 0.25f : 0.9f, fade}, r);
+  }
+}
+
+void OverlayPass::floatGain(const Scene& scene, const std::string& words, ui::Box box, const TextLook& look,
+                            std::size_t index, float scale) {
+  Gain& g = gains_[index];
+  long value = 0;
+  if (!numberIn(words, value)) return;
+  if (g.shown >= 0 && value > g.shown) {
+    g.by = value - g.shown;
+    g.at = scene.time();
+    std::array<char, 24> digits{'+'};
+    counted_[index].assign(digits.data(), std::to_chars(digits.data() + 1, digits.data() + digits.size(), g.by).ptr);
+  }
+  g.shown = value;
+  const float t = static_cast<float>(scene.time() - g.at) / kFloat;
+  if (t >= 1.0f) return;
+  TextLook rise = look;
+  rise.color = glm::vec4{1.0f, 0.85f, 0.2f, 1.0f - t * t};
+  rise.outline.a *= 1.0f - t * t;
+  const float up = easeOut(t) * 90.0f * scale;
+  const glm::vec2 half{box.size().y, box.size().y * 0.4f};
+  const glm::vec2 at{box.centre().x, box.min.y - half.y + up};
+  text(counted_[index], false, {at - half, at + half}, rise);
+}
+
+void OverlayPass::widget(const Scene& scene, const Widget& w, std::size_t index, float age) {
   const ui::Frame frame = ui::frameOf(scene.screen, w.canvas());
   const float s = frame.scale;
   const Style& st = w.style;
-  const TextLook look{st.font, st.textSize * s, st.align, st.textColor, st.textOutline, st.textOutlineWidth * s};
+  TextLook look{st.font,     st.textSize * s,   st.align, st.textColor, st.textOutline, st.textOutlineWidth * s,
+                st.capitals, st.dimLeadingZeros};
 
   if (auto* c = dynamic_cast<const Canvas*>(&w)) {
     if (st.fill.a > 0.0f) batch_.box({{0.0f, 0.0f}, scene.screen.size}, st.fill, 0.0f);
@@ -178,6 +281,20 @@ void OverlayPass::widget(const Scene& scene, const Widget& w) {
   const bool pressed = button && button->pressed;
   ui::Box box = ui::boxOf(w, scene.screen);
   if (pressed) box = shifted(box, {0.0f, -kPressDepth * s});
+  if (st.dimsBehind.a > 0.0f) batch_.box({{0.0f, 0.0f}, scene.screen.size}, st.dimsBehind, 0.0f);
+  if (st.glowsWhenShown && age < kGlow) {
+    const glm::vec2 grow = box.size() * 0.12f;
+    batch_.box({box.min - grow, box.max + grow}, glm::vec4{1.0f, 0.85f, 0.3f, 0.8f * (1.0f - age / kGlow)},
+               st.cornerRadius * s * 1.5f, {}, 0.0f, 30.0f * s);
+  }
+  if (st.celebrates) {
+    if (age < kBurst) burst(box, s, age);
+    const float k = pulse(age);
+    const glm::vec2 half = box.size() * 0.5f * k;
+    box = {box.centre() - half, box.centre() + half};
+    look.em *= k;
+    look.outlineWidth *= k;
+  }
   backing(st, box, s, pressed);
 
   if (!st.caption.empty()) {
@@ -203,6 +320,16 @@ void OverlayPass::widget(const Scene& scene, const Widget& w) {
   bool rich = false;
   if (button) words = &button->caption;
   if (auto* label = dynamic_cast<const Label*>(&w)) words = &label->text, rich = label->rich;
+  if (st.floatsGains && words) floatGain(scene, *words, box, look, index, s);
+  if (st.countsUp && words && age < kCountUp) {
+    long value = 0;
+    if (numberIn(*words, value)) {
+      std::array<char, 24> digits;
+      const long now = std::lround(static_cast<double>(value) * easeOut(age / kCountUp));
+      counted_[index].assign(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), now).ptr);
+      words = &counted_[index];
+    }
+  }
   const bool hasWords = words && !words->empty();
 
   if (auto* slider = dynamic_cast<const Slider*>(&w)) {
@@ -215,6 +342,11 @@ void OverlayPass::widget(const Scene& scene, const Widget& w) {
     }
     const float range = slider->maxValue - slider->minValue;
     const float share = range > 0.0f ? std::clamp((slider->value - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+    glm::vec4 accent = st.accent;
+    if (share < st.warnsBelow) {
+      const float flash = 0.5f + 0.5f * std::cos(static_cast<float>(scene.time()) * kFlashes * 6.2831853f);
+      accent = glm::mix(glm::vec4{0.91f, 0.26f, 0.29f, 1.0f}, glm::vec4{1.0f, 0.75f, 0.75f, 1.0f}, flash * 0.7f);
+    }
     const float r = content.size().y * 0.5f;
     batch_.box(content, st.fill.a > 0.0f && !icon.empty() ? st.fill : glm::vec4{0.05f, 0.07f, 0.14f, 0.6f}, r,
                {1.0f, 1.0f, 1.0f, 0.85f}, std::max(1.0f, 3.0f * s));
@@ -222,7 +354,7 @@ void OverlayPass::widget(const Scene& scene, const Widget& w) {
       const float inset = std::max(1.0f, 5.0f * s);
       ui::Box filled{content.min + inset, content.max - inset};
       filled.max.x = filled.min.x + std::max(filled.size().y, filled.size().x * share);
-      batch_.box(filled, st.accent, filled.size().y * 0.5f);
+      batch_.box(filled, accent, filled.size().y * 0.5f);
     }
     return;
   }
@@ -255,7 +387,37 @@ void OverlayPass::widget(const Scene& scene, const Widget& w) {
 void OverlayPass::layOut(const Scene& scene, glm::ivec2 size) {
   order(scene);
   batch_.clear();
-  for (const Widget* w : order_) widget(scene, *w);
+  const double now = scene.time();
+  // A screen eases in: its backdrop fades in, and what it holds rises as it fades.
+  const Canvas* screen = nullptr;
+  float screenAge = kEaseIn;
+  std::size_t backdrop = 0, content = 0;
+  const auto ease = [&] {
+    if (screenAge >= kEaseIn) return;
+    const float t = easeOut(screenAge / kEaseIn);
+    batch_.ease(content, 1.0f, {0.0f, -(1.0f - t) * kEaseRise * ui::frameOf(scene.screen, screen).scale});
+    batch_.ease(backdrop, t, {0.0f, 0.0f});
+  };
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const Widget& w = *order_[i];
+    if (!w.shown()) {
+      shownAt_[i] = kHidden;
+      continue;
+    }
+    if (shownAt_[i] == kHidden) shownAt_[i] = laidOut_ ? now : kLongAgo;
+    const float age = static_cast<float>(std::min(now - shownAt_[i], 1e6));
+    if (w.canvas() != screen) {
+      ease();
+      screen = w.canvas();
+      screenAge = screen == &w ? age : kEaseIn;
+      backdrop = batch_.quads();
+      content = backdrop;
+    }
+    widget(scene, w, i, age);
+    if (screen == &w) content = batch_.quads();
+  }
+  ease();
+  laidOut_ = true;
   findVeil(size);
 }
 

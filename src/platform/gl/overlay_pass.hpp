@@ -54,10 +54,12 @@ class OverlayPass {
     bool built = false;
     std::string source;
     Font font = Font::Body;
+    bool capitals = false;
     float width = 0.0f;
     struct Place {
       ui::Box box;
       glm::vec2 uvMin, uvMax;
+      bool leadingZero;  // of a counter's zero fill
     };
     std::vector<Place> glyphs;
   };
@@ -67,14 +69,21 @@ class OverlayPass {
     Align align;
     glm::vec4 color, outline;
     float outlineWidth;  // pixels
+    bool capitals = false;
+    bool dimLeadingZeros = false;
   };
 
   void order(const Scene& scene);
   void findVeil(glm::ivec2 size);
-  void widget(const Scene& scene, const Widget& w);
+  // `age`: the seconds since the widget was last shown.
+  void widget(const Scene& scene, const Widget& w, std::size_t index, float age);
+  void burst(ui::Box box, float scale, float age);
+  // A counter's last rise, floating up from under it and fading.
+  void floatGain(const Scene& scene, const std::string& words, ui::Box box, const TextLook& look, std::size_t index,
+                 float scale);
   void backing(const Style& style, ui::Box box, float scale, bool pressed);
   void text(const std::string& source, bool rich, ui::Box area, const TextLook& look);
-  const Run& run(const std::string& source, bool rich, Font font);
+  const Run& run(const std::string& source, bool rich, Font font, bool capitals);
 
   UiAtlas texture_;
   GlyphAtlas atlas_;
@@ -90,6 +99,18 @@ class OverlayPass {
   std::vector<const Widget*> order_;
   std::size_t orderedCount_ = 0;
   std::unordered_map<const Widget*, const Animator*> animators_;
+  // Beside order_: the scene time each widget was last shown at, and a
+  // counting number's or a floating rise's text as now shown.
+  std::vector<double> shownAt_;
+  std::vector<std::string> counted_;
+  // A counter's number as last drawn, and its last rise and when it came.
+  struct Gain {
+    long shown = -1;
+    long by = 0;
+    double at = -1e9;
+  };
+  std::vector<Gain> gains_;
+  bool laidOut_ = false;  // what the first picture holds is shown as long shown
   std::unordered_map<const std::string*, Run> runs_;
 };
 

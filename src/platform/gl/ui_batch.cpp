@@ -24,6 +24,15 @@ void UiBatch::corner(glm::vec2 position, glm::vec2 uv, glm::vec2 local, glm::vec
                        params});
 }
 
+void UiBatch::ease(std::size_t first, float alpha, glm::vec2 by) {
+  for (std::size_t v = first * 4; v < vertices_.size(); ++v) {
+    UiVertex& c = vertices_[v];
+    c.position += by;
+    c.color[3] = static_cast<std::uint8_t>(static_cast<float>(c.color[3]) * alpha + 0.5f);
+    c.outline[3] = static_cast<std::uint8_t>(static_cast<float>(c.outline[3]) * alpha + 0.5f);
+  }
+}
+
 void UiBatch::box(const ui::Box& b, glm::vec4 fill, float radius, glm::vec4 rim, float rimWidth, float softness) {
   // The quad reaches past the box by its softness, so a blurred edge is not cut off.
   const glm::vec2 half = b.size() * 0.5f;

@@ -26,6 +26,9 @@ class UiBatch {
   void clear() { vertices_.clear(); }
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   std::size_t quads() const { return vertices_.size() / 4; }
+  // Fades the quads from `first` on by `alpha` and moves them by `by`: a
+  // screen easing in.
+  void ease(std::size_t first, float alpha, glm::vec2 by);
 
   // A rounded box with a rim inside it; softness blurs its edge (a shadow).
   void box(const ui::Box& b, glm::vec4 fill, float radius, glm::vec4 rim = {}, float rimWidth = 0.0f,

@@ -92,6 +92,38 @@ struct Look : Style {
     textSize = size;
     return *this;
   }
+  Look& inCapitals() {
+    capitals = true;
+    return *this;
+  }
+  Look& zeroFillDimmed() {
+    dimLeadingZeros = true;
+    return *this;
+  }
+  Look& counting() {
+    countsUp = true;
+    return *this;
+  }
+  Look& celebrated() {
+    celebrates = true;
+    return *this;
+  }
+  Look& dimming(glm::vec4 backdrop) {
+    dimsBehind = backdrop;
+    return *this;
+  }
+  Look& warningBelow(float share) {
+    warnsBelow = share;
+    return *this;
+  }
+  Look& glowing() {
+    glowsWhenShown = true;
+    return *this;
+  }
+  Look& floatingGains() {
+    floatsGains = true;
+    return *this;
+  }
 };
 Look buttonLook(glm::vec4 fill, Shape shape, std::string icon, float textSize = 72.0f);
 Look labelLook(float textSize, Shape shape = Shape::None, std::string icon = {}, Font font = Font::Display);
@@ -141,6 +173,8 @@ template <auto... members>
 void give(const Receivers& to, Widget& w) {
   (giveOne<members>(to, w), ...);
 }
+// A widget no component holds: the screens' look alone sets it.
+inline void keepToTheLook(const Receivers&, Widget&) {}
 
 // One widget of a screen.
 struct Row {

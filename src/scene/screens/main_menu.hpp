@@ -42,7 +42,7 @@ inline const Screen& screen() {
            Shows::Nothing, give<&SoundManager::musicButton>},
           {kQuit, button(), {}, {BR, {-130, 310}, {150, 150}}, buttonLook(kRed, Shape::Circle, "quit"), Shows::Shown,
            give<&MainMenu::quit>},
-          {kQuitbox, box(), {}, {C, {0, 40}, {860, 400}}, panelLook("Leave the road?"), Shows::Shown,
+          {kQuitbox, box(), {}, {C, {0, 40}, {860, 400}}, panelLook("Leave the road?").dimming(night(0.55f)), Shows::Shown,
            give<&MainMenu::quitbox>},
           {kYes, button("QUIT"), kQuitbox, {C, {-200, -40}, {320, 140}}, buttonLook(kRed, Shape::Pill, "yes", 64),
            Shows::Shown, give<&MainMenu::yes>},

@@ -17,6 +17,9 @@ inline constexpr std::string_view kSoundPauseButton = "soundPauseButton";
 inline constexpr std::string_view kMusicPauseButton = "musicPauseButton";
 inline constexpr std::string_view kPauseMenuScore = "pauseMenuScore";
 inline constexpr std::string_view kGameOverImage = "gameOverImage";
+inline constexpr std::string_view kNewBest = "newBest";
+inline constexpr std::string_view kPauseMenuBest = "pauseMenuBest";
+inline constexpr std::string_view kRunCoins = "runCoins";
 
 inline const Screen& screen() {
   static const Screen s{
@@ -42,6 +45,16 @@ inline const Screen& screen() {
           {kGameOverImage, image("gameover"), {}, {T, {0, -530}, {860, 440}},
            pictureLook().heading("GAME OVER", 130).lettering(rgb(0xff5a5f), 9), Shows::Shown,
            give<&PauseMenu::gameOverImage>},
+          // The game over's moment, shown with its picture and set by the
+          // screens' look: the badge of a new best at the score's corner, or
+          // the best under the score, and the run's coins where the sound
+          // switches stood.
+          {kNewBest, label("NEW BEST!"), kGameOverImage, {C, {250, 150}, {330, 96}},
+           labelLook(60, Shape::Pill).filled(kGold).lettering(rgb(0xffffff), 6).celebrated(), {}, keepToTheLook},
+          {kPauseMenuBest, label("BEST 0"), kGameOverImage, {C, {0, -50}, {440, 62}}, labelLook(52, Shape::None, "trophy"), {},
+           keepToTheLook},
+          {kRunCoins, label("0"), kGameOverImage, {C, {0, -590}, {420, 120}},
+           labelLook(72, Shape::Pill, "coin").heading("COINS", kCaptionHeight).counting(), {}, keepToTheLook},
       }};
   return s;
 }

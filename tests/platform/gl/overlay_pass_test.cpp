@@ -9,6 +9,8 @@
 #include <new>
 
 #include "scene/screen_preview.hpp"
+#include "screens/game_menu.hpp"
+#include "screens/pause_menu.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/ui_atlas_file.hpp"
 #include "platform/sdl/window.hpp"
@@ -82,6 +84,34 @@ TEST_F(OverlayPassTest, ASteadyFrameAllocatesNothingAndNeitherDoesTheOneAfterATe
   drawCounted(pass, target);
   EXPECT_EQ(pass.quads(), quads);
   EXPECT_EQ(drawCounted(pass, target), 0u) << "the changed text settles: steady again";
+}
+
+// What the first picture holds is drawn whole from then on, never eased in
+// again; a screen shown later starts faded.
+TEST_F(OverlayPassTest, OnlyAScreenShownAfterTheFirstPictureEasesIn) {
+  gl::OverlayPass pass;
+  gl::OffscreenTarget target({540, 960});
+  scene().screen.size = {540, 960};
+  frames(1);
+  // A fresh pass draws everything whole: all it shows is in its first picture.
+  const auto drawn = [&](gl::OverlayPass& by) {
+    target.bind();
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    by.draw(scene(), target.size());
+    return target.read().rgba;
+  };
+  const auto whole = [&] {
+    gl::OverlayPass fresh;
+    return drawn(fresh);
+  };
+  const auto first = drawn(pass);
+  EXPECT_EQ(drawn(pass), first) << "the first picture's screens eased in again";
+  EXPECT_EQ(first, whole());
+
+  game().gameMenu().disable();
+  game().pauseMenu().enable();
+  EXPECT_NE(drawn(pass), whole()) << "the pause screen showed at once";
 }
 
 // The pictures the GL drew are read back and kept with the glyphs: the UI
