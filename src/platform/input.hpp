@@ -14,7 +14,8 @@ struct Touch {
   glm::vec2 position{0.0f};  // pixels, y up
 };
 
-enum class Key { Left, Right, Up, Down, Escape, Enter, Space };
+// Escape is the back key; Pause pauses a run and resumes it.
+enum class Key { Left, Right, Up, Down, Escape, Enter, Space, Pause };
 
 // The player's input for one frame: the touches, the keys pressed down in it
 // and the buttons tapped by name. A source (the sim's input file, the
@@ -48,7 +49,7 @@ class Input {
  private:
   std::vector<Touch> touches_;
   std::vector<std::string_view> buttonTaps_;
-  std::array<bool, 7> keys_{};
+  std::array<bool, 8> keys_{};
 };
 
 }  // namespace hh

@@ -92,6 +92,40 @@ TEST_F(ScreenFlow, EachTransitionReachesItsScreenAndReportsItsItem) {
   }
 }
 
+// The pause key (P, a pad's Start) pauses a run and resumes it, as the two
+// buttons do, and does nothing where no run can be paused.
+TEST_F(ScreenFlow, ThePauseKeyPausesARunAndResumesIt) {
+  auto pauseKey = [&] {
+    scene().input().pressKey(Key::Pause);
+    frames(1);
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> unpausable{
+      {"home", [] {}},
+      {"shop", [&] { tap("shopButton"); }},
+      {"intro", [&] { tap("CloseButton"), tap("startButton"), frames(1); }}};
+  for (const auto& [what, reach] : unpausable) {
+    SCOPED_TRACE(what);
+    reach();
+    const Screen before = screen();
+    reported();
+    pauseKey();
+    EXPECT_EQ(screen(), before);
+    EXPECT_EQ(reported(), Items{});
+  }
+  while (!gm().gameStarted()) frames(1);
+  pauseKey();
+  EXPECT_EQ(screen(), Screen::Paused);
+  EXPECT_EQ(reported(), Items{"Paused"});
+  pauseKey();
+  EXPECT_EQ(screen(), Screen::Running);
+  EXPECT_EQ(reported(), Items{"Resumed"});
+  crashToGameOver();
+  reported();
+  pauseKey();
+  EXPECT_EQ(screen(), Screen::GameOver);
+  EXPECT_EQ(reported(), Items{});
+}
+
 TEST_F(ScreenFlow, BothLayoutsOfThePauseScreen) {
   startRun();
   tap("pauseButton");

@@ -37,11 +37,15 @@ void TouchRouter::route(Scene& scene) {
   for (std::string_view name : scene.input().buttonTaps())
     if (auto* b = dynamic_cast<Button*>(scene.findWidget(name))) b->click();
 
-  if (!scene.input().keyDown(Key::Enter) && !scene.input().keyDown(Key::Space)) return;
-  for (const auto& w : widgets) {
+  if (scene.input().keyDown(Key::Enter) || scene.input().keyDown(Key::Space)) pressKeyButton(scene, &Canvas::mainButtons);
+  if (scene.input().keyDown(Key::Pause)) pressKeyButton(scene, &Canvas::pauseButtons);
+}
+
+void TouchRouter::pressKeyButton(Scene& scene, std::vector<std::string> Canvas::*buttons) {
+  for (const auto& w : scene.widgets()) {
     auto* canvas = dynamic_cast<const Canvas*>(w.get());
     if (!canvas || !canvas->shown()) continue;
-    for (const std::string& name : canvas->mainButtons) {
+    for (const std::string& name : canvas->*buttons) {
       auto* b = dynamic_cast<Button*>(scene.findWidget(name));
       if (b && b->usable()) return b->click();
     }

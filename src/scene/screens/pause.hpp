@@ -42,7 +42,8 @@ inline const Screen& screen() {
           {kGameOverImage, image("gameover"), {}, {T, {0, -530}, {860, 440}},
            pictureLook().heading("GAME OVER", 130).lettering(rgb(0xff5a5f), 9), Shows::Shown,
            give<&PauseMenu::gameOverImage>},
-      }};
+      },
+      {kResumeButton}};
   return s;
 }
 
