@@ -126,6 +126,26 @@ TEST_F(ScreenFlow, ThePauseKeyPausesARunAndResumesIt) {
   EXPECT_EQ(reported(), Items{});
 }
 
+// The menu's hint for keys and pads shows only once a player's hand pressed
+// one, and tells the keys of the hand that pressed last.
+TEST_F(ScreenFlow, TheMenuHintsAtTheKeysOfTheHandThatPressedThem) {
+  auto press = [&](Key k, KeySource from) {
+    scene().input().pressKey(k);
+    scene().input().setKeySource(from);
+    frames(1);
+  };
+  tap("shopButton"), tap("CloseButton");
+  press(Key::Left, KeySource::None);  // a player made of code
+  EXPECT_FALSE(seen("keysHint"));
+  press(Key::Left, KeySource::Keyboard);
+  ASSERT_TRUE(seen("keysHint"));
+  EXPECT_EQ(test::text(scene(), "keysHint"), "Arrows or WASD: steer and jump   Enter: play   P: pause");
+  press(Key::Down, KeySource::Pad);
+  EXPECT_EQ(test::text(scene(), "keysHint"), "D-pad or stick: steer and jump   A: play   Start: pause");
+  frames(1);
+  EXPECT_TRUE(seen("keysHint"));  // it stays
+}
+
 TEST_F(ScreenFlow, BothLayoutsOfThePauseScreen) {
   startRun();
   tap("pauseButton");

@@ -74,6 +74,7 @@ void InputCollector::stick(const SDL_ControllerAxisEvent& axis) {
   // The stick's y grows downwards.
   if (across) keys_.push_back(value < 0 ? Key::Left : Key::Right);
   else keys_.push_back(value < 0 ? Key::Up : Key::Down);
+  keysFrom_ = KeySource::Pad;
 }
 
 void InputCollector::change(TouchPhase phase, glm::vec2 position) {
@@ -125,10 +126,11 @@ void InputCollector::handle(const SDL_Event& e, glm::ivec2 pointSize, glm::ivec2
       return;
     case SDL_KEYDOWN:
       if (e.key.repeat) return;
-      if (auto key = keyOf(e.key.keysym.sym)) keys_.push_back(*key);
+      if (auto key = keyOf(e.key.keysym.sym)) keys_.push_back(*key), keysFrom_ = KeySource::Keyboard;
       return;
     case SDL_CONTROLLERBUTTONDOWN:
-      for (Key k : keysOf(static_cast<SDL_GameControllerButton>(e.cbutton.button))) keys_.push_back(k);
+      for (Key k : keysOf(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+        keys_.push_back(k), keysFrom_ = KeySource::Pad;
       return;
     case SDL_CONTROLLERAXISMOTION:
       return stick(e.caxis);
@@ -148,6 +150,7 @@ void InputCollector::fill(Input& input) {
     fillHeld(input);
   }
   for (Key k : keys_) input.pressKey(k);
+  if (!keys_.empty()) input.setKeySource(keysFrom_);
   keys_.clear();
 }
 

@@ -53,6 +53,7 @@ class InputCollector {
   glm::vec2 position_{0.0f};
   std::deque<Touch> changes_;
   std::vector<Key> keys_;
+  KeySource keysFrom_ = KeySource::None;  // of the last key pressed
   // Each pad's left stick axes (x, y) pushed out and not yet back at rest.
   std::map<SDL_JoystickID, std::array<bool, 2>> pushed_;
 };

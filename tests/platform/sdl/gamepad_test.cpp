@@ -114,6 +114,24 @@ TEST_F(GamepadTest, TheLeftStickGivesOneGesturePerPush) {
   EXPECT_EQ(frame(), Keys{Key::Right});  // back at rest, it counts again
 }
 
+// The menu's hint tells the keys of the hand that pressed last.
+TEST_F(GamepadTest, APadsPressesAreThePadsAndTheKeyboardsTheKeyboards) {
+  auto source = [&] {
+    pump();
+    Input in;
+    input_.fill(in);
+    return in.keySource();
+  };
+  button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  EXPECT_EQ(source(), KeySource::Pad);
+  EXPECT_EQ(source(), KeySource::None);  // nothing pressed
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_UP;
+  input_.handle(key, {100, 100}, {100, 100});
+  EXPECT_EQ(source(), KeySource::Keyboard);
+}
+
 TEST_F(GamepadTest, APadPulledOutIsClosed) {
   SDL_JoystickDetachVirtual(index_);
   index_ = -1;
