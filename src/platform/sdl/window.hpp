@@ -41,6 +41,7 @@ class Window {
   // Samples per pixel the window got: 1 when edges are not smoothed.
   int samples() const { return samples_; }
   void toggleFullscreen();
+  bool fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
   void present() { SDL_GL_SwapWindow(window_); }
   // Swaps as soon as a frame is drawn, no longer waiting for the display:
   // for timing the drawing alone.
