@@ -121,10 +121,11 @@ void runPlay(const PlayOptions& o) {
   // The window opens as it was left, but for what the command line names.
   const std::filesystem::path windowFile = windowStateFile(dir);
   const std::optional<WindowState> kept = readWindowState(windowFile, bootLog);
-  WindowState opened{o.width, o.height, o.fullscreen};
+  WindowState opened{o.width, o.height, o.fullscreen, std::nullopt};
   if (kept && !o.sizeNamed) opened.width = kept->width, opened.height = kept->height;
   if (kept && !o.fullscreen) opened.fullscreen = kept->fullscreen;
-  sdl::Window window({"Highway Hop", {opened.width, opened.height}, opened.fullscreen, false});
+  if (kept) opened.position = kept->position;
+  sdl::Window window({"Highway Hop", {opened.width, opened.height}, opened.fullscreen, false, 1, opened.position});
   const double windowMs = msSince(began);
   gl::Renderer renderer({*gl::antiAliasingNamed(o.antiAliasing), cacheDir, [&] { return uiAtlas.get(); }});
   const double rendererMs = msSince(began) - windowMs;
@@ -160,7 +161,8 @@ void runPlay(const PlayOptions& o) {
   // A fullscreen window keeps the windowed size it will come back to.
   WindowState left = opened;
   left.fullscreen = window.fullscreen();
-  if (!left.fullscreen) left.width = window.pointSize().x, left.height = window.pointSize().y;
+  if (!left.fullscreen)
+    left.width = window.pointSize().x, left.height = window.pointSize().y, left.position = window.position();
   if (left != kept) writeWindowState(windowFile, left, bootLog);
   // With one frame, the loop returns as soon as it is on screen.
   if (o.tellFirstFrame)

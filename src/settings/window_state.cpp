@@ -48,11 +48,19 @@ std::optional<WindowState> readWindowState(const std::filesystem::path& file, Lo
                    fmt::format("needs width and height from {} to {} and fullscreen true or false", kSmallest,
                                kLargest),
                    log);
-  return WindowState{*width, *height, *fullscreen};
+  WindowState state{*width, *height, *fullscreen, std::nullopt};
+  if (t.contains("x") || t.contains("y")) {
+    const std::optional<std::int64_t> x = t["x"].value_exact<std::int64_t>(), y = t["y"].value_exact<std::int64_t>();
+    if (!x || !y || *x < -kLargest * 4 || *x > kLargest * 4 || *y < -kLargest * 4 || *y > kLargest * 4)
+      return damaged(file, "x and y, where the window was, must be two whole numbers of points", log);
+    state.position = glm::ivec2{static_cast<int>(*x), static_cast<int>(*y)};
+  }
+  return state;
 }
 
 void writeWindowState(const std::filesystem::path& file, const WindowState& state, Log& log) {
-  const toml::table t{{"width", state.width}, {"height", state.height}, {"fullscreen", state.fullscreen}};
+  toml::table t{{"width", state.width}, {"height", state.height}, {"fullscreen", state.fullscreen}};
+  if (state.position) t.insert("x", state.position->x), t.insert("y", state.position->y);
   std::ofstream out(file, std::ios::trunc);
   out << "# The game's window as it was last left; the game rewrites this file.\n" << t << "\n";
   out.close();

@@ -36,7 +36,15 @@ TEST(WindowKept, TheNextLaunchOpensAtTheSizeLeftAndADamagedRecordIsOneLine) {
   EXPECT_EQ(shotSize(), glm::ivec2(300, 500));
   EXPECT_EQ(test::readFile(dir.path() / "stderr.txt").find("window"), std::string::npos);
 
+  // Left on a display since unplugged, it opens centred on the one there is
+  // (the virtual display is 1280 x 720), and is kept where it opened.
   const fs::path record = fs::path(data) / "window.toml";
+  std::ofstream(record) << "width = 300\nheight = 500\nfullscreen = false\nx = 5000\ny = 100\n";
+  ASSERT_EQ(play({}).exitCode, 0);
+  EXPECT_EQ(shotSize(), glm::ivec2(300, 500));
+  EXPECT_THAT(test::readFile(record), HasSubstr("x = 490"));
+  EXPECT_THAT(test::readFile(record), HasSubstr("y = 110"));
+
   std::ofstream(record) << "width = 300\nheight = [\n";
   const test::Run damaged = play({});
   ASSERT_EQ(damaged.exitCode, 0) << damaged.err;

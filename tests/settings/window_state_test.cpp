@@ -22,9 +22,10 @@ class WindowStateTest : public testing::Test {
 
 TEST_F(WindowStateTest, WhatIsWrittenIsReadBackAndNoFileIsNoStateAndNoLine) {
   EXPECT_EQ(readWindowState(file(), log), std::nullopt);
-  const WindowState left{720, 1280, true};
-  writeWindowState(file(), left, log);
-  EXPECT_EQ(readWindowState(file(), log), left);
+  for (const WindowState& left : {WindowState{720, 1280, true}, WindowState{720, 1280, false, glm::ivec2{-40, 300}}}) {
+    writeWindowState(file(), left, log);
+    EXPECT_EQ(readWindowState(file(), log), left);
+  }
   EXPECT_TRUE(lines().empty());
 }
 
@@ -42,6 +43,8 @@ TEST_F(WindowStateTest, ADamagedFileIsOneLineAndKeptAside) {
       {"width = 720\nheight = 99999\nfullscreen = false\n", "16384"},
       {"width = \"wide\"\nheight = 1280\nfullscreen = false\n", "width"},
       {"width = 720\nheight = 1280\nfullscreen = 1\n", "fullscreen"},
+      {"width = 720\nheight = 1280\nfullscreen = false\nx = 10\n", "x and y"},
+      {"width = 720\nheight = 1280\nfullscreen = false\nx = 10\ny = 2.5\n", "x and y"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -59,7 +62,7 @@ TEST_F(WindowStateTest, ADamagedFileIsOneLineAndKeptAside) {
 
 TEST_F(WindowStateTest, AFolderThatCannotHoldTheFileCostsOneLine) {
   fs::create_directory(file());  // a folder where the file should be: not even root can write it
-  writeWindowState(file(), {720, 1280, false}, log);
+  writeWindowState(file(), {720, 1280, false, std::nullopt}, log);
   const auto l = lines();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_NE(l[0].text.find("cannot be written"), std::string::npos) << l[0].text;
