@@ -29,6 +29,8 @@ class Input {
 
   void addTouch(Touch t) { touches_.push_back(t); }
   void pressKey(Key k) { keys_[static_cast<std::size_t>(k)] = true; }
+  // Takes a press out of the frame, for the user interface that acted on it.
+  void takeKey(Key k) { keys_[static_cast<std::size_t>(k)] = false; }
   KeySource keySource() const { return keySource_; }
   void setKeySource(KeySource from) { keySource_ = from; }
   // A tap on a button named rather than placed, for a player made of code:

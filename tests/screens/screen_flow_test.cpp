@@ -126,6 +126,26 @@ TEST_F(ScreenFlow, ThePauseKeyPausesARunAndResumesIt) {
   EXPECT_EQ(reported(), Items{});
 }
 
+// A pad's south button is the main button and a jump at once: the press that
+// resumes a run or takes the continue offer is not also a jump.
+TEST_F(ScreenFlow, ThePressThatResumesIsNotAlsoAJump) {
+  startRun();
+  auto south = [&] {
+    scene().input().pressKey(Key::Enter);
+    scene().input().pressKey(Key::Up);
+    scene().input().setKeySource(KeySource::Pad);
+    frames(1);
+  };
+  tap("pauseButton");
+  ASSERT_EQ(screen(), Screen::Paused);
+  south();
+  ASSERT_EQ(screen(), Screen::Running);
+  EXPECT_EQ(gm().jumping(), 0);
+  frames(30);
+  south();  // in the run, the same press jumps
+  EXPECT_EQ(gm().jumping(), 1);
+}
+
 // The menu's hint for keys and pads shows only once a player's hand pressed
 // one, and tells the keys of the hand that pressed last.
 TEST_F(ScreenFlow, TheMenuHintsAtTheKeysOfTheHandThatPressedThem) {
