@@ -6,6 +6,7 @@
 #   once into the cache folder, then the page into build/web (serve it with
 #   any static server, e.g. python3 -m http.server -d build/web).
 # make web-test: the page in headless Chromium as a phone.
+# make package: the Debian package of the Release build, in build/release.
 # make fuzz: build the parsers' libFuzzer targets with clang and run each for
 #   FUZZ_SECONDS from the seed corpus in fuzz/corpus.
 JOBS ?= $(shell nproc)
@@ -26,7 +27,7 @@ WEB_OBJ := build/web-obj
 # The wasm libraries build with at most this many jobs.
 WEB_LIB_JOBS ?= 6
 
-.PHONY: run test soak deps build build-sanitize fuzz clean web web-deps web-test
+.PHONY: run test soak deps build build-sanitize fuzz clean web web-deps web-test package
 
 deps:
 	@scripts/install-deps
@@ -38,6 +39,9 @@ build: deps
 build-sanitize: deps
 	@cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DHH_SANITIZE=ON -DHH_WERROR=ON >/dev/null
 	@cmake --build $(SANITIZE) -j $(JOBS)
+
+package: build
+	@cmake --build $(RELEASE) --target package
 
 run: build
 	$(RELEASE)/highway-hop play $(ARGS)

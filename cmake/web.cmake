@@ -111,7 +111,7 @@ foreach(file IN LISTS page_files)
 endforeach()
 # The home-screen icons, drawn by our own script.
 if(NOT EXISTS ${HH_WEB_SITE}/icon-maskable-512.png)
-  execute_process(COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-icons ${HH_WEB_SITE} COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/icons web ${HH_WEB_SITE} COMMAND_ERROR_IS_FATAL ANY)
 endif()
 # The whole site: the game, then the service worker, versioned by what it
 # keeps, stamped at every build.

@@ -14,6 +14,8 @@ namespace hh {
 int runCommandLine(int argc, char** argv) {
   CLI::App app{"Highway Hop: an endless drive down a three-lane road"};
   app.require_subcommand(1);
+  // The same number the analytics events carry, from the project's version.
+  app.set_version_flag("--version", "highway-hop " HH_GAME_VERSION);
   addPlayCommand(app);
   addSimCommand(app);
   addSoakCommand(app);

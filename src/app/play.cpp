@@ -37,6 +37,7 @@
 #include "scene/screens/all_screens.hpp"
 #include "scene/screens/main_menu.hpp"
 #include "settings/settings_file.hpp"
+#include "settings/window_state.hpp"
 
 namespace hh {
 
@@ -49,6 +50,8 @@ struct PlayOptions {
   int width = 540;
   int height = 960;
   bool fullscreen = false;
+  // Whether the size was given on the command line, over the one kept.
+  bool sizeNamed = false;
   bool autostart = false;
   bool autopilot = false;
   std::string screenshot;
@@ -115,7 +118,14 @@ void runPlay(const PlayOptions& o) {
     return b;
   });
 
-  sdl::Window window({"Highway Hop", {o.width, o.height}, o.fullscreen, false});
+  // The window opens as it was left, but for what the command line names.
+  const std::filesystem::path windowFile = windowStateFile(dir);
+  const std::optional<WindowState> kept = readWindowState(windowFile, bootLog);
+  WindowState opened{o.width, o.height, o.fullscreen, std::nullopt};
+  if (kept && !o.sizeNamed) opened.width = kept->width, opened.height = kept->height;
+  if (kept && !o.fullscreen) opened.fullscreen = kept->fullscreen;
+  if (kept) opened.position = kept->position;
+  sdl::Window window({"Highway Hop", {opened.width, opened.height}, opened.fullscreen, false, 1, opened.position});
   const double windowMs = msSince(began);
   gl::Renderer renderer({*gl::antiAliasingNamed(o.antiAliasing), cacheDir, [&] { return uiAtlas.get(); }});
   const double rendererMs = msSince(began) - windowMs;
@@ -148,6 +158,12 @@ void runPlay(const PlayOptions& o) {
   loop.onFocusGained = [&] { audio->resume(); };
   loop.holdWhileAway = [&] { return holdsWhileAway(scene); };
   sdl::runGameLoop(window, scene, renderer, loop);
+  // A fullscreen window keeps the windowed size it will come back to.
+  WindowState left = opened;
+  left.fullscreen = window.fullscreen();
+  if (!left.fullscreen)
+    left.width = window.pointSize().x, left.height = window.pointSize().y, left.position = window.position();
+  if (left != kept) writeWindowState(windowFile, left, bootLog);
   // With one frame, the loop returns as soon as it is on screen.
   if (o.tellFirstFrame)
     std::cout << fmt::format("scene built at {:.0f} ms, window and GL {:.0f} ms, renderer {:.0f} ms, first frame at "
@@ -164,12 +180,13 @@ void addPlayCommand(CLI::App& app) {
   play->add_option("--seed", options->seed, "Seed of the game's random draws")->capture_default_str()->check(seedValue());
   play->add_option("--data-dir", options->dataDir, "Folder of the saved preferences (default: the user's data folder)");
   play->add_option("--settings", options->settings, "Settings file (default: the user's settings.toml)");
-  play->add_option("--width", options->width, "Window width in points")
-      ->capture_default_str()
-      ->check(CLI::Range(64, 16384));
-  play->add_option("--height", options->height, "Window height in points")
-      ->capture_default_str()
-      ->check(CLI::Range(64, 16384));
+  CLI::Option* width = play->add_option("--width", options->width, "Window width in points (default: as last left)")
+                           ->capture_default_str()
+                           ->check(CLI::Range(64, 16384));
+  CLI::Option* height =
+      play->add_option("--height", options->height, "Window height in points (default: as last left)")
+          ->capture_default_str()
+          ->check(CLI::Range(64, 16384));
   play->add_flag("--fullscreen", options->fullscreen, "Start in fullscreen (F11 switches)");
   play->add_flag("--autostart", options->autostart, "Press Start at once");
   play->add_flag("--autopilot", options->autopilot, "Let the autopilot drive");
@@ -192,7 +209,8 @@ void addPlayCommand(CLI::App& app) {
   // For bench start.
   play->add_flag("--tell-first-frame", options->tellFirstFrame, "Print where the time to the first frame went")
       ->group("");
-  play->callback([options] {
+  play->callback([options, width, height] {
+    options->sizeNamed = width->count() > 0 || height->count() > 0;
     try {
       runPlay(*options);
     } catch (const std::exception& e) {

@@ -14,7 +14,10 @@ struct Touch {
   glm::vec2 position{0.0f};  // pixels, y up
 };
 
-enum class Key { Left, Right, Up, Down, Escape, Enter, Space };
+// Escape is the back key; Pause pauses a run and resumes it.
+enum class Key { Left, Right, Up, Down, Escape, Enter, Space, Pause };
+// What a frame's keys were pressed on, when a player's hand pressed them.
+enum class KeySource { None, Keyboard, Pad };
 
 // The player's input for one frame: the touches, the keys pressed down in it
 // and the buttons tapped by name. A source (the sim's input file, the
@@ -26,6 +29,10 @@ class Input {
 
   void addTouch(Touch t) { touches_.push_back(t); }
   void pressKey(Key k) { keys_[static_cast<std::size_t>(k)] = true; }
+  // Takes a press out of the frame, for the user interface that acted on it.
+  void takeKey(Key k) { keys_[static_cast<std::size_t>(k)] = false; }
+  KeySource keySource() const { return keySource_; }
+  void setKeySource(KeySource from) { keySource_ = from; }
   // A tap on a button named rather than placed, for a player made of code:
   // it is released at the user interface's turn, as a touch is. The name
   // must outlive the frame (a widget's own name does).
@@ -43,12 +50,14 @@ class Input {
     touches_.clear();
     buttonTaps_.clear();
     keys_ = {};
+    keySource_ = KeySource::None;
   }
 
  private:
   std::vector<Touch> touches_;
   std::vector<std::string_view> buttonTaps_;
-  std::array<bool, 7> keys_{};
+  std::array<bool, 8> keys_{};
+  KeySource keySource_ = KeySource::None;
 };
 
 }  // namespace hh

@@ -129,6 +129,8 @@ class Canvas : public Widget {
   glm::vec4 area{0.0f, 0.0f, 1.0f, 1.0f};
   // The buttons Enter or Space press, first usable one first.
   std::vector<std::string> mainButtons;
+  // The buttons the pause key (P, a pad's Start) presses, the same way.
+  std::vector<std::string> pauseButtons;
   // The screen's title, drawn in the canvas's own layout box; a fill in its
   // style dims the world behind the screen.
   std::string title;

@@ -15,6 +15,7 @@ void MainMenu::start() {
   highScore = scene_.store().getInt(kHighScoreKey, highScore);
   highScoreValue->text = std::to_string(highScore);
   quitbox.setActive(false);
+  scene_.object(keysHint->object()).setActive(false);
   onPress(quit, &MainMenu::QuitButtonClicked);
   onPress(yes, &MainMenu::YesButtonClicked);
   onPress(no, &MainMenu::NoButtonClicked);
@@ -32,6 +33,13 @@ void MainMenu::onPress(Button* button, void (MainMenu::*handler)()) {
 
 void MainMenu::frame() {
   if (scene_.input().keyDown(Key::Escape)) QuitButtonClicked();
+  if (const KeySource from = scene_.input().keySource(); from != KeySource::None) showKeysHint(from);
+}
+
+void MainMenu::showKeysHint(KeySource from) {
+  keysHint->text = from == KeySource::Pad ? "D-pad or stick: steer and jump   A: play   Start: pause"
+                                          : "Arrows or WASD: steer and jump   Enter: play   P: pause";
+  scene_.object(keysHint->object()).setActive(true);
 }
 
 void MainMenu::setHighScore(int currentScore) {

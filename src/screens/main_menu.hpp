@@ -25,6 +25,8 @@ class MainMenu : public Component {
   GameObject quitbox;
   Button* yes = nullptr;
   Button* no = nullptr;
+  // What the keys or the pad do, shown once a player has used them.
+  Label* keysHint = nullptr;
 
   void start() override;
   void frame() override;
@@ -48,6 +50,7 @@ class MainMenu : public Component {
 
  private:
   void closeQuitBox();
+  void showKeysHint(KeySource from);
   // Attaches a handler that a press reaches only until Start has acted.
   void onPress(Button* button, void (MainMenu::*handler)());
   GameObject startButtonObject() const { return scene_.object(startButton->object()); }

@@ -92,6 +92,80 @@ TEST_F(ScreenFlow, EachTransitionReachesItsScreenAndReportsItsItem) {
   }
 }
 
+// The pause key (P, a pad's Start) pauses a run and resumes it, as the two
+// buttons do, and does nothing where no run can be paused.
+TEST_F(ScreenFlow, ThePauseKeyPausesARunAndResumesIt) {
+  auto pauseKey = [&] {
+    scene().input().pressKey(Key::Pause);
+    frames(1);
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> unpausable{
+      {"home", [] {}},
+      {"shop", [&] { tap("shopButton"); }},
+      {"intro", [&] { tap("CloseButton"), tap("startButton"), frames(1); }}};
+  for (const auto& [what, reach] : unpausable) {
+    SCOPED_TRACE(what);
+    reach();
+    const Screen before = screen();
+    reported();
+    pauseKey();
+    EXPECT_EQ(screen(), before);
+    EXPECT_EQ(reported(), Items{});
+  }
+  while (!gm().gameStarted()) frames(1);
+  pauseKey();
+  EXPECT_EQ(screen(), Screen::Paused);
+  EXPECT_EQ(reported(), Items{"Paused"});
+  pauseKey();
+  EXPECT_EQ(screen(), Screen::Running);
+  EXPECT_EQ(reported(), Items{"Resumed"});
+  crashToGameOver();
+  reported();
+  pauseKey();
+  EXPECT_EQ(screen(), Screen::GameOver);
+  EXPECT_EQ(reported(), Items{});
+}
+
+// A pad's south button is the main button and a jump at once: the press that
+// resumes a run or takes the continue offer is not also a jump.
+TEST_F(ScreenFlow, ThePressThatResumesIsNotAlsoAJump) {
+  startRun();
+  auto south = [&] {
+    scene().input().pressKey(Key::Enter);
+    scene().input().pressKey(Key::Up);
+    scene().input().setKeySource(KeySource::Pad);
+    frames(1);
+  };
+  tap("pauseButton");
+  ASSERT_EQ(screen(), Screen::Paused);
+  south();
+  ASSERT_EQ(screen(), Screen::Running);
+  EXPECT_EQ(gm().jumping(), 0);
+  frames(30);
+  south();  // in the run, the same press jumps
+  EXPECT_EQ(gm().jumping(), 1);
+}
+
+// The menu's hint for keys and pads shows only once a player's hand pressed
+// one, and tells the keys of the hand that pressed last.
+TEST_F(ScreenFlow, TheMenuHintsAtTheKeysOfTheHandThatPressedThem) {
+  auto press = [&](Key k, KeySource from) {
+    scene().input().pressKey(k);
+    scene().input().setKeySource(from);
+    frames(1);
+  };
+  tap("shopButton"), tap("CloseButton");
+  press(Key::Left, KeySource::None);  // a player made of code
+  EXPECT_FALSE(seen("keysHint"));
+  press(Key::Left, KeySource::Keyboard);
+  ASSERT_TRUE(seen("keysHint"));
+  EXPECT_EQ(test::text(scene(), "keysHint"), "Arrows or WASD: steer and jump   Enter: play   P: pause");
+  press(Key::Down, KeySource::Pad);
+  EXPECT_EQ(test::text(scene(), "keysHint"), "D-pad or stick: steer and jump   A: play   Start: pause");
+  frames(1);
+  EXPECT_TRUE(seen("keysHint"));  // it stays
+}
+
 TEST_F(ScreenFlow, BothLayoutsOfThePauseScreen) {
   startRun();
   tap("pauseButton");

@@ -4,6 +4,7 @@
 
 #include "platform/gl/offscreen.hpp"
 #include "platform/sdl/frame_clock.hpp"
+#include "platform/sdl/gamepads.hpp"
 #include "platform/sdl/input_collector.hpp"
 
 namespace hh::sdl {
@@ -102,6 +103,7 @@ class Loop {
       default:
         break;
     }
+    pads_.handle(event);
     input_.handle(event, window_.pointSize(), window_.drawableSize());
   }
 
@@ -151,6 +153,7 @@ class Loop {
   gl::Renderer& renderer_;
   const LoopOptions& options_;
   FrameClock clock_;
+  Gamepads pads_;
   InputCollector input_;
   int framesRun_ = 0;
   bool quit_ = false;

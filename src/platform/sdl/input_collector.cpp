@@ -10,13 +10,19 @@ namespace {
 std::optional<Key> keyOf(SDL_Keycode code) {
   switch (code) {
     case SDLK_LEFT:
+    case SDLK_a:
       return Key::Left;
     case SDLK_RIGHT:
+    case SDLK_d:
       return Key::Right;
     case SDLK_UP:
+    case SDLK_w:
       return Key::Up;
     case SDLK_DOWN:
+    case SDLK_s:
       return Key::Down;
+    case SDLK_p:
+      return Key::Pause;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:  // a phone's back button
       return Key::Escape;
@@ -30,7 +36,46 @@ std::optional<Key> keyOf(SDL_Keycode code) {
   }
 }
 
+std::vector<Key> keysOf(SDL_GameControllerButton button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return {Key::Left};
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return {Key::Right};
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return {Key::Up};
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return {Key::Down};
+    case SDL_CONTROLLER_BUTTON_A:
+      return {Key::Enter, Key::Up};
+    case SDL_CONTROLLER_BUTTON_START:
+      return {Key::Pause};
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return {Key::Escape};
+    default:
+      return {};
+  }
+}
+
 }  // namespace
+
+void InputCollector::stick(const SDL_ControllerAxisEvent& axis) {
+  const bool across = axis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+  if (!across && axis.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+  bool& pushed = pushed_[axis.which][across ? 0 : 1];
+  const int value = axis.value;
+  if (pushed) {
+    if (value > -kStickRest && value < kStickRest) pushed = false;
+    return;
+  }
+  if (value > -kStickPush && value < kStickPush) return;
+  pushed = true;
+  // The stick's y grows downwards.
+  if (across) keys_.push_back(value < 0 ? Key::Left : Key::Right);
+  else keys_.push_back(value < 0 ? Key::Up : Key::Down);
+  keysFrom_ = KeySource::Pad;
+}
 
 void InputCollector::change(TouchPhase phase, glm::vec2 position) {
   position_ = position;
@@ -81,7 +126,16 @@ void InputCollector::handle(const SDL_Event& e, glm::ivec2 pointSize, glm::ivec2
       return;
     case SDL_KEYDOWN:
       if (e.key.repeat) return;
-      if (auto key = keyOf(e.key.keysym.sym)) keys_.push_back(*key);
+      if (auto key = keyOf(e.key.keysym.sym)) keys_.push_back(*key), keysFrom_ = KeySource::Keyboard;
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+      for (Key k : keysOf(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+        keys_.push_back(k), keysFrom_ = KeySource::Pad;
+      return;
+    case SDL_CONTROLLERAXISMOTION:
+      return stick(e.caxis);
+    case SDL_CONTROLLERDEVICEREMOVED:
+      pushed_.erase(e.cdevice.which);
       return;
     default:
       return;
@@ -96,6 +150,7 @@ void InputCollector::fill(Input& input) {
     fillHeld(input);
   }
   for (Key k : keys_) input.pressKey(k);
+  if (!keys_.empty()) input.setKeySource(keysFrom_);
   keys_.clear();
 }
 

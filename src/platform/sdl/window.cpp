@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/driver_allocations.hpp"
+#include "platform/sdl/window_place.hpp"
 
 namespace hh::sdl {
 
@@ -34,6 +35,10 @@ Window::Window(const WindowOptions& options) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  glm::ivec2 at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+  if (options.position &&
+      showsOnADisplay({options.position->x, options.position->y, options.size.x, options.size.y}, displayBounds()))
+    at = *options.position;
   const ContextKind kinds[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
   for (const ContextKind& kind : kinds) {
     for (int samples : {options.samples, 1}) {
@@ -45,8 +50,7 @@ Window::Window(const WindowOptions& options) {
       SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
-      window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.size.x,
-                                 options.size.y, flags);
+      window_ = SDL_CreateWindow(options.title.c_str(), at.x, at.y, options.size.x, options.size.y, flags);
       if (window_) context_ = SDL_GL_CreateContext(window_);
       if (context_) {
         samples_ = samples;
@@ -73,6 +77,12 @@ glm::ivec2 Window::drawableSize() const {
   glm::ivec2 size;
   SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
   return size;
+}
+
+glm::ivec2 Window::position() const {
+  glm::ivec2 at;
+  SDL_GetWindowPosition(window_, &at.x, &at.y);
+  return at;
 }
 
 glm::ivec2 Window::pointSize() const {

@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace hh::sdl {
@@ -16,6 +17,9 @@ struct WindowOptions {
   bool hidden = false;  // for drawing offscreen only
   // Per pixel; the renderer smooths edges itself, in a picture of its own.
   int samples = 1;
+  // Where its top left corner was left, in points; centred when none, or
+  // when it would open off every display.
+  std::optional<glm::ivec2> position = std::nullopt;
 };
 
 // The game's window with its GL context, current on this thread for the
@@ -36,11 +40,14 @@ class Window {
   glm::ivec2 drawableSize() const;
   // The size in points, which mouse positions use.
   glm::ivec2 pointSize() const;
+  // Its top left corner on the desktop, in points.
+  glm::ivec2 position() const;
   // Minimised or hidden: nothing to draw for.
   bool unseen() const;
   // Samples per pixel the window got: 1 when edges are not smoothed.
   int samples() const { return samples_; }
   void toggleFullscreen();
+  bool fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
   void present() { SDL_GL_SwapWindow(window_); }
   // Swaps as soon as a frame is drawn, no longer waiting for the display:
   // for timing the drawing alone.

@@ -37,15 +37,27 @@ void TouchRouter::route(Scene& scene) {
   for (std::string_view name : scene.input().buttonTaps())
     if (auto* b = dynamic_cast<Button*>(scene.findWidget(name))) b->click();
 
-  if (!scene.input().keyDown(Key::Enter) && !scene.input().keyDown(Key::Space)) return;
-  for (const auto& w : widgets) {
+  Input& input = scene.input();
+  // A pad's south button is Enter and up at once: when it presses a button,
+  // the up is the button's too, as a tap on a button never also swipes.
+  if ((input.keyDown(Key::Enter) || input.keyDown(Key::Space)) && pressKeyButton(scene, &Canvas::mainButtons))
+    input.takeKey(Key::Up);
+  if (input.keyDown(Key::Pause)) pressKeyButton(scene, &Canvas::pauseButtons);
+}
+
+bool TouchRouter::pressKeyButton(Scene& scene, std::vector<std::string> Canvas::*buttons) {
+  for (const auto& w : scene.widgets()) {
     auto* canvas = dynamic_cast<const Canvas*>(w.get());
     if (!canvas || !canvas->shown()) continue;
-    for (const std::string& name : canvas->mainButtons) {
+    for (const std::string& name : canvas->*buttons) {
       auto* b = dynamic_cast<Button*>(scene.findWidget(name));
-      if (b && b->usable()) return b->click();
+      if (b && b->usable()) {
+        b->click();
+        return true;
+      }
     }
   }
+  return false;
 }
 
 }  // namespace hh::ui

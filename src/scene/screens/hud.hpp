@@ -85,7 +85,8 @@ inline const Screen& screen() {
            give<&GameMenu::totalDiamonds>},
           {kNodiamond, label("Not enough diamonds!"), {}, {C, {0, -400}, {820, 120}},
            labelLook(50, Shape::Pill, {}, Font::Body).filled(kRed), Shows::Shown, give<&GameMenu::nodiamond>},
-      }};
+      },
+      {kPauseButton}};
   return s;
 }
 

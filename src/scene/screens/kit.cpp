@@ -129,7 +129,10 @@ void build(const Screen& screen, const Receivers& to) {
     Widget& w = make(scene, row, o);
     w.layout = row.layout;
     w.style = row.look;
-    if (auto* c = dynamic_cast<Canvas*>(&w)) c->mainButtons.assign(screen.mainButtons.begin(), screen.mainButtons.end());
+    if (auto* c = dynamic_cast<Canvas*>(&w)) {
+      c->mainButtons.assign(screen.mainButtons.begin(), screen.mainButtons.end());
+      c->pauseButtons.assign(screen.pauseButtons.begin(), screen.pauseButtons.end());
+    }
     if (!canvas) canvas = o;
     row.give(to, w);
   }

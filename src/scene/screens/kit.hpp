@@ -193,6 +193,7 @@ struct Screen {
   std::string_view component;  // the trace's name for the screen
   std::vector<std::string_view> mainButtons;
   std::vector<Row> rows;
+  std::vector<std::string_view> pauseButtons = {};
 };
 
 // Makes a screen's widgets, each on a scene object of its own under its

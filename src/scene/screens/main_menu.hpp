@@ -19,6 +19,7 @@ inline constexpr std::string_view kQuit = "quit";
 inline constexpr std::string_view kQuitbox = "quitbox";
 inline constexpr std::string_view kYes = "yes";
 inline constexpr std::string_view kNo = "no";
+inline constexpr std::string_view kKeysHint = "keysHint";
 
 inline const Screen& screen() {
   static const Screen s{
@@ -48,6 +49,8 @@ inline const Screen& screen() {
            Shows::Shown, give<&MainMenu::yes>},
           {kNo, button("STAY"), kQuitbox, {C, {200, -40}, {320, 140}}, buttonLook(kGreen, Shape::Pill, "no", 64),
            Shows::Shown, give<&MainMenu::no>},
+          {kKeysHint, label(""), {}, {B, {0, 470}, {980, 80}}, labelLook(40, Shape::Pill, {}, Font::Body),
+           Shows::Nothing, give<&MainMenu::keysHint>},
       }};
   return s;
 }

@@ -55,7 +55,8 @@ inline const Screen& screen() {
            keepToTheLook},
           {kRunCoins, label("0"), kGameOverImage, {C, {0, -590}, {420, 120}},
            labelLook(72, Shape::Pill, "coin").heading("COINS", kCaptionHeight).counting(), {}, keepToTheLook},
-      }};
+      },
+      {kResumeButton}};
   return s;
 }
 

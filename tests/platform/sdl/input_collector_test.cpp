@@ -163,7 +163,12 @@ TEST_F(InputCollectorTest, KeysPressedDownCountOnceAndRepeatsNotAtAll) {
                  {SDLK_AC_BACK, Key::Escape},
                  {SDLK_RETURN, Key::Enter},
                  {SDLK_KP_ENTER, Key::Enter},
-                 {SDLK_SPACE, Key::Space}}) {
+                 {SDLK_SPACE, Key::Space},
+                 {SDLK_a, Key::Left},
+                 {SDLK_d, Key::Right},
+                 {SDLK_w, Key::Up},
+                 {SDLK_s, Key::Down},
+                 {SDLK_p, Key::Pause}}) {
     send(keyDown(c.code));
     EXPECT_TRUE(frame().keyDown(c.key)) << c.code;
   }
