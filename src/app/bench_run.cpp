@@ -30,6 +30,7 @@ RecordedRun recordRun(std::uint64_t seed, int frames) {
   // A run that the intro starts begins at the end of a frame, after the run's
   // own frame step: the replay starts it before the next one.
   bool startedInFrame = false;
+  Log::Taken lines;
   for (int f = 0; f < frames; ++f) {
     const bool couldStart = !gm.gameStarted() || gm.collided();
     const int continues = pilot.continuesPaid();
@@ -44,7 +45,7 @@ RecordedRun recordRun(std::uint64_t seed, int frames) {
     const bool wasStarted = gm.gameStarted();
     scene.frame();
     startedInFrame = !wasStarted && gm.gameStarted();
-    scene.log().take();
+    scene.log().take(lines);
     frame.steady = wasInRun && gm.gameStarted() && !gm.collided() && gm.rowsSpawned() == rows;
     run.frames.push_back(frame);
   }

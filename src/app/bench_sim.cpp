@@ -29,10 +29,11 @@ double framesPerSecond(const SimBenchOptions& o) {
   GameScene game(*store, makeBulletPhysics(), {o.seed});
   Autopilot pilot(game);
   game.scene().start();
+  Log::Taken lines;
   for (int f = 0; f < o.frames; ++f) {
     pilot.beforeFrame();
     game.scene().frame();
-    game.scene().log().take();
+    game.scene().log().take(lines);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return o.frames / seconds;

@@ -38,12 +38,13 @@ std::vector<FrameSample> replay(const RecordedRun& run) {
   GameManager& gm = game.gameManager();
   scene.start();
   std::vector<FrameSample> samples(run.frames.size());
+  Log::Taken lines;
   for (std::size_t f = 0; f < run.frames.size(); ++f) {
     replayFrame(game, run, f);
     const auto start = std::chrono::steady_clock::now();
     scene.frame();
     const auto end = std::chrono::steady_clock::now();
-    scene.log().take();
+    scene.log().take(lines);
     samples[f] = {std::chrono::duration<double, std::micro>(end - start).count(),
                   gm.gameStarted() && !gm.collided() && !gm.gamePaused(), fullestWorld(game), coinsOnRoad(game)};
   }

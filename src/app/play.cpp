@@ -60,9 +60,6 @@ struct PlayOptions {
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-// The scene's log keeps its lines until taken, for the sim's trace; here
-// they went to the log file and the terminal as they were written.
-void forgetLogLines(Log& log) { log.take(); }
 
 // This launch's log file. A folder that cannot hold it costs the log, never
 // the game.
@@ -130,11 +127,14 @@ void runPlay(const PlayOptions& o) {
   // The autopilot presses Start itself, after its visit to the shop.
   if (o.autostart && !autopilot) press(scene, "startButton");
 
+  // The scene's log keeps its lines until taken, for the sim's trace; here
+  // they went to the log file and the terminal as they were written.
+  Log::Taken forgotten;
   sdl::LoopOptions loop;
   loop.frames = o.frames;
   loop.screenshot = o.screenshot;
   loop.beforeFrame = [&] {
-    forgetLogLines(scene.log());
+    scene.log().take(forgotten);
     if (autopilot) autopilot->beforeFrame();
   };
   // Sound rests while the window is away.

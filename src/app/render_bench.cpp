@@ -109,11 +109,12 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
 
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(b.frames));
+  Log::Taken lines;
   for (int f = 0; f < b.frames; ++f) {
     // The world holds still (no run is going) but its clock runs, so that
     // coins turn and flames flicker as in play.
     scene.frame();
-    scene.log().take();
+    scene.log().take(lines);
     const auto start = std::chrono::steady_clock::now();
     if (picture) picture->bind(); else glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer.draw(scene, 1.0f, drawn);

@@ -162,6 +162,7 @@ int runSim(const SimOptions& o) {
   const bool tutorialToPlay = game.tutorial().isTutorial();
   game.analytics().awaitDependencyCheck();
   int ran = 0;
+  Log::Taken lines;
   // Yes in the quit box ends the game, as it closes the window.
   for (int f = 1; f <= o.frames && !scene.quitRequested(); ++f) {
     ran = f;
@@ -169,9 +170,9 @@ int runSim(const SimOptions& o) {
       for (const InputAction& a : it->second) act(game, a);
     if (autopilot) autopilot->beforeFrame();
     scene.frame();
-    const std::vector<Log::Line> lines = scene.log().take();
+    scene.log().take(lines);
     const std::vector<std::string> reported = game.analytics().takeReported();
-    if (trace.is_open()) trace << traceFrame(game, lines, reported).dump() << '\n';
+    if (trace.is_open()) trace << traceFrame(game, lines.lines(), reported).dump() << '\n';
   }
 
   std::string summary = fmt::format("sim: {} frames, score {}, {} rows spawned", ran,

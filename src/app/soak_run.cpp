@@ -82,10 +82,11 @@ int SoakRun::run(std::int64_t frames, const std::function<void()>& beforeFrame,
   scene.start();
   SoakInvariants invariants(*parts_->game, *parts_->store);
   std::vector<std::int64_t> memory{residentBytes()};
+  Log::Taken lines;
   for (std::int64_t f = 1; f <= frames; ++f) {
     beforeFrame();
     scene.frame();
-    scene.log().take();
+    scene.log().take(lines);
     if (const std::optional<Breach> breach = invariants.afterFrame()) {
       std::cerr << fmt::format("highway-hop {}: frame {}: \"{}\" broken: {}\n", parts_->command, f, breach->invariant,
                                printable(breach->detail));

@@ -36,8 +36,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void reportLog(Log& log) {
-  for (const Log::Line& line : log.take())
+void reportLog(Log& log, Log::Taken& lines) {
+  log.take(lines);
+  for (const Log::Line& line : lines.lines())
     if (line.error) std::cerr << "highway-hop: " << line.text << "\n";
 }
 
@@ -64,6 +65,7 @@ struct WebGame {
   // else its glyphs are rendered here, before the first frame.
   gl::Renderer renderer{{gl::AntiAliasing::Auto, cacheDir, [this] { return gl::prepareUiAtlas(cacheDir, bootLog); }}};
   ClipSlices clips{*audio};
+  Log::Taken logLines;
   sdl::LoopOptions options;
   std::optional<sdl::GameLoop> loop;
   bool firstFrameTold = false;
@@ -76,7 +78,7 @@ struct WebGame {
     scene.screen.insets = web::safeArea();
     scene.start();
     options.beforeFrame = [this] {
-      reportLog(game.scene().log());
+      reportLog(game.scene().log(), logLines);
       game.scene().screen.insets = web::safeArea();
     };
     // The page hidden or left is the window losing focus, as on the desktop.
