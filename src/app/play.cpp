@@ -81,11 +81,10 @@ void runPlay(const PlayOptions& o) {
   // unless asked for all.
   const LogOptions logTo{o.verbose ? LogOptions::Terminal::All : LogOptions::Terminal::Errors, openLogFile()};
   Log bootLog(logTo);
-  // The UI atlas is read from the cache folder, or its glyphs rendered,
-  // while everything else starts; the renderer waits for it last.
+  // The UI atlas is read beside the fonts while everything else starts; the
+  // renderer waits for it last.
   const std::filesystem::path cacheDir = defaultCacheDir();
-  std::future<gl::UiAtlasParts> uiAtlas =
-      std::async(std::launch::async, [&] { return gl::prepareUiAtlas(cacheDir, bootLog); });
+  std::future<gl::UiAtlasParts> uiAtlas = std::async(std::launch::async, [&] { return gl::loadUiAtlas(bootLog); });
   const bool namedSettings = !o.settings.empty();
   const SettingsFile settings =
       readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog);

@@ -61,9 +61,8 @@ struct WebGame {
   GameScene game{*store, makeBulletPhysics(), SceneConfig{1, 1.0f / 60.0f, {}},
                  SceneServices{settings.settings, &ads, &analytics, audio.get()}};
   sdl::Window window{{"Highway Hop", {390, 844}, false, false}};
-  // The atlas is read from the cache folder when a visit before made it,
-  // else its glyphs are rendered here, before the first frame.
-  gl::Renderer renderer{{gl::AntiAliasing::Auto, cacheDir, [this] { return gl::prepareUiAtlas(cacheDir, bootLog); }}};
+  // The atlas is read from the page's assets, beside the fonts.
+  gl::Renderer renderer{{gl::AntiAliasing::Auto, cacheDir, [this] { return gl::loadUiAtlas(bootLog); }}};
   ClipSlices clips{*audio};
   Log::Taken logLines;
   sdl::LoopOptions options;
