@@ -1,5 +1,7 @@
 #include "app/bench_run.hpp"
 
+#include <time.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -71,6 +73,12 @@ int coinsOnRoad(GameScene& game) {
 bool fullestWorld(GameScene& game) {
   const GameManager& gm = game.gameManager();
   return gm.bots.size() >= 4 && (gm.isMagnetEnabled || gm.isRocketEnabled) && coinsOnRoad(game) >= 30;
+}
+
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 double percentile(std::vector<double> samples, double share) {
