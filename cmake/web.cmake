@@ -100,7 +100,9 @@ target_link_options(highway-hop-web PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library-funcs.json
   # The game's binary sits beside its assets, as on the desktop.
   "SHELL:--preload-file ${PROJECT_BINARY_DIR}/assets@/game/assets")
-set_property(TARGET highway-hop-web APPEND PROPERTY LINK_DEPENDS ${HH_DISPLAY_FONT} ${HH_BODY_FONT})
+add_dependencies(highway-hop-web hh-ui-atlas)
+set_property(TARGET highway-hop-web APPEND PROPERTY LINK_DEPENDS ${HH_DISPLAY_FONT} ${HH_BODY_FONT}
+  ${PROJECT_BINARY_DIR}/assets/fonts/ui.atlas)
 
 # Our own page, beside the game it loads.
 file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)

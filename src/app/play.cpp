@@ -66,9 +66,6 @@ struct PlayOptions {
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-// The scene's log keeps its lines until taken, for the sim's trace; here
-// they went to the log file and the terminal as they were written.
-void forgetLogLines(Log& log) { log.take(); }
 
 // This launch's log file. A folder that cannot hold it costs the log, never
 // the game.
@@ -90,11 +87,10 @@ void runPlay(const PlayOptions& o) {
   // unless asked for all.
   const LogOptions logTo{o.verbose ? LogOptions::Terminal::All : LogOptions::Terminal::Errors, openLogFile()};
   Log bootLog(logTo);
-  // The UI atlas is read from the cache folder, or its glyphs rendered,
-  // while everything else starts; the renderer waits for it last.
+  // The UI atlas is read beside the fonts while everything else starts; the
+  // renderer waits for it last.
   const std::filesystem::path cacheDir = defaultCacheDir();
-  std::future<gl::UiAtlasParts> uiAtlas =
-      std::async(std::launch::async, [&] { return gl::prepareUiAtlas(cacheDir, bootLog); });
+  std::future<gl::UiAtlasParts> uiAtlas = std::async(std::launch::async, [&] { return gl::loadUiAtlas(bootLog); });
   const bool namedSettings = !o.settings.empty();
   const SettingsFile settings =
       readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog);
@@ -143,11 +139,14 @@ void runPlay(const PlayOptions& o) {
   // The autopilot presses Start itself, after its visit to the shop.
   if (o.autostart && !autopilot) screens::press(scene, screens::main_menu::kStartButton);
 
+  // The scene's log keeps its lines until taken, for the sim's trace; here
+  // they went to the log file and the terminal as they were written.
+  Log::Taken forgotten;
   sdl::LoopOptions loop;
   loop.frames = o.frames;
   loop.screenshot = o.screenshot;
   loop.beforeFrame = [&] {
-    forgetLogLines(scene.log());
+    scene.log().take(forgotten);
     if (autopilot) autopilot->beforeFrame();
   };
   // Sound rests while the window is away.

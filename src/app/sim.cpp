@@ -172,7 +172,7 @@ int runSim(const SimOptions& o) {
           for (const InputAction& a : it->second) act(game, a);
         if (autopilot) autopilot->beforeFrame();
       },
-      [&](std::int64_t, const std::vector<Log::Line>& lines) {
+      [&](std::int64_t, std::span<const Log::Line> lines) {
         const std::vector<std::string> reported = game.analytics().takeReported();
         if (trace.is_open()) trace << traceFrame(game, lines, reported).dump() << '\n';
         // Yes in the quit box ends the game, as it closes the window.

@@ -71,7 +71,7 @@ nlohmann::ordered_json shownScreens(GameScene& game) {
 
 }  // namespace
 
-nlohmann::ordered_json traceFrame(GameScene& game, const std::vector<Log::Line>& lines,
+nlohmann::ordered_json traceFrame(GameScene& game, std::span<const Log::Line> lines,
                                   const std::vector<std::string>& reported) {
   Scene& scene = game.scene();
   GameManager& gm = game.gameManager();

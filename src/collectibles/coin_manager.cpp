@@ -36,8 +36,8 @@ GameObject CoinManager::getDiamond(int carPattern, int lane) {
   return CreateDiamond(laneX(lane), h == 1 ? kRaisedHeight : 0.0f, kSpawnZ);
 }
 
-std::vector<GameObject> CoinManager::getCoins(int carPattern, int coinPattern, float speed) {
-  std::vector<GameObject> row;
+CoinRow CoinManager::getCoins(int carPattern, int coinPattern, float speed) {
+  CoinRow row;
   const int h = coinOrientation(carPattern, coinPattern);
   const float a = h == 1 ? kRaisedHeight : 0.0f;
   if (coinPattern == 0) {

@@ -2,10 +2,16 @@
 #include <array>
 #include <vector>
 
+#include "collectibles/pickup_shapes.hpp"
 #include "platform/component.hpp"
+#include "platform/inplace_vector.hpp"
 #include "platform/scene.hpp"
 
 namespace hh {
+
+// The coins spawned together for one row (or one placeholder), near to far:
+// nine a lane, in three lanes at most.
+using CoinRow = InplaceVector<GameObject, 3 * kCoinArc.size()>;
 
 // Builds coin rows and diamonds, and decides for every pickup whether it sits
 // low on the road or raised over the traffic.
@@ -23,7 +29,7 @@ class CoinManager : public Component {
   int coinOrientation(int carPattern, int lane);
   // A coin row: nine coins per lane of the coin pattern, near to far, or one
   // placeholder for pattern 0.
-  std::vector<GameObject> getCoins(int carPattern, int coinPattern, float speed);
+  CoinRow getCoins(int carPattern, int coinPattern, float speed);
   GameObject getDiamond(int carPattern, int lane);
   void resetCoinTag() { coinTag = 0; }
   int nextCoinNumber() const { return coinTag; }

@@ -11,18 +11,37 @@ namespace hh {
 // Lines are written in the frame and taken between frames: the lines and
 // their texts stay allocated from one frame to the next and are written
 // over, so that a frame's log lines cost no allocation once the log has held
-// as many, as long.
+// as many, as long. Room for more lines than a frame writes, each longer
+// than most, is made ahead in each storage the log writes into.
 struct Log::Capture : spdlog::sinks::base_sink<std::mutex> {
+  static constexpr std::size_t kLinesRoom = 16;
+  static constexpr std::size_t kLineRoom = 120;
+
+  Capture() { makeRoom(lines); }
+
   std::vector<Line> takeLines() {
     std::lock_guard lock(mutex_);
     std::vector<Line> taken(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(used));
     used = 0;
     return taken;
   }
+  // The taker reads its lines while the next are written into the storage it
+  // handed back.
+  void takeLines(std::vector<Line>& into, std::size_t& count) {
+    std::lock_guard lock(mutex_);
+    std::swap(lines, into);
+    count = used;
+    used = 0;
+    makeRoom(lines);
+  }
 
  protected:
   std::vector<Line> lines;
   std::size_t used = 0;
+
+  static void makeRoom(std::vector<Line>& storage) {
+    while (storage.size() < kLinesRoom) storage.emplace_back().text.reserve(kLineRoom);
+  }
 
   void sink_it_(const spdlog::details::log_msg& msg) override {
     if (used == lines.size()) lines.emplace_back();
@@ -73,5 +92,7 @@ void Log::info(std::string_view text) { logger_->info("{}", text); }
 void Log::error(std::string_view text) { logger_->error("{}", text); }
 
 std::vector<Log::Line> Log::take() { return capture_->takeLines(); }
+
+void Log::take(Taken& into) { capture_->takeLines(into.lines_, into.count_); }
 
 }  // namespace hh

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +42,25 @@ class Log {
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
 
+  // Lines taken from a log, whose storage (their texts' included) goes back
+  // and forth with the log's own from one taking to the next, so that taking
+  // a frame's lines allocates nothing once both have held as many, as long.
+  class Taken {
+   public:
+    std::span<const Line> lines() const { return {lines_.data(), count_}; }
+
+   private:
+    friend class Log;
+    std::vector<Line> lines_;
+    std::size_t count_ = 0;
+  };
+
   void info(std::string_view text);
   void error(std::string_view text);
   // The lines written since the last call, oldest first.
   std::vector<Line> take();
+  // The same into `into`, as they are written over what it held before.
+  void take(Taken& into);
 
  private:
   struct Capture;

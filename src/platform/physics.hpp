@@ -34,6 +34,12 @@ class Physics {
   virtual void detach(ObjectId id) = 0;
   virtual void moved(ObjectId id, const Transform& world) = 0;
   virtual void activeChanged(ObjectId id, bool active) = 0;
+  // Room for `count` bodies of a kind more than the world has held, made
+  // ahead, so that attaching them later allocates nothing.
+  virtual void reserve(BodyKind kind, std::size_t count) {
+    (void)kind;
+    (void)count;
+  }
 
   // Advances the world by dt and returns the pairs that began touching.
   virtual std::vector<Contact> step(float dt, Scene& scene) = 0;

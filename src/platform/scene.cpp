@@ -19,50 +19,65 @@ Scene::~Scene() = default;
 Scene::Data* Scene::find(ObjectId id) {
   if (!id.isSet() || id.index >= slots_.size()) return nullptr;
   Slot& s = slots_[id.index];
-  return s.generation == id.generation ? s.data.get() : nullptr;
+  return s.live && s.generation == id.generation ? s.data.get() : nullptr;
 }
 
 const Scene::Data* Scene::find(ObjectId id) const { return const_cast<Scene*>(this)->find(id); }
 
 bool Scene::alive(ObjectId id) const { return find(id) != nullptr; }
 
-ObjectId Scene::allocate(std::unique_ptr<Data> data) {
+ObjectId Scene::allocate() {
   std::uint32_t index;
   if (!free_.empty()) {
     index = free_.back();
     free_.pop_back();
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back();
+    Slot& added = slots_.emplace_back();
+    if (spare_.empty()) {
+      added.data = std::make_unique<Data>();
+    } else {
+      added.data = std::move(spare_.back());
+      spare_.pop_back();
+    }
     // Room to free every slot, so that destroying never allocates.
     free_.reserve(slots_.capacity());
   }
-  slots_[index].data = std::move(data);
+  slots_[index].live = true;
   ++live_;
   return {index, slots_[index].generation};
 }
 
+void Scene::reserve(std::size_t count) {
+  slots_.reserve(slots_.size() + spare_.size() + count);
+  free_.reserve(slots_.capacity());
+  for (std::size_t i = 0; i < count; ++i) spare_.push_back(std::make_unique<Data>());
+  // Each may meet another in one step.
+  touches_.reserve(touches_.capacity() + count);
+  contacts_.reserve(contacts_.capacity() + count);
+}
+
 GameObject Scene::create(std::string name) {
-  auto d = std::make_unique<Data>();
-  d->name = std::move(name);
-  return {this, allocate(std::move(d))};
+  const ObjectId id = allocate();
+  find(id)->name = std::move(name);
+  return {this, id};
 }
 
 GameObject Scene::clone(GameObject tmpl, glm::vec3 position, glm::quat rotation) {
+  // Its storage stays where it is as slots are added.
   const Data* t = find(tmpl.id());
-  auto d = std::make_unique<Data>();
+  const ObjectId id = allocate();
+  Data& d = *find(id);
   if (t) {
-    d->name = t->name;
-    d->tag = t->tag;
-    d->active = t->active;
-    d->bodyShape = t->bodyShape;
-    d->model = t->model;
+    d.name = t->name;
+    d.tag = t->tag;
+    d.active = t->active;
+    d.bodyShape = t->bodyShape;
+    d.model = t->model;
   }
-  d->local = {position, rotation};
-  d->previous = d->local;
-  const ObjectId id = allocate(std::move(d));
-  const Data& made = *find(id);
-  if (made.bodyShape) physics_->attach(id, *made.bodyShape, made.local, made.active);
+  d.local = {position, rotation};
+  d.previous = d.local;
+  if (d.bodyShape) physics_->attach(id, *d.bodyShape, d.local, d.active);
   return {this, id};
 }
 
@@ -88,7 +103,16 @@ void Scene::destroy(GameObject object) {
   if (d->bodyShape) physics_->detach(id);
   contactHandlers_.erase(id);
   Slot& s = slots_[id.index];
-  s.data.reset();
+  // Emptied as new, but for the room its texts and list of children hold.
+  std::string name = std::move(d->name), tag = std::move(d->tag);
+  std::vector<ObjectId> children = std::move(d->children);
+  *d = Data{};
+  d->name = std::move(name);
+  d->name.clear();
+  d->tag = std::move(tag);
+  d->tag.clear();
+  d->children = std::move(children);
+  s.live = false;
   if (++s.generation == 0) s.generation = 1;  // 0 is kept for "never set"
   free_.push_back(id.index);
   --live_;
@@ -169,7 +193,7 @@ void Scene::frame() {
   ++frameCount_;
   time_ += frameTime_;
   for (Slot& s : slots_)
-    if (s.data) poseAtFrameStart(*s.data);
+    if (s.live) poseAtFrameStart(*s.data);
 
   // Names first: a handler may destroy an object that a later contact of this
   // step touched, and that contact still happened.

@@ -83,6 +83,9 @@ class Scene {
   // Destroys the object and its children at once.
   void destroy(GameObject object);
   GameObject object(ObjectId id) { return {this, id}; }
+  // Room for `count` objects more than the scene has held, made ahead, so
+  // that creating them later allocates nothing.
+  void reserve(std::size_t count);
   // The object's parent, or none; for readers that hold the scene const.
   ObjectId parentOf(ObjectId id) const;
   bool alive(ObjectId id) const;
@@ -90,7 +93,7 @@ class Scene {
   template <class F>
   void forEachObject(F&& f) {
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
-      if (slots_[i].data) f(GameObject{this, {i, slots_[i].generation}});
+      if (slots_[i].live) f(GameObject{this, {i, slots_[i].generation}});
   }
   // The world pose an object had when the current frame began, for drawing
   // between frames.
@@ -179,14 +182,19 @@ class Scene {
     Transform previous;
     std::int64_t previousFrame = 0;  // the frame whose start `previous` holds
   };
+  // A slot keeps its object's storage when the object is destroyed, emptied,
+  // for the next object to take: spawning a row allocates nothing once the
+  // scene has held as many objects.
   struct Slot {
     std::uint32_t generation = 1;
+    bool live = false;
     std::unique_ptr<Data> data;
   };
 
   Data* find(ObjectId id);
   const Data* find(ObjectId id) const;
-  ObjectId allocate(std::unique_ptr<Data> data);
+  // A free slot's id, its storage as a new object's.
+  ObjectId allocate();
   Transform worldPose(const Data& d) const;
   // The pose as the current frame began, a parent's worked out once for all
   // its children.
@@ -207,6 +215,7 @@ class Scene {
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
+  std::vector<std::unique_ptr<Data>> spare_;  // for slots still to be added
   std::size_t live_ = 0;
   std::vector<Component*> components_;
   std::unordered_map<ObjectId, std::function<void(const Touched&)>> contactHandlers_;

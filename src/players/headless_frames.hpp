@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "platform/log.hpp"
@@ -13,7 +14,7 @@ class Scene;
 // frame's input before it, and after it a look at the frame just run, with
 // the log lines it wrote. Returning false ends the run after that frame.
 using BeforeFrame = std::function<void(std::int64_t frame)>;
-using AfterFrame = std::function<bool(std::int64_t frame, const std::vector<Log::Line>& lines)>;
+using AfterFrame = std::function<bool(std::int64_t frame, std::span<const Log::Line> lines)>;
 
 // The frame loop of every run with no window (the sim, the soak, the monkey,
 // the benches' recorded runs): frames 1 to `frames` of a started scene, each

@@ -155,7 +155,7 @@ int SoakRun::run(std::int64_t frames, const std::function<void()>& beforeFrame,
   bool broken = false;
   runHeadless(
       scene, frames, [&](std::int64_t) { beforeFrame(); },
-      [&](std::int64_t f, const std::vector<Log::Line>&) {
+      [&](std::int64_t f, std::span<const Log::Line>) {
         reported += static_cast<std::int64_t>(parts_->game->analytics().takeReported().size());
         if (const std::optional<Breach> breach = invariants.afterFrame()) {
           std::cerr << fmt::format("highway-hop {}: frame {}: \"{}\" broken: {}\n", parts_->command, f,

@@ -17,7 +17,24 @@ namespace hh {
 
 namespace {
 constexpr float kGroundY = -0.05f;
+// Rows on the road at its fullest: as many as may be spawned, and one more
+// passing the car on its way off.
+constexpr std::size_t kRowsAtMost = kMostRows + 1;
 }  // namespace
+
+void GameManager::reserveFullestRoad() {
+  // Each row's traffic slots and its coins, or one pickup in their place.
+  constexpr std::size_t kCarsAtMost = kRowsAtMost * std::tuple_size_v<BotRow>;
+  constexpr std::size_t kPickupsAtMost = kRowsAtMost * CoinRow::capacity();
+  scene_.reserve(kCarsAtMost + kPickupsAtMost);
+  scene_.physics().reserve(BodyKind::Kinematic, kCarsAtMost);
+  scene_.physics().reserve(BodyKind::Sensor, kPickupsAtMost);
+  bots.reserve(kRowsAtMost);
+  // A coin row stays until its last coin, far along its arc, has passed the
+  // car: there are more of them than rows of traffic, twice as many at most.
+  coins.reserve(2 * kRowsAtMost);
+  for (std::vector<GameObject>* pickups : {&gasCanArray, &diamonds, &magnets, &rockets}) pickups->reserve(kRowsAtMost);
+}
 
 void GameManager::start() {
   road1.setPosition({0, 0, roadZ});
@@ -27,6 +44,7 @@ void GameManager::start() {
   carOriginalRotation = carObj.rotation();
   scene_.log().info(fmt::format("{}", road1.position().z));
   startTouch = {0, 0};
+  reserveFullestRoad();
   bots.clear();
   gasCanArray.clear();
   coins.clear();

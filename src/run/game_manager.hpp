@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "collectibles/coin_manager.hpp"
 #include "platform/component.hpp"
 #include "platform/routine.hpp"
 #include "platform/scene.hpp"
@@ -32,8 +33,7 @@ class GameManager : public Component {
  public:
   // Three slots spawned together; slot 0 always holds an object.
   using BotRow = std::array<GameObject, 3>;
-  // The coins spawned together for one row (or one placeholder), near to far.
-  using CoinRow = std::vector<GameObject>;
+  using CoinRow = hh::CoinRow;
 
   explicit GameManager(Scene& scene) : scene_(scene) {}
 
@@ -153,6 +153,9 @@ class GameManager : public Component {
 
   // Traffic rows.
   void CreateBotRow();
+  // Room made at the start for everything the fullest road holds, so that
+  // spawning rows allocates nothing in a run.
+  void reserveFullestRoad();
   GameObject CreateBotCar(float x, float z);
   GameObject CreateGasCan(float x, float y, float z);
 

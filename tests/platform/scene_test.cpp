@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/model.hpp"
 #include "support/memory_store.hpp"
 
 namespace hh {
@@ -44,6 +45,40 @@ TEST_F(SceneTest, CloneCopiesLooksButNotPlace) {
   EXPECT_FALSE(c.activeSelf());
   EXPECT_EQ(c.position(), glm::vec3(1, 0, 150));
   EXPECT_NE(c.id(), t.id());
+}
+
+// A destroyed object's slot keeps its storage for the next object: what
+// takes the slot, made or cloned, has nothing of what stood there.
+TEST_F(SceneTest, AnObjectInADestroyedOnesSlotHasNothingOfIt) {
+  GameObject parent = scene.create("parent");
+  GameObject plain = scene.create("plain");
+  for (bool cloned : {false, true}) {
+    SCOPED_TRACE(cloned ? "cloned" : "made");
+    GameObject old = scene.create("an old name, longer than a short string holds in place");
+    old.setTag("a tag just as long as that, beyond any short string");
+    old.setActive(false);
+    old.setPosition({3, 4, 5});
+    old.setModel(std::make_shared<Model>());
+    old.setBodyShape(BodyShape{});
+    old.setParent(parent);
+    scene.create("child").setParent(old);
+    const ObjectId was = old.id();
+    scene.destroy(old);
+
+    GameObject now = cloned ? scene.clone(plain, {1, 0, 0}, glm::quat{1, 0, 0, 0}) : scene.create("new");
+    ASSERT_EQ(now.id().index, was.index) << "the freed slot is taken again";
+    EXPECT_EQ(now.name(), cloned ? "plain" : "new");
+    EXPECT_EQ(now.tag(), "");
+    EXPECT_TRUE(now.activeSelf());
+    EXPECT_EQ(now.position(), cloned ? glm::vec3(1, 0, 0) : glm::vec3(0));
+    EXPECT_EQ(now.model(), nullptr);
+    EXPECT_FALSE(now.hasBody());
+    EXPECT_TRUE(now.parent().missing());
+    scene.destroy(parent);
+    EXPECT_FALSE(now.missing()) << "no longer a child of the old one's parent";
+    parent = scene.create("parent");
+    scene.destroy(now);
+  }
 }
 
 TEST_F(SceneTest, ChildrenFollowTheirParentAndDieWithIt) {

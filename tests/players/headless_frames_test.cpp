@@ -19,7 +19,7 @@ TEST(HeadlessFrames, EachFrameSeesItsOwnLogLinesAndAFalseEndsTheRunThere) {
   std::vector<std::string> seen;
   const std::int64_t ran = runHeadless(
       scene, 10, [&](std::int64_t f) { scene.log().info("frame " + std::to_string(f)); },
-      [&](std::int64_t f, const std::vector<Log::Line>& lines) {
+      [&](std::int64_t f, std::span<const Log::Line> lines) {
         for (const Log::Line& l : lines) seen.push_back(std::to_string(f) + ": " + l.text);
         return f < 3;
       });

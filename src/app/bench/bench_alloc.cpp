@@ -13,11 +13,12 @@
 #include <string>
 
 #include "app/bench/bench_commands.hpp"
-#include "app/bench/bench_run.hpp"
-#include "platform/bullet/bullet_allocations.hpp"
+#include "players/autopilot_hands.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
+#include "run/game_manager.hpp"
 #include "scene/game_scene.hpp"
+#include "services/analytics_manager.hpp"
 
 // AddressSanitizer brings its own operator new, which must stay in charge.
 #if defined(__SANITIZE_ADDRESS__)
@@ -51,7 +52,9 @@ std::array<Site, kMostSites> sites;
 std::size_t siteCount = 0;
 bool inCounter = false;
 
-void count() {
+// Kept out of line, as is allocate, so that a call site's frames start
+// below theirs (see printSites).
+[[gnu::noinline]] void count() {
   if (!counting.load(std::memory_order_relaxed) || inCounter) return;
   inCounter = true;
   ++allocations;
@@ -69,18 +72,12 @@ void count() {
 }
 
 #if HH_COUNTS_ALLOCATIONS
-void* allocate(std::size_t size) {
+[[gnu::noinline]] void* allocate(std::size_t size) {
   count();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 #endif
-
-void* bulletAlloc(std::size_t size) {
-  count();
-  return std::malloc(size);
-}
-void bulletFree(void* p) { std::free(p); }
 
 }  // namespace
 
@@ -97,7 +94,7 @@ namespace hh {
 
 namespace {
 
-constexpr std::size_t kWarmFrames = 3600;
+constexpr int kWarmFrames = 3600;
 
 struct AllocOptions {
   std::uint64_t seed = 1;
@@ -122,22 +119,60 @@ std::string demangled(const char* symbol) {
   return status == 0 ? name.get() : mangled;
 }
 
-void printSites() {
-  std::sort(sites.begin(), sites.begin() + static_cast<std::ptrdiff_t>(siteCount),
+void printSites(const std::array<Site, kMostSites>& found, std::size_t count) {
+  std::array<Site, kMostSites> sorted = found;
+  std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count),
             [](const Site& a, const Site& b) { return a.count > b.count; });
-  for (std::size_t i = 0; i < siteCount; ++i) {
-    const Site& s = sites[i];
+  for (std::size_t i = 0; i < count; ++i) {
+    const Site& s = sorted[i];
     std::printf("  %ld from:\n", s.count);
     std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(s.frames.data(), s.depth), &std::free);
-    // The first frames are the counter and the replaced operator new.
-    for (int f = 3; f < s.depth; ++f) std::printf("      %s\n", demangled(symbols.get()[f]).c_str());
+    // The first two are the counter's own; operator new hands over to
+    // allocate as its last act, leaving no frame, or is listed first.
+    for (int f = 2; f < s.depth; ++f) std::printf("      %s\n", demangled(symbols.get()[f]).c_str());
   }
 }
 
-void report(const char* what, long count, long frames) {
+// What one kind of frame allocated, with its own call sites.
+struct Tally {
+  long allocations = 0;
+  long frames = 0;
+  std::array<Site, kMostSites> sites{};
+  std::size_t siteCount = 0;
+};
+
+// Moves what the counter holds into a tally, site by site.
+void addCounts(Tally& into) {
+  into.allocations += allocations;
+  for (std::size_t i = 0; i < siteCount; ++i) {
+    const Site& s = sites[i];
+    auto* end = into.sites.begin() + static_cast<std::ptrdiff_t>(into.siteCount);
+    auto* same = std::find_if(into.sites.begin(), end,
+                              [&](const Site& t) { return t.depth == s.depth && t.frames == s.frames; });
+    if (same != end)
+      same->count += s.count;
+    else if (into.siteCount < kMostSites)
+      into.sites[into.siteCount++] = s;
+  }
+  resetCounts();
+}
+
+void report(const char* what, const Tally& t) {
   std::printf("bench alloc: %s: %.2f allocations a frame (%ld in %ld frames)\n", what,
-              frames ? static_cast<double>(count) / static_cast<double>(frames) : 0.0, count, frames);
-  if (count) printSites();
+              t.frames ? static_cast<double>(t.allocations) / static_cast<double>(t.frames) : 0.0, t.allocations,
+              t.frames);
+  if (t.allocations) printSites(t.sites, t.siteCount);
+}
+
+// One frame as `sim --autopilot` runs it, counted whole: the autopilot's
+// turn, the frame, and taking the frame's log lines and analytics items.
+void countedFrame(GameScene& game, AutopilotHands* pilot, Log::Taken& lines) {
+  counting = true;
+  if (pilot) pilot->beforeFrame();
+  game.scene().frame();
+  game.scene().log().take(lines);
+  game.analytics().takeReported();
+  counting = false;
 }
 
 void runAllocBench(const AllocOptions& o) {
@@ -145,59 +180,55 @@ void runAllocBench(const AllocOptions& o) {
     std::fprintf(stderr, "highway-hop bench alloc: this build's sanitizer owns operator new; use a Release build\n");
     throw CLI::RuntimeError(1);
   }
-  routeBulletAllocations(bulletAlloc, bulletFree);
   void* warm[1];
   backtrace(warm, 1);  // its first call loads what it needs, allocating
 
-  const RecordedRun run = recordRun(o.seed, o.frames);
   Log log;
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
-  GameScene game(*store, makeBulletPhysics(), {o.seed});
-  Scene& scene = game.scene();
+  Log::Taken lines;
 
   // Before any run: the scene with no run going, as behind the main menu.
-  GameScene idle(*store, makeBulletPhysics(), {o.seed});
-  idle.scene().start();
-  for (int f = 0; f < 60; ++f) idle.scene().frame();
-  resetCounts();
-  for (int f = 0; f < o.idleFrames; ++f) {
-    counting = true;
-    idle.scene().frame();
-    counting = false;
-    idle.scene().log().take();
+  {
+    GameScene idle(*store, makeBulletPhysics(), {o.seed});
+    idle.scene().start();
+    idle.analytics().awaitDependencyCheck();
+    for (int f = 0; f < 60; ++f) countedFrame(idle, nullptr, lines);
+    resetCounts();
+    Tally still;
+    for (; still.frames < o.idleFrames; ++still.frames) countedFrame(idle, nullptr, lines);
+    addCounts(still);
+    report("no run going", still);
   }
-  report("no run going", allocations, o.idleFrames);
 
-  // The first minute is told apart from the rest: lists and pools grow to
-  // the fullest road they meet once, and never again after.
-  scene.start();
-  long steady = 0;
+  // The autopilot plays as in the sim, every frame counted: spawning rows,
+  // crashes, offers and the screens between runs included. The first minute
+  // is told apart from the rest: lists and pools grow to the fullest road
+  // they meet once, and never again after.
+  GameScene game(*store, makeBulletPhysics(), {o.seed});
+  const GameManager& gm = game.gameManager();
+  AutopilotHands pilot(game);
+  game.scene().start();
+  game.analytics().awaitDependencyCheck();
+  Tally first, inRun, betweenRuns;
   resetCounts();
-  for (std::size_t f = 0; f < run.frames.size(); ++f) {
-    if (f == kWarmFrames) {
-      report("a run's first minute, frames that spawn no row", allocations, steady);
-      resetCounts();
-      steady = 0;
-    }
-    replayFrame(game, run, f);
-    counting = run.frames[f].steady;
-    scene.frame();
-    counting = false;
-    // The log keeps its lines until taken, outside the frame.
-    scene.log().take();
-    steady += run.frames[f].steady ? 1 : 0;
+  for (int f = 0; f < o.frames; ++f) {
+    const bool wasInRun = gm.gameStarted() && !gm.collided();
+    countedFrame(game, &pilot, lines);
+    Tally& t = f < kWarmFrames ? first : wasInRun && gm.gameStarted() && !gm.collided() ? inRun : betweenRuns;
+    ++t.frames;
+    addCounts(t);
   }
-  report(run.frames.size() > kWarmFrames ? "the rest of the run, frames that spawn no row"
-                                         : "a run, frames that spawn no row",
-         allocations, steady);
+  report("the autopilot's first minute, every frame", first);
+  report("after it, frames of a run (rows spawned included)", inRun);
+  report("after it, frames between runs (crashes, offers, screens)", betweenRuns);
 }
 
 }  // namespace
 
 void addAllocBench(CLI::App& bench) {
   auto options = std::make_shared<AllocOptions>();
-  CLI::App* alloc = bench.add_subcommand("alloc", "Count heap allocations in steady frames, no autopilot");
-  alloc->add_option("--seed", options->seed, "Seed of the recorded run")->capture_default_str();
+  CLI::App* alloc = bench.add_subcommand("alloc", "Count heap allocations in every frame of an autopilot run");
+  alloc->add_option("--seed", options->seed, "Seed of the run")->capture_default_str();
   alloc->add_option("--frames", options->frames, "Frames of the run")
       ->capture_default_str()
       ->check(CLI::Range(1, 10000000));

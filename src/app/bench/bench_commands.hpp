@@ -8,7 +8,8 @@ namespace hh {
 
 // The benchmarks under "bench", each printing one line a figure:
 // step: the game's frame step alone over a recorded run, and at its fullest;
-// alloc: heap allocations in steady frames, with their call sites;
+// alloc: heap allocations in every frame of an autopilot run, with their call
+// sites;
 // sim: frames a second of the headless game with the autopilot driving;
 // start: from process start to the first frame on screen, first and second
 // launch;

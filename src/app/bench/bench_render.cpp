@@ -108,25 +108,30 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
   const glm::ivec2 drawn = b.offscreen ? size : window.drawableSize();
   scene.screen.size = glm::vec2{drawn};
 
-  std::vector<double> ms;
+  std::vector<double> ms, cpuMs;
   ms.reserve(static_cast<std::size_t>(b.frames));
+  cpuMs.reserve(static_cast<std::size_t>(b.frames));
+  Log::Taken lines;
   for (int f = 0; f < b.frames; ++f) {
     // The world holds still (no run is going) but its clock runs, so that
     // coins turn and flames flicker as in play.
     scene.frame();
-    scene.log().take();
+    scene.log().take(lines);
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuMs();
     if (picture) picture->bind(); else gl::bindWindowFramebuffer();
     renderer.draw(scene, 1.0f, drawn);
     if (!picture) window.present();
     gl::finishDrawing();  // the time the picture takes, not the time to queue it
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    cpuMs.push_back(processCpuMs() - cpuStart);
   }
   std::printf("bench render: %d x %d %s, %s, ui %s, %d frames, %d clones, %d draw calls, %ld triangles: median %.2f ms, p90 %.2f ms, "
-              "p99 %.2f ms, %.1f%% over 16.7 ms, %.1f%% over 8.3 ms\n",
+              "p99 %.2f ms, %.1f%% over 16.7 ms, %.1f%% over 8.3 ms; CPU a frame, all threads: median %.2f ms, p99 %.2f ms\n",
               drawn.x, drawn.y, picture ? "offscreen" : "window", gl::nameOf(renderer.antiAliasing()).c_str(),
               b.preview.c_str(), b.frames, clones, renderer.lastDrawCalls(), renderer.lastTriangles(), percentile(ms, 0.5), percentile(ms, 0.9),
-              percentile(ms, 0.99), shareOver(ms, 1000.0 / 60.0), shareOver(ms, 1000.0 / 120.0));
+              percentile(ms, 0.99), shareOver(ms, 1000.0 / 60.0), shareOver(ms, 1000.0 / 120.0), percentile(cpuMs, 0.5),
+              percentile(cpuMs, 0.99));
   if (last) std::printf("bench render: GL %s\n", gl::Renderer::glDescription().c_str());
   if (last && !b.screenshot.empty()) {
     gl::OffscreenTarget shot(drawn);

@@ -1,5 +1,7 @@
 #include "app/bench/bench_run.hpp"
 
+#include <time.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -51,7 +53,7 @@ RecordedRun recordRun(std::uint64_t seed, int frames) {
         wasInRun = gm.gameStarted() && !gm.collided();
         wasStarted = gm.gameStarted();
       },
-      [&](std::int64_t, const std::vector<Log::Line>&) {
+      [&](std::int64_t, std::span<const Log::Line>) {
         startedInFrame = !wasStarted && gm.gameStarted();
         frame.steady = wasInRun && gm.gameStarted() && !gm.collided() && gm.rowsSpawned() == rows;
         run.frames.push_back(frame);
@@ -79,6 +81,12 @@ int coinsOnRoad(GameScene& game) {
 bool fullestWorld(GameScene& game) {
   const GameManager& gm = game.gameManager();
   return gm.bots.size() >= 4 && (gm.isMagnetEnabled || gm.isRocketEnabled) && coinsOnRoad(game) >= 30;
+}
+
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 double percentile(std::vector<double> samples, double share) {

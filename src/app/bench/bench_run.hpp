@@ -37,4 +37,9 @@ bool fullestWorld(GameScene& game);
 // Sorted copies, so that callers keep their samples in frame order.
 double percentile(std::vector<double> samples, double share);
 
+// The CPU time the whole process has used, every thread's (the software
+// GL's included), in milliseconds: it moves far less with other work on the
+// machine than the time on the clock.
+double processCpuMs();
+
 }  // namespace hh

@@ -22,9 +22,16 @@ struct SimBenchOptions {
   int repeats = 5;
 };
 
-// Frames a second of what `sim --autopilot` runs, building the scene included.
-double framesPerSecond(const SimBenchOptions& o) {
+struct Rate {
+  double framesPerSecond = 0.0;
+  double cpuMicrosPerFrame = 0.0;
+};
+
+// Frames a second of what `sim --autopilot` runs, building the scene
+// included, and the process's CPU time for each.
+Rate timed(const SimBenchOptions& o) {
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = processCpuMs();
   Log log;
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
   GameScene game(*store, makeBulletPhysics(), {o.seed});
@@ -32,15 +39,20 @@ double framesPerSecond(const SimBenchOptions& o) {
   game.scene().start();
   runHeadless(game.scene(), o.frames, [&](std::int64_t) { pilot.beforeFrame(); });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return o.frames / seconds;
+  return {o.frames / seconds, (processCpuMs() - cpuStart) * 1e3 / o.frames};
 }
 
 void runSimBench(const SimBenchOptions& o) {
-  std::vector<double> rates;
-  for (int r = 0; r < o.repeats; ++r) rates.push_back(framesPerSecond(o));
-  std::printf("bench sim: seed %llu, %d frames with the autopilot: median %.0f frames/s, best %.0f (%d runs)\n",
+  std::vector<double> rates, cpu;
+  for (int r = 0; r < o.repeats; ++r) {
+    const Rate made = timed(o);
+    rates.push_back(made.framesPerSecond);
+    cpu.push_back(made.cpuMicrosPerFrame);
+  }
+  std::printf("bench sim: seed %llu, %d frames with the autopilot: median %.0f frames/s, best %.0f (%d runs); "
+              "CPU a frame, all threads: median %.1f us\n",
               static_cast<unsigned long long>(o.seed), o.frames, percentile(rates, 0.5), percentile(rates, 1.0),
-              o.repeats);
+              o.repeats, percentile(cpu, 0.5));
 }
 
 }  // namespace

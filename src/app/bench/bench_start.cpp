@@ -29,6 +29,7 @@ struct StartOptions {
 struct Launch {
   double ms = 0.0;     // from spawning the process to its first frame on screen
   double peakMb = 0.0;  // the game's own peak resident memory, its display server's not counted
+  double cpuMs = 0.0;   // the game's CPU time, every thread's, to its end (the frame and quitting)
   std::string phases;  // what the game said it spent the time on
 };
 
@@ -73,20 +74,23 @@ Launch launch(const std::filesystem::path& cache, const std::filesystem::path& d
   rusage used{};
   wait4(child, &status, 0, &used);
   made.peakMb = static_cast<double>(used.ru_maxrss) / 1024.0;
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3; };
+  made.cpuMs = ms(used.ru_utime) + ms(used.ru_stime);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || made.ms == 0.0)
     throw std::runtime_error("the game did not show its first frame (is there a display?)");
   return made;
 }
 
 void print(const char* which, const std::vector<Launch>& launches) {
-  std::vector<double> ms, mb;
+  std::vector<double> ms, mb, cpu;
   for (const Launch& l : launches) {
     ms.push_back(l.ms);
     mb.push_back(l.peakMb);
+    cpu.push_back(l.cpuMs);
   }
-  std::printf("bench start: %s launch: median %.0f ms, best %.0f ms (%zu launches), peak memory median %.1f MB; "
-              "last: %s\n",
-              which, percentile(ms, 0.5), percentile(ms, 0.0), ms.size(), percentile(mb, 0.5),
+  std::printf("bench start: %s launch: median %.0f ms, best %.0f ms (%zu launches), CPU of the whole launch median "
+              "%.0f ms, peak memory median %.1f MB; last: %s\n",
+              which, percentile(ms, 0.5), percentile(ms, 0.0), ms.size(), percentile(cpu, 0.5), percentile(mb, 0.5),
               launches.back().phases.c_str());
 }
 

@@ -38,12 +38,13 @@ std::vector<FrameSample> replay(const RecordedRun& run) {
   GameManager& gm = game.gameManager();
   scene.start();
   std::vector<FrameSample> samples(run.frames.size());
+  Log::Taken lines;
   for (std::size_t f = 0; f < run.frames.size(); ++f) {
     replayFrame(game, run, f);
     const auto start = std::chrono::steady_clock::now();
     scene.frame();
     const auto end = std::chrono::steady_clock::now();
-    scene.log().take();
+    scene.log().take(lines);
     samples[f] = {std::chrono::duration<double, std::micro>(end - start).count(),
                   gm.gameStarted() && !gm.collided() && !gm.gamePaused(), fullestWorld(game), coinsOnRoad(game)};
   }
@@ -74,11 +75,13 @@ void runStepBench(const StepOptions& o) {
   const RecordedRun run = recordRun(o.seed, o.frames);
   // Each frame's fastest over the repeats: other work on the machine only
   // ever adds time.
+  const double cpuStart = processCpuMs();
   std::vector<FrameSample> best = replay(run);
   for (int r = 1; r < o.repeats; ++r) {
     const std::vector<FrameSample> again = replay(run);
     for (std::size_t f = 0; f < best.size(); ++f) best[f].micros = std::min(best[f].micros, again[f].micros);
   }
+  const double cpuPerFrameUs = (processCpuMs() - cpuStart) * 1e3 / (static_cast<double>(o.frames) * o.repeats);
   std::vector<double> inRun, fullest;
   for (const FrameSample& s : best) {
     if (s.inRun) inRun.push_back(s.micros);
@@ -89,6 +92,8 @@ void runStepBench(const StepOptions& o) {
   printTimes("frames in a run", inRun);
   printTimes("fullest world (4+ rows, 30+ coins, a power on)", fullest);
   std::printf("bench step: each coin on the road adds %.3f us\n", perCoin(best));
+  std::printf("bench step: CPU a frame of the replays, all threads, building the scene included: %.1f us\n",
+              cpuPerFrameUs);
 }
 
 }  // namespace

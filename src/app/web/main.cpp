@@ -73,10 +73,10 @@ struct WebGame {
   GameScene game{*store, makeBulletPhysics(), SceneConfig{1, kFrameTime, kToConsole},
                  SceneServices{settings.settings, &ads, &analytics, audio.get()}};
   sdl::Window window{{"Highway Hop", {390, 844}, false, false}};
-  // The atlas is read from the cache folder when a visit before made it,
-  // else its glyphs are rendered here, before the first frame.
-  gl::Renderer renderer{{gl::AntiAliasing::Auto, cacheDir, [this] { return gl::prepareUiAtlas(cacheDir, bootLog); }}};
+  // The atlas is read from the page's assets, beside the fonts.
+  gl::Renderer renderer{{gl::AntiAliasing::Auto, cacheDir, [this] { return gl::loadUiAtlas(bootLog); }}};
   ClipSlices clips{*audio};
+  Log::Taken logLines;
   sdl::LoopOptions options;
   std::optional<sdl::GameLoop> loop;
   bool firstFrameTold = false;
@@ -91,7 +91,7 @@ struct WebGame {
     scene.screen.insets = web::safeArea();
     scene.start();
     options.beforeFrame = [this] {
-      game.scene().log().take();
+      game.scene().log().take(logLines);
       game.scene().screen.insets = web::safeArea();
     };
     // The page hidden or left is the window losing focus, as on the desktop.

@@ -22,6 +22,9 @@ std::unique_ptr<btBoxShape> boxOf(const BodyShape& shape);
 // the world when destroyed.
 class BulletBody final : public Body {
  public:
+  // In recycled memory, as Bullet's own objects are.
+  BT_DECLARE_ALIGNED_ALLOCATOR();
+
   // Throws std::invalid_argument as checkedShape does.
   BulletBody(btDiscreteDynamicsWorld& world, ObjectId id, const BodyShape& shape,
              const Transform& pose);

@@ -174,6 +174,43 @@ void BulletPhysics::activeChanged(ObjectId id, bool active) {
   forgetPairsOf(id);
 }
 
+void BulletPhysics::reserve(BodyKind kind, std::size_t count) {
+  // Made and dropped on the side, leaving the world and the bodies it holds
+  // as they were: what they took stays in recycled memory for the bodies to
+  // come, with room in the maps and lists for them.
+  const BodyShape shape{kind, glm::vec3{0.5f}, glm::vec3{0.0f}, kind == BodyKind::Dynamic ? 1.0f : 0.0f};
+  auto holdRoom = [count](auto& byId) {
+    byId.reserve(byId.size() + count);
+    // Ids of generation 0, which no object has.
+    for (std::uint32_t i = 0; i < count; ++i) byId.try_emplace(ObjectId{i, 0});
+    for (std::uint32_t i = 0; i < count; ++i) byId.erase(ObjectId{i, 0});
+  };
+  if (kind == BodyKind::Sensor) {
+    std::vector<std::unique_ptr<BulletSensor>> made;
+    for (std::size_t i = 0; i < count; ++i) made.push_back(std::make_unique<BulletSensor>(ObjectId{}, shape, Transform{}));
+    holdRoom(sensors_);
+    sensorsByZ_.reserve(sensorsByZ_.size() + count);
+    // Each may touch a dynamic body at once.
+    for (auto* pairs : {&touching_, &now_, &begunPairs_}) pairs->reserve(pairs->capacity() + count);
+    for (auto* contacts : {&sensorContacts_, &begun_}) contacts->reserve(contacts->capacity() + count);
+    return;
+  }
+  std::vector<std::unique_ptr<BulletBody>> made;
+  for (std::size_t i = 0; i < count; ++i)
+    made.push_back(std::make_unique<BulletBody>(*world_, ObjectId{}, shape, Transform{}));
+  holdRoom(bodies_);
+  if (kind == BodyKind::Dynamic) dynamic_.reserve(dynamic_.size() + count);
+  // The proxies and tree nodes a body in the world takes, from a broadphase
+  // of their own, apart so that they make no pairs.
+  btDbvtBroadphase apart;
+  std::vector<btBroadphaseProxy*> proxies;
+  for (std::size_t i = 0; i < count; ++i) {
+    const btVector3 at(10.0f * static_cast<float>(i), 0, 0);
+    proxies.push_back(apart.createProxy(at, at + btVector3(1, 1, 1), BOX_SHAPE_PROXYTYPE, nullptr, 0, 0, dispatcher_.get()));
+  }
+  for (btBroadphaseProxy* p : proxies) apart.destroyProxy(p, dispatcher_.get());
+}
+
 void BulletPhysics::forgetPairsOf(ObjectId id) {
   const std::uint64_t k = key(id);
   std::erase_if(touching_, [k](const Pair& p) { return p.first == k || p.second == k; });

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/bullet/recycled_memory.hpp"
 #include "platform/physics.hpp"
 
 class btBroadphaseInterface;
@@ -44,6 +45,7 @@ class BulletPhysics final : public Physics {
   void detach(ObjectId id) override;
   void moved(ObjectId id, const Transform& world) override;
   void activeChanged(ObjectId id, bool active) override;
+  void reserve(BodyKind kind, std::size_t count) override;
 
   std::vector<Contact> step(float dt, Scene& scene) override;
   void stepInto(float dt, Scene& scene, std::vector<Contact>& begun) override;
@@ -57,14 +59,21 @@ class BulletPhysics final : public Physics {
   void findSensorContacts(float elapsed);
   void forgetPairsOf(ObjectId id);
 
+  template <class T>
+  using ById = std::unordered_map<ObjectId, std::unique_ptr<T>, std::hash<ObjectId>, std::equal_to<ObjectId>,
+                                  RecycledAllocator<std::pair<const ObjectId, std::unique_ptr<T>>>>;
+  // First, so that Bullet allocates from recycled memory from the start.
+  struct UsesRecycledMemory {
+    UsesRecycledMemory() { useRecycledMemoryForBullet(); }
+  } recycled_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   // After the world they live in, so that they leave it before it goes.
-  std::unordered_map<ObjectId, std::unique_ptr<BulletBody>> bodies_;
-  std::unordered_map<ObjectId, std::unique_ptr<BulletSensor>> sensors_;
+  ById<BulletBody> bodies_;
+  ById<BulletSensor> sensors_;
   // The dynamic bodies, and the sensors in the world ordered by the near end
   // of the span of z they sweep in this step.
   std::vector<BulletBody*> dynamic_;

@@ -18,6 +18,9 @@ namespace hh {
 // the world would have.
 class BulletSensor final : public Body {
  public:
+  // In recycled memory, as Bullet's own objects are.
+  BT_DECLARE_ALIGNED_ALLOCATOR();
+
   // Throws std::invalid_argument for a box without volume.
   BulletSensor(ObjectId id, const BodyShape& shape, const Transform& pose);
 

@@ -72,8 +72,8 @@ int depthOf(const Scene& scene, ObjectId id) {
 
 ui::Box shifted(ui::Box b, glm::vec2 by) { return {b.min + by, b.max + by}; }
 
-GlyphAtlas metricsOf(UiAtlasParts& parts, const UiAtlas& texture) {
-  if (texture.drewPictures()) keepUiAtlas(parts);
+// Once uploaded.
+GlyphAtlas metricsOf(UiAtlasParts& parts) {
   parts.glyphs.dropPixels();
   return std::move(parts.glyphs);
 }
@@ -83,8 +83,8 @@ GlyphAtlas metricsOf(UiAtlasParts& parts, const UiAtlas& texture) {
 OverlayPass::OverlayPass() : OverlayPass(bakeUiAtlas(), {}) {}
 
 OverlayPass::OverlayPass(UiAtlasParts parts, const std::filesystem::path& cacheDir)
-    : texture_(parts, cacheDir),
-      atlas_(metricsOf(parts, texture_)),
+    : texture_(parts),
+      atlas_(metricsOf(parts)),
       boxes_("ui-boxes", shaders::kUiVertex, std::string("#define BOX\n") + shaders::kUiFragment, cacheDir),
       fromAtlas_("ui", shaders::kUiVertex, shaders::kUiFragment, cacheDir),
       array_(VertexArray::make()),

@@ -23,11 +23,11 @@ namespace hh::gl {
 // widgets before its children's, so panels lie under what they hold.
 class OverlayPass {
  public:
-  // Needs a current GL context. Parts newly made whole are kept in their
-  // file; then only the glyphs' metrics stay on our side, the GL holding
-  // the pixels. Compiled programs are kept in cacheDir (none if empty).
+  // Needs a current GL context. Once the parts are uploaded only the
+  // glyphs' metrics stay on our side, the GL holding the pixels. Compiled
+  // programs are kept in cacheDir (none if empty).
   OverlayPass(UiAtlasParts parts, const std::filesystem::path& cacheDir);
-  // The glyphs rendered afresh, nothing kept.
+  // The atlas baked afresh, nothing kept.
   OverlayPass();
   // Lays out and draws the scene's widgets over a picture of `size`.
   void draw(const Scene& scene, glm::ivec2 size) {

@@ -25,8 +25,8 @@ struct RendererOptions {
   AntiAliasing antiAliasing = AntiAliasing::Auto;
   // Where compiled shader programs are kept between launches; none if empty.
   std::filesystem::path cacheDir;
-  // The UI atlas's parts, when they are made elsewhere (while the window
-  // comes up); when empty, the glyphs are rendered here and kept nowhere.
+  // The UI atlas's parts, when they are read elsewhere (while the window
+  // comes up); when empty, the atlas is baked here.
   std::function<UiAtlasParts()> uiAtlas;
 };
 

@@ -11,14 +11,10 @@
 namespace hh::gl {
 
 // What the UI texture is made of on our side: the glyphs, and the pictures'
-// cells once the GL has drawn them.
+// cells.
 struct UiAtlasParts {
   GlyphAtlas glyphs;
-  std::vector<std::uint8_t> pictures;  // the rows above the glyphs; empty until drawn
-  // Where the parts are kept once whole, and what they were made from; no
-  // file: they are not kept.
-  std::filesystem::path file;
-  std::uint64_t key = 0;
+  std::vector<std::uint8_t> pictures;  // the rows above the glyphs
 };
 
 // The one texture of the user interface: the glyphs in its lower half, the
@@ -33,13 +29,15 @@ class UiAtlas {
   static constexpr float kReach = 1.25f;
   static constexpr float kRange = 0.3f;
 
-  // Needs a current GL context. Uploads the parts; parts without pictures
-  // get them, drawn by the GL at once and read back.
-  UiAtlas(UiAtlasParts& parts, const std::filesystem::path& cacheDir = {});
+  // Needs a current GL context. Uploads the parts, which must be whole.
+  explicit UiAtlas(const UiAtlasParts& parts);
+
+  // The pictures' rows: each picture's distance field in its cell, bottom up
+  // like GL's rows, 128 on the edge and more inside; cells past the last
+  // picture hold 0. Several cells at a time, on threads of their own.
+  static std::vector<std::uint8_t> bakePictures();
 
   GLuint texture() const { return texture_.get(); }
-  // Whether the pictures were drawn here rather than uploaded.
-  bool drewPictures() const { return drewPictures_; }
   // A glyph's place in this texture, from its place in the glyph atlas.
   glm::vec2 glyphUv(glm::vec2 glyphAtlasUv) const { return glyphAtlasUv * glyphShare_; }
   // A picture's cell in this texture.
@@ -48,15 +46,13 @@ class UiAtlas {
   static float pictureScale(float half) { return 255.0f / 127.0f * kRange * half; }
   // Bytes of the pictures' rows.
   static std::size_t pictureBytes();
-  // What the pictures depend on: their shaders and the sizes above.
+  // What the pictures depend on besides their distance functions: the
+  // sizes above.
   static std::string recipe();
 
  private:
-  void drawPictures(std::vector<std::uint8_t>& pictures, const std::filesystem::path& cacheDir);
-
   Texture texture_;
   glm::vec2 glyphShare_{1.0f};
-  bool drewPictures_ = false;
 };
 
 }  // namespace hh::gl

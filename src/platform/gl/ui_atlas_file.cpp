@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -12,7 +13,9 @@
 #include <system_error>
 #include <type_traits>
 
+#include "platform/assets.hpp"
 #include "platform/gl/cache_file.hpp"
+#include "platform/threads.hpp"
 
 namespace hh::gl {
 
@@ -22,7 +25,7 @@ namespace {
 // and a checksum of all before it. Raising the layout's number makes every
 // file kept before it stale.
 constexpr std::string_view kMagic = "HHUIATL\n";
-constexpr int kLayout = 1;
+constexpr int kLayout = 2;
 static_assert(std::is_trivially_copyable_v<GlyphAtlas::Glyphs>, "the glyphs are kept as their bytes");
 
 std::size_t glyphPixelBytes() { return static_cast<std::size_t>(GlyphAtlas::kSize.x * GlyphAtlas::kSize.y); }
@@ -79,12 +82,15 @@ class Reader {
 };
 
 // The parts of a file that is whole and of this key; else nothing, with
-// the reason in the log when there was a file.
-std::optional<UiAtlasParts> readKept(const std::filesystem::path& file, std::uint64_t key, Log& log) {
+// the reason in the log.
+std::optional<UiAtlasParts> readAtlas(const std::filesystem::path& file, std::uint64_t key, Log& log) {
   std::error_code missing;
-  if (!std::filesystem::exists(file, missing)) return std::nullopt;
+  if (!std::filesystem::exists(file, missing)) {
+    log.info(fmt::format("The UI atlas {} is missing: baked afresh", file.string()));
+    return std::nullopt;
+  }
   const auto damaged = [&](std::string_view why) -> std::optional<UiAtlasParts> {
-    log.info(fmt::format("The UI atlas kept in {} is damaged ({}): made afresh", file.string(), why));
+    log.info(fmt::format("The UI atlas {} is damaged ({}): baked afresh", file.string(), why));
     return std::nullopt;
   };
   const std::optional<std::string> bytes = readWhole(file, fileBytes() + 1);
@@ -94,8 +100,7 @@ std::optional<UiAtlasParts> readKept(const std::filesystem::path& file, std::uin
     return damaged("not an atlas file");
   Reader header(all.substr(kMagic.size()));
   if (header.next<std::uint64_t>() != key) {
-    log.info(fmt::format("The UI atlas kept in {} is stale (made from other fonts or pictures): made afresh",
-                         file.string()));
+    log.info(fmt::format("The UI atlas {} is stale (made from other fonts): baked afresh", file.string()));
     return std::nullopt;
   }
   if (all.size() != fileBytes()) return damaged(all.size() < fileBytes() ? "cut short" : "too long");
@@ -107,44 +112,60 @@ std::optional<UiAtlasParts> readKept(const std::filesystem::path& file, std::uin
   const auto capHeights = r.next<std::array<float, 2>>();
   std::vector<std::uint8_t> glyphPixels = r.next(glyphPixelBytes());
   std::vector<std::uint8_t> pictures = r.next(UiAtlas::pictureBytes());
-  return UiAtlasParts{GlyphAtlas(glyphs, capHeights, std::move(glyphPixels)), std::move(pictures), file, key};
+  return UiAtlasParts{GlyphAtlas(glyphs, capHeights, std::move(glyphPixels)), std::move(pictures)};
 }
 
 }  // namespace
 
-std::filesystem::path uiAtlasFile(const std::filesystem::path& cacheDir) { return cacheDir / "ui.atlas"; }
+std::filesystem::path uiAtlasFile() { return assetsDir() / "fonts" / "ui.atlas"; }
 
-UiAtlasParts prepareUiAtlas(const std::filesystem::path& cacheDir, Log& log, const std::filesystem::path& displayFont,
-                            const std::filesystem::path& bodyFont) {
-  if (cacheDir.empty()) return {GlyphAtlas(displayFont, bodyFont), {}, {}, 0};
-  const std::filesystem::path file = uiAtlasFile(cacheDir);
-  const std::uint64_t key = keyOf(displayFont, bodyFont);
-  if (std::optional<UiAtlasParts> kept = readKept(file, key, log)) return std::move(*kept);
-  return {GlyphAtlas(displayFont, bodyFont), {}, file, key};
+UiAtlasParts bakeUiAtlas(const std::filesystem::path& displayFont, const std::filesystem::path& bodyFont) {
+  // The pictures are drawn while the glyphs are rendered.
+  std::future<std::vector<std::uint8_t>> pictures = std::async(kOwnThread, UiAtlas::bakePictures);
+  GlyphAtlas glyphs(displayFont, bodyFont);
+  return {std::move(glyphs), pictures.get()};
 }
 
-UiAtlasParts prepareUiAtlas(const std::filesystem::path& cacheDir, Log& log) {
-  return prepareUiAtlas(cacheDir, log, GlyphAtlas::displayFontFile(), GlyphAtlas::bodyFontFile());
-}
+UiAtlasParts bakeUiAtlas() { return bakeUiAtlas(GlyphAtlas::displayFontFile(), GlyphAtlas::bodyFontFile()); }
 
-UiAtlasParts bakeUiAtlas() { return {GlyphAtlas::fromAssets(), {}, {}, 0}; }
-
-void keepUiAtlas(const UiAtlasParts& parts) {
-  if (parts.file.empty()) return;
+void writeUiAtlas(const UiAtlasParts& parts, const std::filesystem::path& file,
+                  const std::filesystem::path& displayFont, const std::filesystem::path& bodyFont) {
   if (parts.glyphs.pixels().size() != glyphPixelBytes() || parts.pictures.size() != UiAtlas::pictureBytes())
-    throw std::logic_error("only whole UI atlas parts are kept");
+    throw std::logic_error("only whole UI atlas parts are written");
+  const std::uint64_t key = keyOf(displayFont, bodyFont);
   std::string bytes;
   bytes.reserve(fileBytes());
   const auto put = [&](const void* data, std::size_t n) { bytes.append(static_cast<const char*>(data), n); };
   bytes.append(kMagic);
-  put(&parts.key, sizeof parts.key);
+  put(&key, sizeof key);
   put(&parts.glyphs.glyphs(), sizeof(GlyphAtlas::Glyphs));
   put(&parts.glyphs.capHeights(), sizeof(std::array<float, 2>));
   put(parts.glyphs.pixels().data(), parts.glyphs.pixels().size());
   put(parts.pictures.data(), parts.pictures.size());
   const std::uint64_t sum = hashOf(bytes);
   put(&sum, sizeof sum);
-  keepFile(parts.file, bytes);
+  // Written aside and renamed into place: a failed bake leaves no file that
+  // looks made.
+  std::filesystem::path aside = file;
+  aside += ".part";
+  {
+    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw std::runtime_error(fmt::format("cannot write the UI atlas {}", aside.string()));
+  }
+  std::error_code failed;
+  std::filesystem::rename(aside, file, failed);
+  if (failed) throw std::runtime_error(fmt::format("cannot write the UI atlas {}: {}", file.string(), failed.message()));
+}
+
+UiAtlasParts loadUiAtlas(const std::filesystem::path& file, Log& log, const std::filesystem::path& displayFont,
+                         const std::filesystem::path& bodyFont) {
+  if (std::optional<UiAtlasParts> whole = readAtlas(file, keyOf(displayFont, bodyFont), log)) return std::move(*whole);
+  return bakeUiAtlas(displayFont, bodyFont);
+}
+
+UiAtlasParts loadUiAtlas(Log& log) {
+  return loadUiAtlas(uiAtlasFile(), log, GlyphAtlas::displayFontFile(), GlyphAtlas::bodyFontFile());
 }
 
 }  // namespace hh::gl

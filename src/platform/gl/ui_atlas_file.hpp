@@ -6,29 +6,33 @@
 
 namespace hh::gl {
 
-// The UI atlas kept whole in the cache folder, so that a launch after the
-// first renders no glyph and draws no picture. The file holds a key of what
-// it was made from (the fonts' bytes, FreeType's version, the pictures'
-// shaders, the sizes, the file's own layout); a file with another key is
-// stale. A stale or damaged file is made afresh and written over, with one
-// line in the log; a missing one is made afresh without a word. Nothing
-// the file holds can stop the game.
+// The UI atlas is baked when the game is built (hh-bake-ui-atlas) and
+// shipped beside the fonts, so that no launch renders a glyph or draws a
+// picture. The file holds a key of what it was made from (the fonts' bytes,
+// FreeType's version, the sizes, the file's own layout) and a checksum of
+// itself. A file that is missing, damaged or made from other fonts is baked
+// afresh at the launch, with one line in the log: nothing the file holds
+// can stop the game.
 
-// The file in a cache folder.
-std::filesystem::path uiAtlasFile(const std::filesystem::path& cacheDir);
+// The shipped file, beside the game's fonts.
+std::filesystem::path uiAtlasFile();
 
-// The parts kept in cacheDir/uiAtlasFile, or the glyphs rendered afresh
-// (with no pictures yet) to be kept there once whole. Any thread. Throws
-// std::runtime_error naming a font that cannot be read, when it must be.
-UiAtlasParts prepareUiAtlas(const std::filesystem::path& cacheDir, Log& log,
-                            const std::filesystem::path& displayFont, const std::filesystem::path& bodyFont);
+// The glyphs of the fonts rendered and the pictures drawn, afresh. Any
+// thread. Throws std::runtime_error naming a font that cannot be read.
+UiAtlasParts bakeUiAtlas(const std::filesystem::path& displayFont, const std::filesystem::path& bodyFont);
 // From the game's own fonts.
-UiAtlasParts prepareUiAtlas(const std::filesystem::path& cacheDir, Log& log);
-// The glyphs of the game's own fonts rendered afresh, kept nowhere.
 UiAtlasParts bakeUiAtlas();
 
-// Writes whole parts (with their pictures) to their file; does nothing
-// for parts that are kept nowhere.
-void keepUiAtlas(const UiAtlasParts& parts);
+// Writes whole parts, made from the fonts, to the file. Throws
+// std::runtime_error naming a file that cannot be written.
+void writeUiAtlas(const UiAtlasParts& parts, const std::filesystem::path& file,
+                  const std::filesystem::path& displayFont, const std::filesystem::path& bodyFont);
+
+// The parts the file holds when it is whole and made from the fonts; else
+// baked afresh, saying why in one line. Any thread.
+UiAtlasParts loadUiAtlas(const std::filesystem::path& file, Log& log, const std::filesystem::path& displayFont,
+                         const std::filesystem::path& bodyFont);
+// The shipped file, of the game's own fonts.
+UiAtlasParts loadUiAtlas(Log& log);
 
 }  // namespace hh::gl

@@ -1,21 +1,19 @@
 #pragma once
 
 // The shaders of the user interface. The pictures (icons and shapes) are
-// written here as signed distances and baked once into the atlas beside the
-// glyphs; then one small shader, built for boxes and for the atlas's quads,
-// draws the quads of a frame, a glyph or picture from the atlas or a rounded
-// box, a run of quads of one kind a draw.
+// baked into the atlas beside the glyphs as signed distances (see
+// ui_picture_fields.hpp); one small shader, built for boxes and for the
+// atlas's quads, draws the quads of a frame, a glyph or picture from the
+// atlas or a rounded box, a run of quads of one kind a draw.
 namespace hh::gl::shaders {
 
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
-extern const char* const kUiBakeVertex;
-extern const char* const kUiBakeFragment;
 
 // What a quad is: taken from the atlas, or a rounded box.
 enum UiQuad : int { kAtlasQuad = 0, kBoxQuad = 1 };
 
-// The pictures the bake knows, by the number its shader switches on.
+// The pictures of the atlas, by number.
 enum Picture : int {
   kDisc = 2,
   kRing,

@@ -114,9 +114,9 @@ TEST_F(OverlayPassTest, OnlyAScreenShownAfterTheFirstPictureEasesIn) {
   EXPECT_NE(drawn(pass), whole()) << "the pause screen showed at once";
 }
 
-// The pictures the GL drew are read back and kept with the glyphs: the UI
-// drawn from the kept atlas is the one drawn from a fresh one, pixel for pixel.
-TEST_F(OverlayPassTest, TheUiDrawnFromAKeptAtlasIsTheUiDrawnFromAFreshOne) {
+// The UI drawn from the atlas the build ships is the one drawn from an
+// atlas baked afresh, pixel for pixel.
+TEST_F(OverlayPassTest, TheUiDrawnFromTheShippedAtlasIsTheUiDrawnFromAFreshOne) {
   const test::TempDir cache;
   Log log;
   gl::OffscreenTarget target({540, 960});
@@ -130,11 +130,7 @@ TEST_F(OverlayPassTest, TheUiDrawnFromAKeptAtlasIsTheUiDrawnFromAFreshOne) {
     return target.read().rgba;
   };
   const auto fresh = drawnBy(gl::OverlayPass());
-  EXPECT_EQ(drawnBy(gl::OverlayPass(gl::prepareUiAtlas(cache.path(), log), cache.path())), fresh);
-  ASSERT_TRUE(std::filesystem::is_regular_file(gl::uiAtlasFile(cache.path())));
-  gl::UiAtlasParts kept = gl::prepareUiAtlas(cache.path(), log);
-  EXPECT_EQ(kept.pictures.size(), gl::UiAtlas::pictureBytes());
-  EXPECT_EQ(drawnBy(gl::OverlayPass(std::move(kept), cache.path())), fresh);
+  EXPECT_EQ(drawnBy(gl::OverlayPass(gl::loadUiAtlas(log), cache.path())), fresh);
   EXPECT_TRUE(log.take().empty());
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl/ui_shaders.hpp"
 #include "support/temp_dir.hpp"
 
 namespace hh::gl {
@@ -16,78 +17,70 @@ namespace {
 namespace fs = std::filesystem;
 
 // The atlas file through real files in a folder of the test's own, with
-// copies of the game's fonts that a case may change. The pictures are put
-// in as the GL would draw them: any bytes of the right length.
+// copies of the game's fonts that a case may change, written as the build
+// writes it.
 class UiAtlasFileTest : public ::testing::Test {
  protected:
   UiAtlasFileTest() {
     fs::copy_file(GlyphAtlas::displayFontFile(), display);
     fs::copy_file(GlyphAtlas::bodyFontFile(), body);
   }
-  UiAtlasParts prepare() { return prepareUiAtlas(cache, log, display, body); }
-  // Made whole, as after the GL drew the pictures, and kept.
-  static UiAtlasParts keptWhole(UiAtlasParts parts) {
-    parts.pictures.resize(UiAtlas::pictureBytes());
-    for (std::size_t i = 0; i < parts.pictures.size(); ++i) parts.pictures[i] = static_cast<std::uint8_t>(i * 7);
-    keepUiAtlas(parts);
-    return parts;
-  }
-  // What a first launch leaves.
-  UiAtlasParts keptOnce() { return keptWhole(prepare()); }
+  UiAtlasParts load() { return loadUiAtlas(file, log, display, body); }
   std::vector<std::string> logged() {
     std::vector<std::string> texts;
     for (const Log::Line& line : log.take()) texts.push_back(line.text);
     return texts;
   }
-  static void expectSameGlyphs(const GlyphAtlas& a, const GlyphAtlas& b) {
-    EXPECT_EQ(a.pixels(), b.pixels());
+  static void expectSame(const UiAtlasParts& a, const UiAtlasParts& b) {
+    EXPECT_EQ(a.pictures, b.pictures);
+    EXPECT_EQ(a.glyphs.pixels(), b.glyphs.pixels());
     for (Font font : {Font::Display, Font::Body}) {
-      EXPECT_EQ(a.capHeight(font), b.capHeight(font));
+      EXPECT_EQ(a.glyphs.capHeight(font), b.glyphs.capHeight(font));
       for (char32_t c = GlyphAtlas::kFirst; c <= GlyphAtlas::kLast; ++c) {
-        const Glyph &x = a.glyph(font, c), &y = b.glyph(font, c);
+        const Glyph &x = a.glyphs.glyph(font, c), &y = b.glyphs.glyph(font, c);
         ASSERT_TRUE(x.uvMin == y.uvMin && x.uvMax == y.uvMax && x.offset == y.offset && x.size == y.size &&
                     x.advance == y.advance)
             << static_cast<char>(c);
       }
     }
   }
-  // After a stale or damaged file: the glyphs rendered afresh, to be kept
-  // over it, and kept, read back at the next launch without a word.
-  void expectMadeAfreshAndKeptAgain(UiAtlasParts made, const UiAtlasParts& before) {
-    EXPECT_TRUE(made.pictures.empty());
-    EXPECT_EQ(made.file, uiAtlasFile(cache));
-    expectSameGlyphs(made.glyphs, before.glyphs);
-    const UiAtlasParts whole = keptWhole(std::move(made));
-    const UiAtlasParts next = prepare();
-    EXPECT_EQ(next.pictures, whole.pictures);
-    EXPECT_TRUE(logged().empty());
+  // After a missing, stale or damaged file: one line naming the file and
+  // what was wrong, and the atlas baked afresh from the fonts as they are.
+  void expectBakedAfreshSaying(const std::string& what) {
+    const UiAtlasParts made = load();
+    const std::vector<std::string> lines = logged();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(what), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+    expectSame(made, bakeUiAtlas(display, body));
   }
 
   test::TempDir dir;
-  // Not made beforehand: the cache folder may be missing at any launch.
-  const fs::path cache = dir.path() / "cache";
+  const fs::path file = dir.path() / "ui.atlas";
   const fs::path display = dir.path() / "display.otf";
   const fs::path body = dir.path() / "body.ttf";
   Log log;
 };
 
-TEST_F(UiAtlasFileTest, AKeptAtlasIsReadBackAsItWasMadeWithoutAWord) {
-  const UiAtlasParts first = keptOnce();
-  EXPECT_TRUE(fs::is_regular_file(uiAtlasFile(cache)));
-  const UiAtlasParts second = prepare();
-  expectSameGlyphs(second.glyphs, first.glyphs);
-  EXPECT_EQ(second.pictures, first.pictures);
-  EXPECT_EQ(second.key, first.key);
+TEST_F(UiAtlasFileTest, AWrittenAtlasIsReadBackAsItWasMadeWithoutAWord) {
+  const UiAtlasParts made = bakeUiAtlas(display, body);
+  writeUiAtlas(made, file, display, body);
+  expectSame(load(), made);
   EXPECT_TRUE(logged().empty());
-
-  // Without a cache folder nothing is read, and nothing is to be kept.
-  const UiAtlasParts nowhere = prepareUiAtlas({}, log, display, body);
-  EXPECT_TRUE(nowhere.pictures.empty());
-  EXPECT_TRUE(nowhere.file.empty());
-  expectSameGlyphs(nowhere.glyphs, first.glyphs);
+  EXPECT_FALSE(fs::exists(file.string() + ".part")) << "nothing is left aside";
 }
 
-TEST_F(UiAtlasFileTest, AnAtlasMadeFromOtherFontsIsStaleAndMadeAfresh) {
+// What the build ships is read as it is, with the game's own fonts.
+TEST_F(UiAtlasFileTest, TheShippedAtlasIsWholeAndOfTheGamesFonts) {
+  EXPECT_EQ(uiAtlasFile().parent_path(), GlyphAtlas::displayFontFile().parent_path());
+  const UiAtlasParts shipped = loadUiAtlas(log);
+  EXPECT_TRUE(logged().empty());
+  expectSame(shipped, bakeUiAtlas());
+}
+
+TEST_F(UiAtlasFileTest, AMissingAtlasIsNamedInTheLogAndBakedAfresh) { expectBakedAfreshSaying("missing"); }
+
+TEST_F(UiAtlasFileTest, AnAtlasMadeFromOtherFontsIsStaleAndBakedAfresh) {
   const struct {
     const char* what;
     std::function<void(const fs::path& display, const fs::path& body)> change;
@@ -102,19 +95,13 @@ TEST_F(UiAtlasFileTest, AnAtlasMadeFromOtherFontsIsStaleAndMadeAfresh) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    keptOnce();
+    writeUiAtlas(bakeUiAtlas(display, body), file, display, body);
     c.change(display, body);
-    const UiAtlasParts fresh = prepareUiAtlas({}, log, display, body);
-    UiAtlasParts made = prepare();
-    const std::vector<std::string> lines = logged();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("stale"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find(uiAtlasFile(cache).string()), std::string::npos) << lines[0];
-    expectMadeAfreshAndKeptAgain(std::move(made), fresh);
+    expectBakedAfreshSaying("stale");
   }
 }
 
-TEST_F(UiAtlasFileTest, ADamagedAtlasIsNamedInTheLogAndMadeAfresh) {
+TEST_F(UiAtlasFileTest, ADamagedAtlasIsNamedInTheLogAndBakedAfresh) {
   const struct {
     const char* what;
     std::function<void(std::string& bytes)> damage;
@@ -124,12 +111,13 @@ TEST_F(UiAtlasFileTest, ADamagedAtlasIsNamedInTheLogAndMadeAfresh) {
       {"cut short", [](std::string& b) { b.resize(b.size() / 2); }},
       {"too long", [](std::string& b) { b += "more"; }},
       {"a glyph pixel changed", [](std::string& b) { b[b.size() / 3] ^= 0x40; }},
+      {"a picture pixel changed", [](std::string& b) { b[b.size() - 1000] ^= 0x40; }},
       {"the checksum changed", [](std::string& b) { b.back() ^= 0x01; }},
   };
+  const UiAtlasParts made = bakeUiAtlas(display, body);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const UiAtlasParts whole = keptOnce();
-    const fs::path file = uiAtlasFile(cache);
+    writeUiAtlas(made, file, display, body);
     std::string bytes;
     {
       std::ifstream in(file, std::ios::binary);
@@ -137,25 +125,41 @@ TEST_F(UiAtlasFileTest, ADamagedAtlasIsNamedInTheLogAndMadeAfresh) {
     }
     c.damage(bytes);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-
-    UiAtlasParts made = prepare();
-    const std::vector<std::string> lines = logged();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
-    expectMadeAfreshAndKeptAgain(std::move(made), whole);
+    expectBakedAfreshSaying("damaged");
   }
 }
 
-// The cache folder may go at any time, even between two launches' reads.
-TEST_F(UiAtlasFileTest, ACacheFolderRemovedIsMadeAgainWhenTheAtlasIsKept) {
-  keptOnce();
-  fs::remove_all(cache);
-  const UiAtlasParts made = prepare();
-  EXPECT_TRUE(made.pictures.empty());
-  EXPECT_TRUE(logged().empty()) << "a missing file is no fault";
-  keptOnce();
-  EXPECT_EQ(prepare().pictures.size(), UiAtlas::pictureBytes());
+// Each picture's cell holds its shape, inside and out, with its edge between
+// (128 on the edge, more inside); the cells after the last are empty.
+TEST(UiPicturesTest, EachCellHoldsItsPictureAndTheCellsAfterTheLastAreEmpty) {
+  const std::vector<std::uint8_t> rows = UiAtlas::bakePictures();
+  ASSERT_EQ(rows.size(), UiAtlas::pictureBytes());
+  const int width = GlyphAtlas::kSize.x, cellsPerRow = width / UiAtlas::kCell;
+  const auto cell = [&](int i) {
+    int inside = 0, outside = 0;
+    for (int y = 0; y < UiAtlas::kCell; ++y)
+      for (int x = 0; x < UiAtlas::kCell; ++x) {
+        const std::size_t at = static_cast<std::size_t>(((i / cellsPerRow) * UiAtlas::kCell + y) * width +
+                                                        (i % cellsPerRow) * UiAtlas::kCell + x);
+        (rows[at] > 128 ? inside : outside) += 1;
+      }
+    return std::pair{inside, outside};
+  };
+  const int pictures = shaders::kPictureEnd - shaders::kDisc;
+  for (int i = 0; i < pictures; ++i) {
+    SCOPED_TRACE(shaders::kDisc + i);
+    const auto [inside, outside] = cell(i);
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(outside, 100);
+  }
+  const int cells = static_cast<int>(rows.size()) / (UiAtlas::kCell * UiAtlas::kCell);
+  for (int i = pictures; i < cells; ++i)
+    for (int y = 0; y < UiAtlas::kCell; ++y)
+      for (int x = 0; x < UiAtlas::kCell; ++x)
+        ASSERT_EQ(rows[static_cast<std::size_t>(((i / cellsPerRow) * UiAtlas::kCell + y) * width +
+                                                (i % cellsPerRow) * UiAtlas::kCell + x)],
+                  0)
+            << "cell " << i;
 }
 
 }  // namespace
