@@ -50,6 +50,8 @@ long allocations = 0;
 // Fixed storage: the counter must not allocate while it counts.
 std::array<Site, kMostSites> sites;
 std::size_t siteCount = 0;
+
+#if HH_COUNTS_ALLOCATIONS
 bool inCounter = false;
 
 // Kept out of line, as is allocate, so that a call site's frames start
@@ -71,7 +73,6 @@ bool inCounter = false;
   inCounter = false;
 }
 
-#if HH_COUNTS_ALLOCATIONS
 [[gnu::noinline]] void* allocate(std::size_t size) {
   count();
   if (void* p = std::malloc(size ? size : 1)) return p;
