@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/bench_commands.hpp"
+#include "app/option_values.hpp"
 #include "app/bench_run.hpp"
 
 extern char** environ;
@@ -120,7 +121,7 @@ void addStartBench(CLI::App& bench) {
   CLI::App* start = bench.add_subcommand("start", "Time from process start to the first frame on screen");
   start->add_option("--repeats", options->repeats, "Launches of each kind")
       ->capture_default_str()
-      ->check(CLI::Range(1, 100));
+      ->transform(countValue(1, 100));
   start->callback([options] {
     try {
       runStartBench(*options);

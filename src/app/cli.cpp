@@ -9,12 +9,17 @@
 #include "app/sim.hpp"
 #include "app/soak.hpp"
 #include "app/sounds_command.hpp"
+#include "platform/printable.hpp"
 
 namespace hh {
 
 int runCommandLine(int argc, char** argv) {
   CLI::App app{"Highway Hop: an endless drive down a three-lane road"};
   app.require_subcommand(1);
+  // The parser quotes what it was given, which may hold anything.
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return printable(e.what()) + "\nRun with --help for more information.\n";
+  });
   addPlayCommand(app);
   addSimCommand(app);
   addSoakCommand(app);

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <climits>
 #include <future>
 #include <cstdint>
 #include <iostream>
@@ -23,6 +24,7 @@
 #include "platform/gl/renderer.hpp"
 #include "platform/gl/ui_atlas_file.hpp"
 #include "platform/logfile/log_file.hpp"
+#include "platform/printable.hpp"
 #include "platform/mixer/mixer_output.hpp"
 #include "platform/services/house_ads.hpp"
 #include "platform/services/queued_analytics.hpp"
@@ -70,7 +72,7 @@ std::shared_ptr<LogFile> openLogFile() {
   try {
     return std::make_shared<LogFile>(defaultStateDir());
   } catch (const std::runtime_error& e) {
-    std::cerr << "highway-hop: " << e.what() << "; this launch keeps no log\n";
+    std::cerr << "highway-hop: " << printable(e.what()) << "; this launch keeps no log\n";
     return nullptr;
   }
 }
@@ -158,20 +160,20 @@ void runPlay(const PlayOptions& o) {
 void addPlayCommand(CLI::App& app) {
   auto options = std::make_shared<PlayOptions>();
   CLI::App* play = app.add_subcommand("play", "Play in a window");
-  play->add_option("--seed", options->seed, "Seed of the game's random draws")->capture_default_str()->check(seedValue());
+  play->add_option("--seed", options->seed, "Seed of the game's random draws")->capture_default_str()->transform(seedValue());
   play->add_option("--data-dir", options->dataDir, "Folder of the saved preferences (default: the user's data folder)");
   play->add_option("--settings", options->settings, "Settings file (default: the user's settings.toml)");
   play->add_option("--width", options->width, "Window width in points")
       ->capture_default_str()
-      ->check(CLI::Range(64, 16384));
+      ->transform(countValue(64, 16384));
   play->add_option("--height", options->height, "Window height in points")
       ->capture_default_str()
-      ->check(CLI::Range(64, 16384));
+      ->transform(countValue(64, 16384));
   play->add_flag("--fullscreen", options->fullscreen, "Start in fullscreen (F11 switches)");
   play->add_flag("--autostart", options->autostart, "Press Start at once");
   play->add_flag("--autopilot", options->autopilot, "Let the autopilot drive");
   CLI::Option* frames =
-      play->add_option("--frames", options->frames, "Quit after this many frames")->check(CLI::PositiveNumber);
+      play->add_option("--frames", options->frames, "Quit after this many frames")->transform(countValue(1, INT_MAX));
   play->add_option("--screenshot", options->screenshot, "Write the last frame to this PNG file (with --frames)")
       ->needs(frames);
   play->add_option("--safe-area", options->safeArea,
@@ -193,7 +195,7 @@ void addPlayCommand(CLI::App& app) {
     try {
       runPlay(*options);
     } catch (const std::exception& e) {
-      std::cerr << "highway-hop play: " << e.what() << "\n";
+      std::cerr << "highway-hop play: " << printable(e.what()) << "\n";
       throw CLI::RuntimeError(1);
     }
   });

@@ -17,6 +17,7 @@
 
 #include "scene/screen_preview.hpp"
 #include "app/bench_run.hpp"
+#include "app/option_values.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/window.hpp"
@@ -149,7 +150,7 @@ void addRenderBench(CLI::App& bench) {
   CLI::App* render = bench.add_subcommand("render", "Time the drawing of the fullest world, in a window");
   render->add_option("--frames", options->frames, "Frames to draw at each size")
       ->capture_default_str()
-      ->check(CLI::Range(1, 1000000));
+      ->transform(countValue(1, 1000000));
   render->add_option("--size", options->sizes, "Picture sizes, WIDTHxHEIGHT (repeatable)")->capture_default_str();
   render->add_option("--anti-aliasing", options->antiAliasing, "Edge smoothing: auto (by driver), off, fxaa, msaa2 or msaa4")
       ->capture_default_str()

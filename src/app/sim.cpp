@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <climits>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -106,7 +107,7 @@ int runSim(const SimOptions& o) {
     for (const std::string& raw : o.sets) settings.push_back(parseSavedSetting(raw));
     checkTraceTarget(o);
   } catch (const std::exception& e) {
-    std::cerr << "highway-hop sim: " << e.what() << "\n";
+    std::cerr << "highway-hop sim: " << printable(e.what()) << "\n";
     return 2;
   }
 
@@ -114,7 +115,7 @@ int runSim(const SimOptions& o) {
   try {
     if (!o.dataDir.empty()) lock = DataDirLock::take(o.dataDir);
   } catch (const DataDirInUse& e) {
-    std::cerr << "highway-hop sim: " << e.what() << "\n";
+    std::cerr << "highway-hop sim: " << printable(e.what()) << "\n";
     return 1;
   }
   Log bootLog({LogOptions::Terminal::All});
@@ -125,7 +126,7 @@ int runSim(const SimOptions& o) {
   try {
     if (!o.saveLog.empty()) saveLog.emplace(o.saveLog, *store);
   } catch (const std::runtime_error& e) {
-    std::cerr << "highway-hop sim: " << e.what() << "\n";
+    std::cerr << "highway-hop sim: " << printable(e.what()) << "\n";
     return 2;
   }
   // No sound device and no banner service: the scene's own stand-ins serve.
@@ -144,7 +145,7 @@ int runSim(const SimOptions& o) {
   if (!o.trace.empty()) {
     trace.open(o.trace, std::ios::trunc);
     if (!trace) {
-      std::cerr << "highway-hop sim: cannot write trace file " << o.trace << "\n";
+      std::cerr << "highway-hop sim: cannot write trace file " << printable(o.trace) << "\n";
       return 2;
     }
   }
@@ -184,7 +185,7 @@ int runSim(const SimOptions& o) {
         autopilot->upgradesBought());
   std::cout << summary << std::endl;
   if (trace.is_open() && !trace.flush()) {
-    std::cerr << "highway-hop sim: writing the trace file " << o.trace << " failed\n";
+    std::cerr << "highway-hop sim: writing the trace file " << printable(o.trace) << " failed\n";
     return 2;
   }
   return 0;
@@ -195,8 +196,8 @@ int runSim(const SimOptions& o) {
 void addSimCommand(CLI::App& app) {
   auto options = std::make_shared<SimOptions>();
   CLI::App* sim = app.add_subcommand("sim", "Run the game headless for a number of frames");
-  sim->add_option("--seed", options->seed, "Seed of the random generator")->required()->check(seedValue());
-  sim->add_option("--frames", options->frames, "Frames to run")->required()->check(CLI::NonNegativeNumber);
+  sim->add_option("--seed", options->seed, "Seed of the random generator")->required()->transform(seedValue());
+  sim->add_option("--frames", options->frames, "Frames to run")->required()->transform(countValue(0, INT_MAX));
   sim->add_option("--dt", options->dt, "Frame time in seconds (default 1/60)")->check(frameTimeValue());
   sim->add_option("--input", options->input, "JSON-lines input file")->check(CLI::ExistingFile);
   sim->add_option("--data-dir", options->dataDir, "Folder of the saved game (default: nothing is saved)");

@@ -20,6 +20,7 @@
 #include "platform/gl/renderer.hpp"
 #include "platform/gl/ui_atlas_file.hpp"
 #include "platform/mixer/mixer_output.hpp"
+#include "platform/printable.hpp"
 #include "platform/sdl/game_loop.hpp"
 #include "platform/sdl/window.hpp"
 #include "platform/services/house_ads.hpp"
@@ -38,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 
 void reportLog(Log& log) {
   for (const Log::Line& line : log.take())
-    if (line.error) std::cerr << "highway-hop: " << line.text << "\n";
+    if (line.error) std::cerr << "highway-hop: " << printable(line.text) << "\n";
 }
 
 // Everything the game holds, in the order the desktop's play makes it. It
@@ -118,7 +119,7 @@ int main() {
     static hh::WebGame game;
     emscripten_set_main_loop_arg([](void* g) { static_cast<hh::WebGame*>(g)->refresh(); }, &game, 0, true);
   } catch (const std::exception& e) {
-    std::cerr << "highway-hop: cannot start: " << e.what() << "\n";
+    std::cerr << "highway-hop: cannot start: " << hh::printable(e.what()) << "\n";
     return 1;
   }
 }

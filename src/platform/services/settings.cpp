@@ -10,6 +10,7 @@
 #include <toml++/toml.h>
 
 #include "platform/data_dir.hpp"
+#include "platform/printable.hpp"
 #include "platform/services/endpoint.hpp"
 
 namespace hh {
@@ -127,7 +128,7 @@ SettingsFile readSettings(const std::filesystem::path& file, bool required, Log&
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
     if (!required) return {};
-    log.error(fmt::format("settings {}: no such file; running on the default settings", file.string()));
+    log.error(fmt::format("settings {}: no such file; running on the default settings", printable(file.string())));
     return {Settings{}, false};
   }
   toml::table root;
@@ -136,14 +137,14 @@ SettingsFile readSettings(const std::filesystem::path& file, bool required, Log&
   } catch (const toml::parse_error& e) {
     const std::size_t line = e.source().begin.line;
     const auto key = keyAtLine(file, line);
-    log.error(fmt::format("settings {}:{}: {}{}; running on the default settings", file.string(), line,
-                          key ? fmt::format("key \"{}\": ", *key) : "", e.description()));
+    log.error(fmt::format("settings {}:{}: {}{}; running on the default settings", printable(file.string()), line,
+                          key ? fmt::format("key \"{}\": ", printable(*key)) : "", printable(e.description())));
     return {Settings{}, false};
   }
   Settings s;
   if (auto problem = apply(root, s)) {
-    log.error(fmt::format("settings {}:{}: key \"{}\": {}; running on the default settings", file.string(),
-                          problem->line, problem->key, problem->what));
+    log.error(fmt::format("settings {}:{}: key \"{}\": {}; running on the default settings",
+                          printable(file.string()), problem->line, printable(problem->key), problem->what));
     return {Settings{}, false};
   }
   return {s, true};
