@@ -23,7 +23,7 @@ BENCHMARK(BM_MakeClip)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 void BM_ReportOnTheFrameThread(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / ("highway-hop-bench-" + std::to_string(::getpid()));
   {
-    QueuedAnalytics analytics(dir / "analytics.db", "", true, "bench");
+    QueuedAnalytics analytics(dir / "analytics.db", "", "bench");
     for (auto _ : state)
       analytics.logEvent(kEventSelectContent, {{std::string(kParameterItemName), "Paused"}});
   }

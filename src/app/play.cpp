@@ -96,7 +96,7 @@ void runPlay(const PlayOptions& o) {
       readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog);
   const Settings& set = settings.settings;
   HouseAds ads({set.bannerText, set.bannerTextColor, set.bannerBackgroundColor});
-  QueuedAnalytics analytics(analyticsFile(dir), set.uploadEndpoint, settings.valid, HH_GAME_VERSION);
+  QueuedAnalytics analytics(analyticsFile(dir), set.uploadEndpoint, HH_GAME_VERSION);
   std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
   // The scene is built while the window and its GL context come up, which
   // take far longer; nothing of it is touched here until it is done.

@@ -136,7 +136,7 @@ int runSim(const SimOptions& o) {
   const SettingsFile settingsFile =
       readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog);
   QueuedAnalytics analytics(o.dataDir.empty() ? std::nullopt : std::optional(analyticsFile(o.dataDir)),
-                            settingsFile.settings.uploadEndpoint, settingsFile.valid, HH_GAME_VERSION);
+                            settingsFile.settings.uploadEndpoint, HH_GAME_VERSION);
   GameScene game(*store, makeBulletPhysics(), {o.seed, o.dt},
                  {settingsFile.settings, nullptr, &analytics, nullptr});
   Scene& scene = game.scene();

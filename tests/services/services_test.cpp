@@ -78,7 +78,6 @@ TEST_F(ServicesTest, AvailableDependenciesSwitchCollectionOn) {
 struct Failure {
   const char* name;
   bool queueUsable;
-  bool settingsValid;
   const char* line;
 };
 
@@ -87,7 +86,7 @@ class FailedCheck : public ServicesTest, public ::testing::WithParamInterface<Fa
 TEST_P(FailedCheck, LogsOneErrorLineAndReportsGoOn) {
   // A folder where the queue's file should be cannot be opened as one.
   const auto queueFile = dir.path() / (GetParam().queueUsable ? "analytics.db" : "");
-  QueuedAnalytics analytics(queueFile, "", GetParam().settingsValid, "1");
+  QueuedAnalytics analytics(queueFile, "", "1");
   build({Settings{}, nullptr, &analytics, nullptr});
   std::vector<std::string> errors;
   for (const std::string& l : logged())
@@ -103,13 +102,11 @@ TEST_P(FailedCheck, LogsOneErrorLineAndReportsGoOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, FailedCheck,
-    ::testing::Values(
-        Failure{"queue", false, true, "error: Could not resolve all analytics dependencies: UnavailableQueue"},
-        Failure{"settings", true, false, "error: Could not resolve all analytics dependencies: UnavailableSettings"}),
+    ::testing::Values(Failure{"queue", false, "error: Could not resolve all analytics dependencies: UnavailableQueue"}),
     [](const auto& failure) { return std::string(failure.param.name); });
 
 TEST_F(ServicesTest, AReportIsOneSelectContentEventWithItsItemName) {
-  QueuedAnalytics analytics(dir.path() / "analytics.db", "", true, "1");
+  QueuedAnalytics analytics(dir.path() / "analytics.db", "", "1");
   GameScene& g = build({Settings{}, nullptr, &analytics, nullptr});
   g.gameManager().initGame();
   g.gameManager().GameEnd();

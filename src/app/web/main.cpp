@@ -55,7 +55,7 @@ struct WebGame {
   SettingsFile settings = readSettings(defaultSettingsFile(), false, bootLog);
   HouseAds ads{{settings.settings.bannerText, settings.settings.bannerTextColor,
                 settings.settings.bannerBackgroundColor}};
-  QueuedAnalytics analytics{dir / "analytics.db", settings.settings.uploadEndpoint, settings.valid, HH_GAME_VERSION};
+  QueuedAnalytics analytics{dir / "analytics.db", settings.settings.uploadEndpoint, HH_GAME_VERSION};
   std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
   std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(dir), bootLog);
   GameScene game{*store, makeBulletPhysics(), SceneConfig{1, 1.0f / 60.0f, false},

@@ -23,10 +23,9 @@ std::string utcStamp(std::chrono::system_clock::time_point t) {
 }  // namespace
 
 QueuedAnalytics::QueuedAnalytics(const std::optional<std::filesystem::path>& queueFile, const std::string& endpoint,
-                                 bool settingsValid, std::string gameVersion, UploadTiming timing)
+                                 std::string gameVersion, UploadTiming timing)
     : queue_(queueFile),
       endpoint_(parseEndpoint(endpoint)),
-      settingsValid_(settingsValid),
       version_(std::move(gameVersion)),
       timing_(timing) {
   if (endpoint_) startUploader();
@@ -36,7 +35,6 @@ QueuedAnalytics::~QueuedAnalytics() = default;
 
 DependencyStatus QueuedAnalytics::checkAndFixDependencies() {
   if (!queue_.problem().empty()) return DependencyStatus::UnavailableQueue;
-  if (!settingsValid_) return DependencyStatus::UnavailableSettings;
   return DependencyStatus::Available;
 }
 

@@ -43,14 +43,15 @@ class QueuedAnalytics final : public Analytics {
   // Without a queue file the events are kept in memory, for a run that saves
   // nothing; the uploader thread runs only with an endpoint.
   QueuedAnalytics(const std::optional<std::filesystem::path>& queueFile, const std::string& endpoint,
-                  bool settingsValid, std::string gameVersion, UploadTiming timing = {});
+                  std::string gameVersion, UploadTiming timing = {});
   // Stops the uploader; a request in flight finishes (or times out) first.
   ~QueuedAnalytics() override;
   QueuedAnalytics(const QueuedAnalytics&) = delete;
   QueuedAnalytics& operator=(const QueuedAnalytics&) = delete;
 
-  // Available when the queue's file (if it has one) is in use and the
-  // settings were valid.
+  // Available when the queue's file (if it has one) is in use. A bad
+  // settings file is no concern of the check: it has said so itself, and the
+  // game runs on the default settings, which send nothing.
   DependencyStatus checkAndFixDependencies() override;
   void setAnalyticsCollectionEnabled(bool enabled) override;
   void logEvent(std::string_view name, const std::vector<EventParameter>& parameters) override;
@@ -72,7 +73,6 @@ class QueuedAnalytics final : public Analytics {
 
   EventQueue queue_;
   std::optional<Endpoint> endpoint_;
-  bool settingsValid_;
   std::string version_;
   UploadTiming timing_;
   std::atomic<bool> collecting_{false};

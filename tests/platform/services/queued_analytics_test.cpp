@@ -88,7 +88,7 @@ const UploadTiming kQuick{10ms, 40ms, 2000ms};
 class QueuedAnalyticsTest : public ::testing::Test {
  protected:
   std::unique_ptr<QueuedAnalytics> open(const std::string& endpoint, bool collecting = true) {
-    auto a = std::make_unique<QueuedAnalytics>(dir.path() / "analytics.db", endpoint, true, "9.9", kQuick);
+    auto a = std::make_unique<QueuedAnalytics>(dir.path() / "analytics.db", endpoint, "9.9", kQuick);
     a->setAnalyticsCollectionEnabled(collecting);
     return a;
   }
