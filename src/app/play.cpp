@@ -16,6 +16,7 @@
 
 #include "app/autopilot.hpp"
 #include "app/option_values.hpp"
+#include "app/output_files.hpp"
 #include "scene/window_away.hpp"
 #include "audio/clip_maker.hpp"
 #include "scene/screen_preview.hpp"
@@ -77,9 +78,17 @@ std::shared_ptr<LogFile> openLogFile() {
   }
 }
 
+std::filesystem::path dataDirOf(const PlayOptions& o) {
+  return o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+}
+
+std::filesystem::path settingsFileOf(const PlayOptions& o) {
+  return o.settings.empty() ? defaultSettingsFile() : std::filesystem::path(o.settings);
+}
+
 void runPlay(const PlayOptions& o) {
   const Clock::time_point began = Clock::now();
-  const std::filesystem::path dir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+  const std::filesystem::path dir = dataDirOf(o);
   // Throws DataDirInUse, refusing the launch, when another copy holds the folder.
   const DataDirLock lock = DataDirLock::take(dir);
   // Every line goes to the log file; the terminal shows the errors only,
@@ -91,9 +100,7 @@ void runPlay(const PlayOptions& o) {
   const std::filesystem::path cacheDir = defaultCacheDir();
   std::future<gl::UiAtlasParts> uiAtlas =
       std::async(std::launch::async, [&] { return gl::prepareUiAtlas(cacheDir, bootLog); });
-  const bool namedSettings = !o.settings.empty();
-  const SettingsFile settings =
-      readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog);
+  const SettingsFile settings = readSettings(settingsFileOf(o), !o.settings.empty(), bootLog);
   const Settings& set = settings.settings;
   HouseAds ads({set.bannerText, set.bannerTextColor, set.bannerBackgroundColor});
   QueuedAnalytics analytics(analyticsFile(dir), set.uploadEndpoint, HH_GAME_VERSION);
@@ -192,6 +199,14 @@ void addPlayCommand(CLI::App& app) {
   play->add_flag("--tell-first-frame", options->tellFirstFrame, "Print where the time to the first frame went")
       ->group("");
   play->callback([options] {
+    try {
+      if (!options->screenshot.empty())
+        checkOutputFiles({{"--screenshot", options->screenshot}}, {dataDirOf(*options), defaultDataDir()},
+                         {settingsFileOf(*options)});
+    } catch (const std::invalid_argument& e) {
+      std::cerr << "highway-hop play: " << printable(e.what()) << "\n";
+      throw CLI::RuntimeError(2);
+    }
     try {
       runPlay(*options);
     } catch (const std::exception& e) {

@@ -18,8 +18,11 @@
 #include "scene/screen_preview.hpp"
 #include "app/bench_run.hpp"
 #include "app/option_values.hpp"
+#include "app/output_files.hpp"
+#include "platform/data_dir.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/renderer.hpp"
+#include "platform/printable.hpp"
 #include "platform/sdl/window.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
@@ -163,6 +166,12 @@ void addRenderBench(CLI::App& bench) {
       ->capture_default_str()
       ->check(CLI::IsMember(screens));
   render->callback([options] {
+    try {
+      if (!options->screenshot.empty()) checkOutputFiles({{"--screenshot", options->screenshot}}, {defaultDataDir()}, {});
+    } catch (const std::invalid_argument& e) {
+      std::cerr << "highway-hop bench render: " << printable(e.what()) << "\n";
+      throw CLI::RuntimeError(2);
+    }
     try {
       runRenderBench(*options);
     } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include "platform/data_dir_lock.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "support/run_binary.hpp"
+#include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 namespace hh {
@@ -67,10 +68,10 @@ TEST_F(CommandLine, BadValuesAreRefusedBeforeAnythingIsTouched) {
       {{"--set", "totalCoin=0x10"}, "plain digits"},
       {{"--set", "magnetLevel=3.5"}, "plain digits"},
       {{"--set", "coins=5"}, "unknown key"},
-      {{"--trace", (data / "preferences.db").string()}, "would write over"},
-      {{"--trace", (data / "preferences.db-wal").string()}, "would write over"},
-      {{"--trace", (data / "." / "preferences.db").string()}, "would write over"},
-      {{"--trace", (data / "analytics.db").string()}, "would write over"},
+      {{"--trace", (data / "preferences.db").string()}, "is in the data folder"},
+      {{"--trace", (data / "preferences.db-wal").string()}, "is in the data folder"},
+      {{"--trace", (data / "." / "preferences.db").string()}, "is in the data folder"},
+      {{"--trace", (data / "analytics.db").string()}, "is in the data folder"},
       {{"--trace", input.string(), "--input", input.string()}, "would write over"},
   };
   for (const Case& c : cases) {
@@ -89,6 +90,62 @@ TEST_F(CommandLine, BadValuesAreRefusedBeforeAnythingIsTouched) {
     EXPECT_FALSE(fs::exists(data / "preferences.db-wal")) << "the store was opened";
   }
   EXPECT_THAT(test::readLines(input), testing::SizeIs(1));
+}
+
+// An output flag never names a file the game keeps or reads, nor one that
+// cannot be written; each is refused before the data folder is made or its
+// store opened, and before any output is created.
+TEST_F(CommandLine, OutputFlagsNeverWriteOverTheGamesFilesOrInputs) {
+  const test::ScopedEnv xdgData("XDG_DATA_HOME", (dir_.path() / "xdg").c_str());
+  const test::ScopedEnv xdgState("XDG_STATE_HOME", (dir_.path() / "state").c_str());
+  const test::ScopedEnv xdgCache("XDG_CACHE_HOME", (dir_.path() / "cache").c_str());
+  const fs::path data = savedGame();
+  fs::create_directories(data / "preferences.db.corrupt-20260101T000000Z");
+  fs::create_directories(dir_.path() / "xdg" / "highway-hop");
+  const std::string saved = test::readFile(data / "preferences.db");
+  const fs::path fresh = dir_.path() / "fresh";
+  const std::string input = write("input.jsonl", R"({"frame": 1, "call": "initGame"})" "\n").string();
+  const std::string settings = write("settings.toml", "[banner]\ntext = \"Drive\"\n").string();
+  const std::string out = (dir_.path() / "out.jsonl").string();
+  const std::string missing = (dir_.path() / "no" / "such" / "folder" / "out").string();
+  const auto in = [](const fs::path& folder, const char* name) { return (folder / name).string(); };
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{"sim", "--data-dir", data.string(), "--save-log", in(data, "preferences.db")}, "is in the data folder"},
+      {{"sim", "--data-dir", data.string(), "--trace", in(data, "analytics.db")}, "is in the data folder"},
+      {{"sim", "--data-dir", data.string(), "--save-log", in(data, "preferences.db.lock")}, "is in the data folder"},
+      {{"sim", "--data-dir", data.string(), "--trace", in(data / "preferences.db.corrupt-20260101T000000Z", "preferences.db")},
+       "is in the data folder"},
+      {{"sim", "--trace", in(dir_.path() / "xdg" / "highway-hop", "preferences.db")}, "is in the data folder"},
+      {{"sim", "--data-dir", data.string(), "--input", input, "--save-log", input}, "would write over"},
+      {{"sim", "--data-dir", data.string(), "--settings", settings, "--trace", settings}, "would write over"},
+      {{"sim", "--data-dir", data.string(), "--trace", out, "--save-log", out}, "is also given to --trace"},
+      {{"sim", "--data-dir", fresh.string(), "--trace", missing}, "is in a folder that does not exist"},
+      {{"sim", "--data-dir", fresh.string(), "--save-log", dir_.path().string()}, "is a folder"},
+      {{"play", "--data-dir", data.string(), "--frames", "1", "--screenshot", in(data, "preferences.db")},
+       "is in the data folder"},
+      {{"play", "--data-dir", fresh.string(), "--frames", "1", "--screenshot", missing}, "is in a folder that does not exist"},
+      {{"bench", "render", "--frames", "1", "--screenshot", in(dir_.path() / "xdg" / "highway-hop", "preferences.db")},
+       "is in the data folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    std::vector<std::string> args = c.args;
+    if (args[0] == "sim") args.insert(args.end(), {"--seed", "1", "--frames", "30"});
+    const test::Run run = test::runGame(args, dir_.path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.err, HasSubstr(c.message));
+    EXPECT_EQ(test::readFile(data / "preferences.db"), saved);
+    EXPECT_FALSE(fs::exists(data / "preferences.db-wal")) << "the store was opened";
+    EXPECT_FALSE(fs::exists(fresh)) << "the data folder was made";
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(dir_.path() / "xdg" / "highway-hop" / "preferences.db"));
+  }
+  EXPECT_THAT(test::readLines(input), testing::SizeIs(1));
+  EXPECT_THAT(test::readLines(settings), testing::SizeIs(2));
 }
 
 // Every count of every command is read as plain decimal digits, as a person
