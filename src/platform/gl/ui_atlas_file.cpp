@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 
 #include <cstring>
-#include <fstream>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +11,7 @@
 #include <type_traits>
 
 #include "platform/gl/cache_file.hpp"
+#include "platform/regular_file.hpp"
 
 namespace hh::gl {
 
@@ -32,25 +31,15 @@ std::size_t fileBytes() {
          glyphPixelBytes() + UiAtlas::pictureBytes() + sizeof(std::uint64_t);
 }
 
-// At most `most` bytes: a file longer than that is not read to its end.
-std::optional<std::string> readWhole(const std::filesystem::path& file,
-                                     std::size_t most = std::numeric_limits<std::size_t>::max()) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes;
-  char chunk[1 << 16];
-  while (bytes.size() < most && in.read(chunk, sizeof chunk).gcount() > 0)
-    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
+// Far more than any font the game ships.
+constexpr std::size_t kMostFontBytes = 64 << 20;
 
 std::uint64_t keyOf(const std::filesystem::path& displayFont, const std::filesystem::path& bodyFont) {
   std::uint64_t h = hashOf(fmt::format("layout {}\n{}\n{}\n", kLayout, GlyphAtlas::recipe(), UiAtlas::recipe()));
   for (const auto& font : {displayFont, bodyFont}) {
     // A font that cannot be read is named when the glyphs are rendered.
     h = hashOf(font.filename().string(), h);
-    h = hashOf(readWhole(font).value_or(""), h);
+    h = hashOf(readRegularFile(font, kMostFontBytes).bytes, h);
   }
   return h;
 }
@@ -81,15 +70,14 @@ class Reader {
 // The parts of a file that is whole and of this key; else nothing, with
 // the reason in the log when there was a file.
 std::optional<UiAtlasParts> readKept(const std::filesystem::path& file, std::uint64_t key, Log& log) {
-  std::error_code missing;
-  if (!std::filesystem::exists(file, missing)) return std::nullopt;
   const auto damaged = [&](std::string_view why) -> std::optional<UiAtlasParts> {
     log.info(fmt::format("The UI atlas kept in {} is damaged ({}): made afresh", file.string(), why));
     return std::nullopt;
   };
-  const std::optional<std::string> bytes = readWhole(file, fileBytes() + 1);
-  if (!bytes) return damaged("it cannot be read");
-  const std::string_view all = *bytes;
+  const FileRead read = readRegularFile(file, fileBytes());
+  if (read.result == FileRead::Result::Missing) return std::nullopt;
+  if (read.result == FileRead::Result::Refused) return damaged(read.why);
+  const std::string_view all = read.bytes;
   if (all.size() < kMagic.size() + sizeof key || all.substr(0, kMagic.size()) != kMagic)
     return damaged("not an atlas file");
   Reader header(all.substr(kMagic.size()));
@@ -98,7 +86,7 @@ std::optional<UiAtlasParts> readKept(const std::filesystem::path& file, std::uin
                          file.string()));
     return std::nullopt;
   }
-  if (all.size() != fileBytes()) return damaged(all.size() < fileBytes() ? "cut short" : "too long");
+  if (all.size() != fileBytes()) return damaged("cut short");
   const std::string_view body = all.substr(0, all.size() - sizeof(std::uint64_t));
   if (Reader(all.substr(body.size())).next<std::uint64_t>() != hashOf(body)) return damaged("its checksum is wrong");
 

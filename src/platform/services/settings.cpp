@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <fstream>
+#include <sstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -11,11 +11,15 @@
 
 #include "platform/data_dir.hpp"
 #include "platform/printable.hpp"
+#include "platform/regular_file.hpp"
 #include "platform/services/endpoint.hpp"
 
 namespace hh {
 
 namespace {
+
+// Far more than any settings file the game's keys make.
+constexpr std::size_t kMostSettingsBytes = 1 << 20;
 
 // A value that cannot be used, with where it was.
 struct Problem {
@@ -98,8 +102,8 @@ std::optional<Problem> apply(const toml::table& root, Settings& s) {
 
 // The key a line of the file sets, with its table ("ads.banner_ad_unit"), or
 // nothing when the line sets none: how a syntax error is named by its key.
-std::optional<std::string> keyAtLine(const std::filesystem::path& file, std::size_t line) {
-  std::ifstream in(file);
+std::optional<std::string> keyAtLine(std::string_view bytes, std::size_t line) {
+  std::istringstream in{std::string(bytes)};
   std::string table, text;
   for (std::size_t n = 1; n <= line && std::getline(in, text); ++n) {
     const auto first = text.find_first_not_of(" \t");
@@ -125,18 +129,19 @@ std::optional<std::string> keyAtLine(const std::filesystem::path& file, std::siz
 std::filesystem::path defaultSettingsFile() { return defaultConfigDir() / "settings.toml"; }
 
 SettingsFile readSettings(const std::filesystem::path& file, bool required, Log& log) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
-    if (!required) return {};
-    log.error(fmt::format("settings {}: no such file; running on the default settings", printable(file.string())));
+  const FileRead read = readRegularFile(file, kMostSettingsBytes);
+  if (read.result != FileRead::Result::Read) {
+    if (read.result == FileRead::Result::Missing && !required) return {};
+    const std::string why = read.result == FileRead::Result::Missing ? "no such file" : read.why;
+    log.error(fmt::format("settings {}: {}; running on the default settings", printable(file.string()), why));
     return {Settings{}, false};
   }
   toml::table root;
   try {
-    root = toml::parse_file(file.string());
+    root = toml::parse(read.bytes, file.string());
   } catch (const toml::parse_error& e) {
     const std::size_t line = e.source().begin.line;
-    const auto key = keyAtLine(file, line);
+    const auto key = keyAtLine(read.bytes, line);
     log.error(fmt::format("settings {}:{}: {}{}; running on the default settings", printable(file.string()), line,
                           key ? fmt::format("key \"{}\": ", printable(*key)) : "", printable(e.description())));
     return {Settings{}, false};

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/fifo_in_place.hpp"
 #include "support/temp_dir.hpp"
 
 namespace hh::gl {
@@ -144,6 +146,31 @@ TEST_F(UiAtlasFileTest, ADamagedAtlasIsNamedInTheLogAndMadeAfresh) {
     EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
     expectMadeAfreshAndKeptAgain(std::move(made), whole);
+  }
+}
+
+// Anything but a regular file in the atlas's place is a damaged atlas, never
+// a start that waits on a FIFO or fails on a folder.
+TEST_F(UiAtlasFileTest, AnythingButARegularFileInTheAtlassPlaceIsMadeAfresh) {
+  const UiAtlasParts whole = keptOnce();
+  const fs::path file = uiAtlasFile(cache);
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+    fs::remove_all(file);
+    std::optional<test::FifoInPlace> pipe;
+    if (fifo)
+      pipe.emplace(file);
+    else
+      fs::create_directory(file);
+    const UiAtlasParts made = prepare();
+    const std::vector<std::string> lines = logged();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("damaged (is "), std::string::npos) << lines[0];
+    EXPECT_TRUE(made.pictures.empty());
+    expectSameGlyphs(made.glyphs, whole.glyphs);
+    if (pipe) {
+      EXPECT_FALSE(pipe->aReaderWaited());
+    }
   }
 }
 

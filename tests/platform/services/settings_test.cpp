@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "platform/services/settings.hpp"
+#include "support/fifo_in_place.hpp"
 #include "support/temp_dir.hpp"
 
 namespace hh {
@@ -90,6 +92,43 @@ TEST_F(SettingsTest, ASettingsFileAskedForByNameMustBeThere) {
   const auto l = lines();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_NE(l[0].text.find("typo.toml: no such file"), std::string::npos) << l[0].text;
+}
+
+// Anything but a regular file of a sane size is not read: a FIFO would
+// hold the start for ever, a device would be read without end or as an
+// empty file, a folder cannot be read at all. Each is one line naming the
+// file and why, and the defaults.
+TEST_F(SettingsTest, OnlyARegularFileOfASaneSizeIsRead) {
+  struct Case {
+    const char* what;
+    std::filesystem::path file;
+    const char* why;
+  };
+  const auto folder = dir.path() / "folder.toml";
+  std::filesystem::create_directory(folder);
+  const auto huge = dir.path() / "huge.toml";
+  std::ofstream(huge) << "[banner]\ntext = \"" << std::string(2 << 20, 'x') << "\"\n";
+  const test::FifoInPlace fifo(dir.path() / "fifo.toml");
+  const Case cases[] = {
+      {"a folder", folder, "is a folder"},
+      {"a FIFO", dir.path() / "fifo.toml", "is not a regular file"},
+      {"/dev/zero", "/dev/zero", "is not a regular file"},
+      {"/dev/urandom", "/dev/urandom", "is not a regular file"},
+      {"a file of 2 MiB", huge, "is larger than"},
+  };
+  for (const Case& c : cases) {
+    for (bool required : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (required ? ", named" : ", the default"));
+      const auto got = readSettings(c.file, required, log);
+      EXPECT_FALSE(got.valid);
+      EXPECT_EQ(got.settings.bannerText, Settings{}.bannerText);
+      const auto l = lines();
+      ASSERT_EQ(l.size(), 1u);
+      EXPECT_TRUE(l[0].error);
+      EXPECT_NE(l[0].text.find(c.file.string() + ": " + c.why), std::string::npos) << l[0].text;
+    }
+  }
+  EXPECT_FALSE(fifo.aReaderWaited());
 }
 
 }  // namespace
