@@ -89,7 +89,7 @@ std::filesystem::path settingsFileOf(const PlayOptions& o) {
 void runPlay(const PlayOptions& o) {
   const Clock::time_point began = Clock::now();
   const std::filesystem::path dir = dataDirOf(o);
-  // Throws DataDirInUse, refusing the launch, when another copy holds the folder.
+  // Throws DataDirRefused, refusing the launch, when another copy holds the folder.
   const DataDirLock lock = DataDirLock::take(dir);
   // Every line goes to the log file; the terminal shows the errors only,
   // unless asked for all.

@@ -100,7 +100,7 @@ int runSim(const SimOptions& o) {
   std::optional<DataDirLock> lock;
   try {
     if (!o.dataDir.empty()) lock = DataDirLock::take(o.dataDir);
-  } catch (const DataDirInUse& e) {
+  } catch (const DataDirRefused& e) {
     std::cerr << "highway-hop sim: " << printable(e.what()) << "\n";
     return 1;
   }
