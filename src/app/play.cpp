@@ -22,6 +22,7 @@
 #include "scene/screen_preview.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/data_dir_lock.hpp"
+#include "platform/gl/driver_cache.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/gl/ui_atlas_file.hpp"
 #include "platform/logfile/log_file.hpp"
@@ -95,6 +96,8 @@ void runPlay(const PlayOptions& o) {
   // unless asked for all.
   const LogOptions logTo{o.verbose ? LogOptions::Terminal::All : LogOptions::Terminal::Errors, openLogFile()};
   Log bootLog(logTo);
+  // Before any thread starts: it may set the driver's environment.
+  if (const std::string off = gl::keepDriverCacheOnlyWithRoom(); !off.empty()) bootLog.info(off);
   // The UI atlas is read from the cache folder, or its glyphs rendered,
   // while everything else starts; the renderer waits for it last.
   const std::filesystem::path cacheDir = defaultCacheDir();

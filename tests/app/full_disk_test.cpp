@@ -18,6 +18,7 @@
 #include "platform/data_dir.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "support/run_binary.hpp"
+#include "support/scoped_env.hpp"
 #include "support/small_disk.hpp"
 #include "support/temp_dir.hpp"
 
@@ -91,6 +92,24 @@ TEST_F(FullDisk, TheSavedGameShowsAndWhatIsEarnedIsSavedOnceThereIsRoom) {
       EXPECT_EQ(store->getInt(key, -1), value.get<int>()) << key;
     }
   }
+}
+
+// The GL driver's own shader cache lives under the same cache folder; on a
+// full disk Mesa's software driver died of SIGBUS writing it. The game
+// keeps it off there, and plays.
+TEST_F(FullDisk, PlayStartsWithItsCacheFolderOnAFullDisk) {
+  if (!test::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  const test::ScopedEnv cache("XDG_CACHE_HOME", disk.folder().c_str());
+  const test::ScopedEnv state("XDG_STATE_HOME", (dir.path() / "state").c_str());
+  const test::ScopedEnv driver("MESA_SHADER_CACHE_DISABLE", nullptr);
+  const test::ScopedEnv older("MESA_GLSL_CACHE_DISABLE", nullptr);
+  disk.fill();
+  const test::Run run = test::runGame({"play", "--frames", "5", "--data-dir", (dir.path() / "data").string()},
+                                      dir.path(), "timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' ");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(test::readFile(dir.path() / "state" / "highway-hop" / "highway-hop.log"),
+              HasSubstr("The GL driver's shader cache in " + (disk.folder() / "mesa_shader_cache").string() +
+                        " is off this launch"));
 }
 
 }  // namespace
