@@ -98,13 +98,15 @@ void runPlay(const PlayOptions& o) {
   Log bootLog(logTo);
   // Before any thread starts: it may set the driver's environment.
   if (const std::string off = gl::keepDriverCacheOnlyWithRoom(); !off.empty()) bootLog.info(off);
-  // The UI atlas is read from the cache folder, or its glyphs rendered,
-  // while everything else starts; the renderer waits for it last.
-  const std::filesystem::path cacheDir = defaultCacheDir();
-  std::future<gl::UiAtlasParts> uiAtlas =
-      std::async(std::launch::async, [&] { return gl::prepareUiAtlas(cacheDir, bootLog); });
   const SettingsFile settings = readSettings(settingsFileOf(o), !o.settings.empty(), bootLog);
   const Settings& set = settings.settings;
+  // The UI atlas, with the banner's characters, is read from the cache
+  // folder, or its glyphs rendered, while everything else starts; the
+  // renderer waits for it last.
+  const std::filesystem::path cacheDir = defaultCacheDir();
+  const std::u32string bannerCharacters = gl::GlyphAtlas::charactersBeyondAscii(set.bannerText);
+  std::future<gl::UiAtlasParts> uiAtlas =
+      std::async(std::launch::async, [&] { return gl::prepareUiAtlas(cacheDir, bootLog, bannerCharacters); });
   HouseAds ads({set.bannerText, set.bannerTextColor, set.bannerBackgroundColor});
   QueuedAnalytics analytics(analyticsFile(dir), set.uploadEndpoint, HH_GAME_VERSION);
   std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);

@@ -63,7 +63,10 @@ struct WebGame {
   sdl::Window window{{"Highway Hop", {390, 844}, false, false}};
   // The atlas is read from the cache folder when a visit before made it,
   // else its glyphs are rendered here, before the first frame.
-  gl::Renderer renderer{{gl::AntiAliasing::Auto, cacheDir, [this] { return gl::prepareUiAtlas(cacheDir, bootLog); }}};
+  gl::Renderer renderer{{gl::AntiAliasing::Auto, cacheDir, [this] {
+                           return gl::prepareUiAtlas(cacheDir, bootLog,
+                                                     gl::GlyphAtlas::charactersBeyondAscii(settings.settings.bannerText));
+                         }}};
   ClipSlices clips{*audio};
   sdl::LoopOptions options;
   std::optional<sdl::GameLoop> loop;

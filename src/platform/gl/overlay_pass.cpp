@@ -9,6 +9,7 @@
 #include "platform/gl/ui_shaders.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/rich_text.hpp"
+#include "platform/utf8.hpp"
 
 namespace hh::gl {
 
@@ -111,11 +112,14 @@ const OverlayPass::Run& OverlayPass::run(const std::string& source, bool rich, F
   r.glyphs.clear();
   const std::string shown = rich ? ui::withoutMarkup(source) : source;
   float pen = 0.0f;
-  for (unsigned char c : shown) {
+  // A character at a time, however many bytes it takes; one the atlas lacks
+  // is its replacement glyph, once.
+  forEachCodePoint(shown, [&](char32_t c) {
+    if (!GlyphAtlas::drawn(c)) return;
     const Glyph& g = atlas_.glyph(font, c);
     if (g.size.x > 0.0f) r.glyphs.push_back({{{pen + g.offset.x, g.offset.y}, {pen + g.offset.x + g.size.x, g.offset.y + g.size.y}}, g.uvMin, g.uvMax});
     pen += g.advance;
-  }
+  });
   r.width = pen;
   return r;
 }

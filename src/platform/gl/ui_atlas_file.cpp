@@ -17,25 +17,37 @@ namespace hh::gl {
 
 namespace {
 
-// The file: magic, key, glyphs, cap heights, glyph pixels, picture pixels,
-// and a checksum of all before it. Raising the layout's number makes every
-// file kept before it stale.
+// The file: magic, key, glyphs, cap heights, the count of the other glyphs
+// and they, glyph pixels, picture pixels, and a checksum of all before it.
+// Raising the layout's number makes every file kept before it stale.
 constexpr std::string_view kMagic = "HHUIATL\n";
-constexpr int kLayout = 1;
+constexpr int kLayout = 2;
 static_assert(std::is_trivially_copyable_v<GlyphAtlas::Glyphs>, "the glyphs are kept as their bytes");
+static_assert(std::is_trivially_copyable_v<ExtraGlyph>, "the other glyphs are kept as their bytes");
 
 std::size_t glyphPixelBytes() { return static_cast<std::size_t>(GlyphAtlas::kSize.x * GlyphAtlas::kSize.y); }
 
-std::size_t fileBytes() {
-  return kMagic.size() + sizeof(std::uint64_t) + sizeof(GlyphAtlas::Glyphs) + sizeof(std::array<float, 2>) +
-         glyphPixelBytes() + UiAtlas::pictureBytes() + sizeof(std::uint64_t);
+constexpr std::size_t kHeadBytes =
+    kMagic.size() + sizeof(std::uint64_t) + sizeof(GlyphAtlas::Glyphs) + sizeof(std::array<float, 2>);
+
+// The other glyphs asked for, and the replacements, at most.
+std::size_t mostExtras(std::u32string_view extra) { return extra.size() + 2; }
+// More than the atlas has room for: a file is never read further than
+// this, whatever it was made for.
+constexpr std::size_t kMostExtrasKept = 4096;
+
+std::size_t fileBytes(std::size_t extras) {
+  return kHeadBytes + sizeof(std::uint32_t) + extras * sizeof(ExtraGlyph) + glyphPixelBytes() +
+         UiAtlas::pictureBytes() + sizeof(std::uint64_t);
 }
 
 // Far more than any font the game ships.
 constexpr std::size_t kMostFontBytes = 64 << 20;
 
-std::uint64_t keyOf(const std::filesystem::path& displayFont, const std::filesystem::path& bodyFont) {
+std::uint64_t keyOf(const std::filesystem::path& displayFont, const std::filesystem::path& bodyFont,
+                    std::u32string_view extra) {
   std::uint64_t h = hashOf(fmt::format("layout {}\n{}\n{}\n", kLayout, GlyphAtlas::recipe(), UiAtlas::recipe()));
+  h = hashOf({reinterpret_cast<const char*>(extra.data()), extra.size() * sizeof(char32_t)}, h);
   for (const auto& font : {displayFont, bodyFont}) {
     // A font that cannot be read is named when the glyphs are rendered.
     h = hashOf(font.filename().string(), h);
@@ -69,12 +81,13 @@ class Reader {
 
 // The parts of a file that is whole and of this key; else nothing, with
 // the reason in the log when there was a file.
-std::optional<UiAtlasParts> readKept(const std::filesystem::path& file, std::uint64_t key, Log& log) {
+std::optional<UiAtlasParts> readKept(const std::filesystem::path& file, std::uint64_t key, std::size_t mostExtras,
+                                     Log& log) {
   const auto damaged = [&](std::string_view why) -> std::optional<UiAtlasParts> {
     log.info(fmt::format("The UI atlas kept in {} is damaged ({}): made afresh", file.string(), why));
     return std::nullopt;
   };
-  const FileRead read = readRegularFile(file, fileBytes());
+  const FileRead read = readRegularFile(file, fileBytes(kMostExtrasKept));
   if (read.result == FileRead::Result::Missing) return std::nullopt;
   if (read.result == FileRead::Result::Refused) return damaged(read.why);
   const std::string_view all = read.bytes;
@@ -86,16 +99,22 @@ std::optional<UiAtlasParts> readKept(const std::filesystem::path& file, std::uin
                          file.string()));
     return std::nullopt;
   }
-  if (all.size() != fileBytes()) return damaged("cut short");
+  if (all.size() < fileBytes(0)) return damaged("cut short");
+  const std::uint32_t extras = Reader(all.substr(kHeadBytes)).next<std::uint32_t>();
+  if (extras > mostExtras) return damaged("too many glyphs");
+  if (all.size() != fileBytes(extras)) return damaged(all.size() < fileBytes(extras) ? "cut short" : "too long");
   const std::string_view body = all.substr(0, all.size() - sizeof(std::uint64_t));
   if (Reader(all.substr(body.size())).next<std::uint64_t>() != hashOf(body)) return damaged("its checksum is wrong");
 
   Reader r(body.substr(kMagic.size() + sizeof key));
   const auto glyphs = r.next<GlyphAtlas::Glyphs>();
   const auto capHeights = r.next<std::array<float, 2>>();
+  GlyphAtlas::Extras others(r.next<std::uint32_t>());
+  for (ExtraGlyph& e : others) e = r.next<ExtraGlyph>();
   std::vector<std::uint8_t> glyphPixels = r.next(glyphPixelBytes());
   std::vector<std::uint8_t> pictures = r.next(UiAtlas::pictureBytes());
-  return UiAtlasParts{GlyphAtlas(glyphs, capHeights, std::move(glyphPixels)), std::move(pictures), file, key};
+  return UiAtlasParts{GlyphAtlas(glyphs, capHeights, std::move(others), std::move(glyphPixels)), std::move(pictures),
+                      file, key};
 }
 
 }  // namespace
@@ -103,31 +122,35 @@ std::optional<UiAtlasParts> readKept(const std::filesystem::path& file, std::uin
 std::filesystem::path uiAtlasFile(const std::filesystem::path& cacheDir) { return cacheDir / "ui.atlas"; }
 
 UiAtlasParts prepareUiAtlas(const std::filesystem::path& cacheDir, Log& log, const std::filesystem::path& displayFont,
-                            const std::filesystem::path& bodyFont) {
-  if (cacheDir.empty()) return {GlyphAtlas(displayFont, bodyFont), {}, {}, 0};
+                            const std::filesystem::path& bodyFont, std::u32string_view extra) {
+  if (cacheDir.empty()) return {GlyphAtlas(displayFont, bodyFont, extra), {}, {}, 0};
   const std::filesystem::path file = uiAtlasFile(cacheDir);
-  const std::uint64_t key = keyOf(displayFont, bodyFont);
-  if (std::optional<UiAtlasParts> kept = readKept(file, key, log)) return std::move(*kept);
-  return {GlyphAtlas(displayFont, bodyFont), {}, file, key};
+  const std::uint64_t key = keyOf(displayFont, bodyFont, extra);
+  if (std::optional<UiAtlasParts> kept = readKept(file, key, mostExtras(extra), log)) return std::move(*kept);
+  return {GlyphAtlas(displayFont, bodyFont, extra), {}, file, key};
 }
 
-UiAtlasParts prepareUiAtlas(const std::filesystem::path& cacheDir, Log& log) {
-  return prepareUiAtlas(cacheDir, log, GlyphAtlas::displayFontFile(), GlyphAtlas::bodyFontFile());
+UiAtlasParts prepareUiAtlas(const std::filesystem::path& cacheDir, Log& log, std::u32string_view extra) {
+  return prepareUiAtlas(cacheDir, log, GlyphAtlas::displayFontFile(), GlyphAtlas::bodyFontFile(), extra);
 }
 
-UiAtlasParts bakeUiAtlas() { return {GlyphAtlas::fromAssets(), {}, {}, 0}; }
+UiAtlasParts bakeUiAtlas(std::u32string_view extra) { return {GlyphAtlas::fromAssets(extra), {}, {}, 0}; }
 
 void keepUiAtlas(const UiAtlasParts& parts) {
   if (parts.file.empty()) return;
   if (parts.glyphs.pixels().size() != glyphPixelBytes() || parts.pictures.size() != UiAtlas::pictureBytes())
     throw std::logic_error("only whole UI atlas parts are kept");
+  const GlyphAtlas::Extras& extras = parts.glyphs.extras();
   std::string bytes;
-  bytes.reserve(fileBytes());
+  bytes.reserve(fileBytes(extras.size()));
   const auto put = [&](const void* data, std::size_t n) { bytes.append(static_cast<const char*>(data), n); };
   bytes.append(kMagic);
   put(&parts.key, sizeof parts.key);
   put(&parts.glyphs.glyphs(), sizeof(GlyphAtlas::Glyphs));
   put(&parts.glyphs.capHeights(), sizeof(std::array<float, 2>));
+  const auto count = static_cast<std::uint32_t>(extras.size());
+  put(&count, sizeof count);
+  put(extras.data(), extras.size() * sizeof(ExtraGlyph));
   put(parts.glyphs.pixels().data(), parts.glyphs.pixels().size());
   put(parts.pictures.data(), parts.pictures.size());
   const std::uint64_t sum = hashOf(bytes);

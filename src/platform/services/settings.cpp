@@ -2,16 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 #include <toml++/toml.h>
 
 #include "platform/data_dir.hpp"
 #include "platform/printable.hpp"
 #include "platform/regular_file.hpp"
+#include "platform/utf8.hpp"
 #include "platform/services/endpoint.hpp"
 
 namespace hh {
@@ -42,17 +45,37 @@ std::optional<glm::vec4> parseColour(std::string_view text) {
   return c;
 }
 
-using Reader = std::function<std::optional<std::string>(Settings&, std::string_view)>;
+// Sets its field from the value, or gives why the value cannot be used. A
+// value used only in part leaves a note saying so.
+using Reader = std::function<std::optional<std::string>(Settings&, std::string_view, std::string& note)>;
 
 Reader text(std::string Settings::*field) {
-  return [field](Settings& s, std::string_view v) -> std::optional<std::string> {
+  return [field](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
     s.*field = std::string(v);
     return std::nullopt;
   };
 }
 
+// The banner holds a few words on one line; a longer text only shrinks
+// past reading, and costs every frame the time to draw it.
+constexpr std::size_t kMostBannerCharacters = 100;
+
+Reader bannerText() {
+  return [](Settings& s, std::string_view v, std::string& note) -> std::optional<std::string> {
+    std::string_view rest = v;
+    for (std::size_t characters = 0; characters < kMostBannerCharacters && !rest.empty(); ++characters) {
+      char32_t ignored = 0;
+      rest.remove_prefix(std::max<std::size_t>(utf8Sequence(rest, ignored), 1));
+    }
+    if (!rest.empty())
+      note = fmt::format("longer than {0} characters; the banner shows its first {0}", kMostBannerCharacters);
+    s.bannerText = std::string(v.substr(0, v.size() - rest.size()));
+    return std::nullopt;
+  };
+}
+
 Reader colour(glm::vec4 Settings::*field) {
-  return [field](Settings& s, std::string_view v) -> std::optional<std::string> {
+  return [field](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
     auto c = parseColour(v);
     if (!c) return "expected a colour like \"#1f4e79\"";
     s.*field = *c;
@@ -61,7 +84,7 @@ Reader colour(glm::vec4 Settings::*field) {
 }
 
 Reader endpoint() {
-  return [](Settings& s, std::string_view v) -> std::optional<std::string> {
+  return [](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
     if (!v.empty() && !parseEndpoint(v)) return "expected an http:// or https:// address, or \"\"";
     s.uploadEndpoint = std::string(v);
     return std::nullopt;
@@ -73,7 +96,7 @@ const std::map<std::string, std::map<std::string, Reader>>& keys() {
   static const std::map<std::string, std::map<std::string, Reader>> table{
       {"ads", {{"application_id", text(&Settings::applicationId)}, {"banner_ad_unit", text(&Settings::bannerAdUnit)}}},
       {"banner",
-       {{"text", text(&Settings::bannerText)},
+       {{"text", bannerText()},
         {"text_color", colour(&Settings::bannerTextColor)},
         {"background_color", colour(&Settings::bannerBackgroundColor)}}},
       {"analytics", {{"upload_endpoint", endpoint()}}},
@@ -81,7 +104,7 @@ const std::map<std::string, std::map<std::string, Reader>>& keys() {
   return table;
 }
 
-std::optional<Problem> apply(const toml::table& root, Settings& s) {
+std::optional<Problem> apply(const toml::table& root, Settings& s, std::vector<Problem>& notes) {
   for (auto&& [tableKey, node] : root) {
     const std::string name(tableKey.str());
     auto known = keys().find(name);
@@ -94,7 +117,9 @@ std::optional<Problem> apply(const toml::table& root, Settings& s) {
       if (reader == known->second.end()) return Problem{key.source().begin.line, full, "not a setting the game knows"};
       const auto* str = value.as_string();
       if (!str) return Problem{key.source().begin.line, full, "expected a text in quotes"};
-      if (auto what = reader->second(s, str->get())) return Problem{key.source().begin.line, full, *what};
+      std::string note;
+      if (auto what = reader->second(s, str->get(), note)) return Problem{key.source().begin.line, full, *what};
+      if (!note.empty()) notes.push_back({key.source().begin.line, full, note});
     }
   }
   return std::nullopt;
@@ -147,11 +172,15 @@ SettingsFile readSettings(const std::filesystem::path& file, bool required, Log&
     return {Settings{}, false};
   }
   Settings s;
-  if (auto problem = apply(root, s)) {
+  std::vector<Problem> notes;
+  if (auto problem = apply(root, s, notes)) {
     log.error(fmt::format("settings {}:{}: key \"{}\": {}; running on the default settings",
                           printable(file.string()), problem->line, printable(problem->key), problem->what));
     return {Settings{}, false};
   }
+  for (const Problem& note : notes)
+    log.error(fmt::format("settings {}:{}: key \"{}\": {}", printable(file.string()), note.line,
+                          printable(note.key), note.what));
   return {s, true};
 }
 

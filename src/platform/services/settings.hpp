@@ -15,7 +15,7 @@ namespace hh {
 //   application_id = "house-highway-hop"
 //   banner_ad_unit = "house-banner-bottom"
 //   [banner]
-//   text = "Highway Hop: jump the traffic, grab the coins!"
+//   text = "Highway Hop: jump the traffic, grab the coins!"   # at most 100 characters shown
 //   text_color = "#ffffff"          # "#rrggbb" or "#rrggbbaa"
 //   background_color = "#1f4e79"
 //   [analytics]

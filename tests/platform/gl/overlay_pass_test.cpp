@@ -84,6 +84,27 @@ TEST_F(OverlayPassTest, ASteadyFrameAllocatesNothingAndNeitherDoesTheOneAfterATe
   EXPECT_EQ(drawCounted(pass, target), 0u) << "the changed text settles: steady again";
 }
 
+// Text is drawn a character at a time, however many bytes each takes: one
+// glyph for each, the replacement glyph once for one the fonts lack (or a
+// byte that is no UTF-8), and nothing for a bidirectional control.
+TEST_F(OverlayPassTest, EachCharacterIsOneGlyphAndABidiControlNone) {
+  gl::OverlayPass pass;
+  gl::OffscreenTarget target({540, 960});
+  scene().screen.size = {540, 960};
+  frames(1);
+  auto* score = dynamic_cast<Label*>(scene().findWidget("scoreText"));
+  const auto quadsFor = [&](const std::string& text) {
+    score->text = text;
+    drawCounted(pass, target);
+    return pass.quads();
+  };
+  const std::size_t two = quadsFor("ab");
+  EXPECT_EQ(quadsFor("\u4e2d\u6587"), two);
+  EXPECT_EQ(quadsFor("\u00e9\xff"), two);
+  EXPECT_EQ(quadsFor("a\u202eb\u200f"), two);
+  EXPECT_EQ(quadsFor("abc"), two + 1);
+}
+
 // The pictures the GL drew are read back and kept with the glyphs: the UI
 // drawn from the kept atlas is the one drawn from a fresh one, pixel for pixel.
 TEST_F(OverlayPassTest, TheUiDrawnFromAKeptAtlasIsTheUiDrawnFromAFreshOne) {

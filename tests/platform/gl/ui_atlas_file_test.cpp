@@ -26,7 +26,7 @@ class UiAtlasFileTest : public ::testing::Test {
     fs::copy_file(GlyphAtlas::displayFontFile(), display);
     fs::copy_file(GlyphAtlas::bodyFontFile(), body);
   }
-  UiAtlasParts prepare() { return prepareUiAtlas(cache, log, display, body); }
+  UiAtlasParts prepare() { return prepareUiAtlas(cache, log, display, body, extra); }
   // Made whole, as after the GL drew the pictures, and kept.
   static UiAtlasParts keptWhole(UiAtlasParts parts) {
     parts.pictures.resize(UiAtlas::pictureBytes());
@@ -47,11 +47,18 @@ class UiAtlasFileTest : public ::testing::Test {
       EXPECT_EQ(a.capHeight(font), b.capHeight(font));
       for (char32_t c = GlyphAtlas::kFirst; c <= GlyphAtlas::kLast; ++c) {
         const Glyph &x = a.glyph(font, c), &y = b.glyph(font, c);
-        ASSERT_TRUE(x.uvMin == y.uvMin && x.uvMax == y.uvMax && x.offset == y.offset && x.size == y.size &&
-                    x.advance == y.advance)
-            << static_cast<char>(c);
+        ASSERT_TRUE(same(x, y)) << static_cast<char>(c);
       }
     }
+    ASSERT_EQ(a.extras().size(), b.extras().size());
+    for (std::size_t i = 0; i < a.extras().size(); ++i) {
+      EXPECT_EQ(a.extras()[i].character, b.extras()[i].character);
+      EXPECT_TRUE(same(a.extras()[i].glyph, b.extras()[i].glyph)) << static_cast<unsigned>(a.extras()[i].character);
+    }
+  }
+  static bool same(const Glyph& x, const Glyph& y) {
+    return x.uvMin == y.uvMin && x.uvMax == y.uvMax && x.offset == y.offset && x.size == y.size &&
+           x.advance == y.advance;
   }
   // After a stale or damaged file: the glyphs rendered afresh, to be kept
   // over it, and kept, read back at the next launch without a word.
@@ -70,6 +77,8 @@ class UiAtlasFileTest : public ::testing::Test {
   const fs::path cache = dir.path() / "cache";
   const fs::path display = dir.path() / "display.otf";
   const fs::path body = dir.path() / "body.ttf";
+  // The banner's characters beyond ASCII.
+  std::u32string extra = GlyphAtlas::charactersBeyondAscii("\u03a9\u0436\u4e2d\u00e9");
   Log log;
 };
 
@@ -80,10 +89,11 @@ TEST_F(UiAtlasFileTest, AKeptAtlasIsReadBackAsItWasMadeWithoutAWord) {
   expectSameGlyphs(second.glyphs, first.glyphs);
   EXPECT_EQ(second.pictures, first.pictures);
   EXPECT_EQ(second.key, first.key);
+  EXPECT_EQ(second.glyphs.extras().size(), 4u) << "the three the body font has, and the replacement";
   EXPECT_TRUE(logged().empty());
 
   // Without a cache folder nothing is read, and nothing is to be kept.
-  const UiAtlasParts nowhere = prepareUiAtlas({}, log, display, body);
+  const UiAtlasParts nowhere = prepareUiAtlas({}, log, display, body, extra);
   EXPECT_TRUE(nowhere.pictures.empty());
   EXPECT_TRUE(nowhere.file.empty());
   expectSameGlyphs(nowhere.glyphs, first.glyphs);
@@ -94,6 +104,7 @@ TEST_F(UiAtlasFileTest, AnAtlasMadeFromOtherFontsIsStaleAndMadeAfresh) {
     const char* what;
     std::function<void(const fs::path& display, const fs::path& body)> change;
   } cases[] = {
+      {"another banner's characters", [&](const fs::path&, const fs::path&) { extra = GlyphAtlas::charactersBeyondAscii("\u00e8"); }},
       // A font changed in place, under the same name: its bytes are the key.
       {"a font's bytes", [](const fs::path&, const fs::path& b) { std::ofstream(b, std::ios::app) << '\0'; }},
       {"the fonts swapped", [](const fs::path& d, const fs::path& b) {
@@ -106,7 +117,7 @@ TEST_F(UiAtlasFileTest, AnAtlasMadeFromOtherFontsIsStaleAndMadeAfresh) {
     SCOPED_TRACE(c.what);
     keptOnce();
     c.change(display, body);
-    const UiAtlasParts fresh = prepareUiAtlas({}, log, display, body);
+    const UiAtlasParts fresh = prepareUiAtlas({}, log, display, body, extra);
     UiAtlasParts made = prepare();
     const std::vector<std::string> lines = logged();
     ASSERT_EQ(lines.size(), 1u);

@@ -94,6 +94,40 @@ TEST_F(SettingsTest, ASettingsFileAskedForByNameMustBeThere) {
   EXPECT_NE(l[0].text.find("typo.toml: no such file"), std::string::npos) << l[0].text;
 }
 
+// A banner text past 100 characters is cut there, never inside a
+// character, with one line naming the key; the rest of the file holds.
+TEST_F(SettingsTest, ABannerTextIsCutAtOneHundredCharacters) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string shown;
+  };
+  std::string wide;
+  for (int i = 0; i < 150; ++i) wide += "\u4e2d";
+  const Case cases[] = {
+      {"100 letters", std::string(100, 'a'), std::string(100, 'a')},
+      {"101 letters", std::string(101, 'a'), std::string(100, 'a')},
+      {"a million letters", std::string(1000000, 'a'), std::string(100, 'a')},
+      {"150 characters of three bytes", wide, wide.substr(0, 300)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto file = write("[banner]\ntext_color = \"#ff0000\"\ntext = \"" + c.text + "\"\n");
+    const auto got = readSettings(file, true, log);
+    EXPECT_TRUE(got.valid);
+    EXPECT_EQ(got.settings.bannerText, c.shown);
+    EXPECT_EQ(got.settings.bannerTextColor, glm::vec4(1, 0, 0, 1));
+    const auto l = lines();
+    if (c.text == c.shown) {
+      EXPECT_TRUE(l.empty());
+      continue;
+    }
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_NE(l[0].text.find(file.string() + ":3: key \"banner.text\": longer than 100 characters"), std::string::npos)
+        << l[0].text;
+  }
+}
+
 // Anything but a regular file of a sane size is not read: a FIFO would
 // hold the start for ever, a device would be read without end or as an
 // empty file, a folder cannot be read at all. Each is one line naming the
