@@ -161,12 +161,16 @@ SettingsFile readSettings(const std::filesystem::path& file, bool required, Log&
     log.error(fmt::format("settings {}: {}; running on the default settings", printable(file.string()), why));
     return {Settings{}, false};
   }
+  return parseSettings(read.bytes, file, log);
+}
+
+SettingsFile parseSettings(std::string_view bytes, const std::filesystem::path& file, Log& log) {
   toml::table root;
   try {
-    root = toml::parse(read.bytes, file.string());
+    root = toml::parse(bytes, file.string());
   } catch (const toml::parse_error& e) {
     const std::size_t line = e.source().begin.line;
-    const auto key = keyAtLine(read.bytes, line);
+    const auto key = keyAtLine(bytes, line);
     log.error(fmt::format("settings {}:{}: {}{}; running on the default settings", printable(file.string()), line,
                           key ? fmt::format("key \"{}\": ", printable(*key)) : "", printable(e.description())));
     return {Settings{}, false};

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <glm/vec4.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/log.hpp"
 
@@ -44,5 +45,8 @@ std::filesystem::path defaultSettingsFile();
 // the game does not know or a value of the wrong kind gives all the defaults
 // and one error line naming the file, the line and the key.
 SettingsFile readSettings(const std::filesystem::path& file, bool required, Log& log);
+
+// The same for bytes already read from the file, which names them in the lines.
+SettingsFile parseSettings(std::string_view bytes, const std::filesystem::path& file, Log& log);
 
 }  // namespace hh
