@@ -46,7 +46,7 @@ void reportLog(Log& log) {
 // lives as long as the page: the browser ends the page, never the game.
 struct WebGame {
   Clock::time_point began = Clock::now();
-  Log bootLog{true};
+  Log bootLog{LogOptions{LogOptions::Terminal::All}};
   std::filesystem::path dir = defaultDataDir();
   // The folder lock does nothing in the browser's file system; the page's
   // Web Lock has already kept a second tab out.
@@ -58,7 +58,7 @@ struct WebGame {
   QueuedAnalytics analytics{dir / "analytics.db", settings.settings.uploadEndpoint, HH_GAME_VERSION};
   std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
   std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(dir), bootLog);
-  GameScene game{*store, makeBulletPhysics(), SceneConfig{1, 1.0f / 60.0f, false},
+  GameScene game{*store, makeBulletPhysics(), SceneConfig{1, 1.0f / 60.0f, {}},
                  SceneServices{settings.settings, &ads, &analytics, audio.get()}};
   sdl::Window window{{"Highway Hop", {390, 844}, false, false}};
   // The atlas is read from the cache folder when a visit before made it,
