@@ -272,6 +272,7 @@ Opened connect(const fs::path& file) {
     try {
       return connectAs(file, true);
     } catch (const OpenError&) {
+      // Not even held alone: what the file holds may still be read.
     }
     try {
       return readOnly(file);
