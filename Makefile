@@ -67,7 +67,7 @@ fuzz:
 	fi
 	@CXX=clang++-14 cmake -S . -B $(FUZZ) -DHH_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ) -j $(JOBS)
-	@for t in input_file saved_setting queued_event; do \
+	@for t in input_file saved_setting queued_event settings; do \
 	  mkdir -p $(FUZZ)/corpus/$$t; \
 	  $(FUZZ)/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ)/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done

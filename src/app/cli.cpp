@@ -8,6 +8,7 @@
 #include "app/sim.hpp"
 #include "app/soak.hpp"
 #include "app/sounds_command.hpp"
+#include "platform/printable.hpp"
 
 namespace hh {
 
@@ -16,6 +17,10 @@ int runCommandLine(int argc, char** argv) {
   app.require_subcommand(1);
   // The same number the analytics events carry, from the project's version.
   app.set_version_flag("--version", "highway-hop " HH_GAME_VERSION);
+  // The parser quotes what it was given, which may hold anything.
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return printable(e.what()) + "\nRun with --help for more information.\n";
+  });
   addPlayCommand(app);
   addSimCommand(app);
   addSoakCommand(app);

@@ -13,6 +13,7 @@
 
 #include "app/option_values.hpp"
 #include "economy/saved_keys.hpp"
+#include "platform/printable.hpp"
 #include "players/monkey_player.hpp"
 #include "players/soak_run.hpp"
 
@@ -46,7 +47,7 @@ int runMonkey(const MonkeyOptions& o) {
                              idle.empty() ? "none" : fmt::format("{}", fmt::join(idle, ", ")));
         });
   } catch (const std::runtime_error& e) {
-    std::cerr << "highway-hop monkey: " << e.what() << "\n";
+    std::cerr << "highway-hop monkey: " << printable(e.what()) << "\n";
     return 1;
   }
 }
@@ -56,8 +57,8 @@ int runMonkey(const MonkeyOptions& o) {
 void addMonkeyCommand(CLI::App& app) {
   auto options = std::make_shared<MonkeyOptions>();
   CLI::App* monkey = app.add_subcommand("monkey", "Press anything at random while every invariant is checked each frame");
-  monkey->add_option("--frames", options->frames, "Frames to run")->required()->check(amountValue(0, 1e12));
-  monkey->add_option("--seed", options->seed, "Seed of the random presses and of the game")->required()->check(seedValue());
+  monkey->add_option("--frames", options->frames, "Frames to run")->required()->transform(countValue(0, 1000000000000));
+  monkey->add_option("--seed", options->seed, "Seed of the random presses and of the game")->required()->transform(seedValue());
   monkey->add_option("--data-dir", options->dataDir, "Folder of the saved game (default: a fresh one, removed after)");
   monkey->callback([options] { throw CLI::RuntimeError(runMonkey(*options)); });
 }

@@ -4,24 +4,49 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/printable.hpp"
 
 namespace hh {
 
+namespace {
+
+// Plain decimal digits: no sign, space or base prefix. The text is put back
+// without its leading zeros, which CLI11 would read as an octal number.
+std::optional<std::uint64_t> plainDigits(std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  std::uint64_t number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  text = std::to_string(number);
+  return number;
+}
+
+}  // namespace
+
 CLI::Validator seedValue() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        std::uint64_t seed = 0;
-        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-        if (digits && error == std::errc() && end == text.data() + text.size()) return {};
+        const std::string given = text;
+        if (plainDigits(text)) return {};
         return fmt::format("the seed must be a whole number from 0 to 18446744073709551615, not \"{}\"",
-                           printable(text));
+                           printable(given));
       },
       "SEED");
+}
+
+CLI::Validator countValue(std::uint64_t lowest, std::uint64_t highest) {
+  return CLI::Validator(
+      [lowest, highest](std::string& text) -> std::string {
+        const std::string given = text;
+        if (const std::optional<std::uint64_t> count = plainDigits(text); count && *count >= lowest && *count <= highest)
+          return {};
+        return fmt::format("must be a whole number from {} to {} in plain digits, not \"{}\"", lowest, highest,
+                           printable(given));
+      },
+      "COUNT");
 }
 
 CLI::Validator frameTimeValue() {

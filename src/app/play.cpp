@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <climits>
 #include <future>
 #include <cstdint>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/option_values.hpp"
+#include "app/output_files.hpp"
 #include "players/autopilot_hands.hpp"
 #include "scene/window_away.hpp"
 #include "audio/clip_maker.hpp"
@@ -21,9 +23,11 @@
 #include "platform/data_dir.hpp"
 #include "platform/data_dir_lock.hpp"
 #include "platform/frame_time.hpp"
+#include "platform/gl/driver_cache.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/gl/ui_atlas_file.hpp"
 #include "platform/logfile/log_file.hpp"
+#include "platform/printable.hpp"
 #include "platform/mixer/mixer_output.hpp"
 #include "platform/services/house_ads.hpp"
 #include "platform/services/queued_analytics.hpp"
@@ -73,30 +77,41 @@ std::shared_ptr<LogFile> openLogFile() {
   try {
     return std::make_shared<LogFile>(defaultStateDir());
   } catch (const std::runtime_error& e) {
-    std::cerr << "highway-hop: " << e.what() << "; this launch keeps no log\n";
+    std::cerr << "highway-hop: " << printable(e.what()) << "; this launch keeps no log\n";
     return nullptr;
   }
 }
 
+std::filesystem::path dataDirOf(const PlayOptions& o) {
+  return o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
+}
+
+std::filesystem::path settingsFileOf(const PlayOptions& o) {
+  return o.settings.empty() ? defaultSettingsFile() : std::filesystem::path(o.settings);
+}
+
 void runPlay(const PlayOptions& o) {
   const Clock::time_point began = Clock::now();
-  const std::filesystem::path dir = o.dataDir.empty() ? defaultDataDir() : std::filesystem::path(o.dataDir);
-  // Throws DataDirInUse, refusing the launch, when another copy holds the folder.
+  const std::filesystem::path dir = dataDirOf(o);
+  // Throws DataDirRefused, refusing the launch, when another copy holds the folder.
   const DataDirLock lock = DataDirLock::take(dir);
   // Every line goes to the log file; the terminal shows the errors only,
   // unless asked for all.
   const LogOptions logTo{o.verbose ? LogOptions::Terminal::All : LogOptions::Terminal::Errors, openLogFile()};
   Log bootLog(logTo);
-  // The UI atlas is read beside the fonts while everything else starts; the
-  // renderer waits for it last.
-  const std::filesystem::path cacheDir = defaultCacheDir();
-  std::future<gl::UiAtlasParts> uiAtlas = std::async(std::launch::async, [&] { return gl::loadUiAtlas(bootLog); });
-  const bool namedSettings = !o.settings.empty();
-  const SettingsFile settings =
-      readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog);
+  // Before any thread starts: it may set the driver's environment.
+  if (const std::string off = gl::keepDriverCacheOnlyWithRoom(); !off.empty()) bootLog.info(off);
+  const SettingsFile settings = readSettings(settingsFileOf(o), !o.settings.empty(), bootLog);
   const Settings& set = settings.settings;
+  // The UI atlas is read beside the fonts, or made for a banner with
+  // characters it lacks, while everything else starts; the renderer waits
+  // for it last.
+  const std::filesystem::path cacheDir = defaultCacheDir();
+  const std::u32string bannerCharacters = gl::GlyphAtlas::charactersBeyondAscii(set.bannerText);
+  std::future<gl::UiAtlasParts> uiAtlas =
+      std::async(std::launch::async, [&] { return gl::loadUiAtlas(bootLog, bannerCharacters); });
   HouseAds ads({set.bannerText, set.bannerTextColor, set.bannerBackgroundColor});
-  QueuedAnalytics analytics(analyticsFile(dir), set.uploadEndpoint, settings.valid, HH_GAME_VERSION, bootLog);
+  QueuedAnalytics analytics(analyticsFile(dir), set.uploadEndpoint, HH_GAME_VERSION, bootLog);
   std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
   // The scene is built while the window and its GL context come up, which
   // take far longer; nothing of it is touched here until it is done.
@@ -176,21 +191,21 @@ void runPlay(const PlayOptions& o) {
 void addPlayCommand(CLI::App& app) {
   auto options = std::make_shared<PlayOptions>();
   CLI::App* play = app.add_subcommand("play", "Play in a window");
-  play->add_option("--seed", options->seed, "Seed of the game's random draws")->capture_default_str()->check(seedValue());
+  play->add_option("--seed", options->seed, "Seed of the game's random draws")->capture_default_str()->transform(seedValue());
   play->add_option("--data-dir", options->dataDir, "Folder of the saved preferences (default: the user's data folder)");
   play->add_option("--settings", options->settings, "Settings file (default: the user's settings.toml)");
   CLI::Option* width = play->add_option("--width", options->width, "Window width in points (default: as last left)")
                            ->capture_default_str()
-                           ->check(CLI::Range(64, 16384));
+                           ->transform(countValue(64, 16384));
   CLI::Option* height =
       play->add_option("--height", options->height, "Window height in points (default: as last left)")
           ->capture_default_str()
-          ->check(CLI::Range(64, 16384));
+          ->transform(countValue(64, 16384));
   play->add_flag("--fullscreen", options->fullscreen, "Start in fullscreen (F11 switches)");
   play->add_flag("--autostart", options->autostart, "Press Start at once");
   play->add_flag("--autopilot", options->autopilot, "Let the autopilot drive");
   CLI::Option* frames =
-      play->add_option("--frames", options->frames, "Quit after this many frames")->check(CLI::PositiveNumber);
+      play->add_option("--frames", options->frames, "Quit after this many frames")->transform(countValue(1, INT_MAX));
   play->add_option("--screenshot", options->screenshot, "Write the last frame to this PNG file (with --frames)")
       ->needs(frames);
   play->add_option("--safe-area", options->safeArea,
@@ -211,9 +226,17 @@ void addPlayCommand(CLI::App& app) {
   play->callback([options, width, height] {
     options->sizeNamed = width->count() > 0 || height->count() > 0;
     try {
+      if (!options->screenshot.empty())
+        checkOutputFiles({{"--screenshot", options->screenshot}}, {dataDirOf(*options), defaultDataDir()},
+                         {settingsFileOf(*options)});
+    } catch (const std::invalid_argument& e) {
+      std::cerr << "highway-hop play: " << printable(e.what()) << "\n";
+      throw CLI::RuntimeError(2);
+    }
+    try {
       runPlay(*options);
     } catch (const std::exception& e) {
-      std::cerr << "highway-hop play: " << e.what() << "\n";
+      std::cerr << "highway-hop play: " << printable(e.what()) << "\n";
       throw CLI::RuntimeError(1);
     }
   });

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 #include "app/option_values.hpp"
+#include "app/output_files.hpp"
 #include "app/save_log.hpp"
 #include "app/saved_setting.hpp"
 #include "app/sim_input.hpp"
@@ -51,34 +53,6 @@ struct SimOptions {
   bool autopilot = false;
 };
 
-// The files a trace must never be written over: the input it is made from
-// and every file of the saved game, whether in the data folder given or in
-// the player's own.
-void checkTraceTarget(const SimOptions& o) {
-  if (o.trace.empty()) return;
-  std::vector<std::filesystem::path> kept;
-  for (const std::filesystem::path& dir : {std::filesystem::path(o.dataDir), defaultDataDir()}) {
-    if (dir.empty()) continue;
-    for (const std::filesystem::path& db : {preferencesFile(dir), analyticsFile(dir)})
-      for (const char* part : {"", "-wal", "-shm", "-journal"}) kept.push_back(db.string() + part);
-    kept.push_back(lockFile(dir));
-  }
-  if (!o.input.empty()) kept.push_back(o.input);
-  if (!o.saveLog.empty()) kept.push_back(o.saveLog);
-  const auto sameFile = [](const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code error;
-    if (std::filesystem::equivalent(a, b, error)) return true;
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(a), error) ==
-           std::filesystem::weakly_canonical(std::filesystem::absolute(b), error);
-  };
-  for (const std::filesystem::path& file : kept) {
-    if (sameFile(o.trace, file)) {
-      throw std::invalid_argument(fmt::format("--trace {} would write over {}; choose another file",
-                                              printable(o.trace), printable(file.string())));
-    }
-  }
-}
-
 void act(GameScene& game, const InputAction& a) {
   Scene& scene = game.scene();
   GameManager& gm = game.gameManager();
@@ -105,20 +79,33 @@ int runSim(const SimOptions& o) {
   // Every option is checked before anything is touched.
   std::map<int, std::vector<InputAction>> input;
   std::vector<SavedSetting> settings;
+  const bool namedSettings = !o.settings.empty();
+  const std::filesystem::path settingsPath = namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile();
   try {
     if (!o.input.empty()) input = byFrame(readInputFile(o.input));
     for (const std::string& raw : o.sets) settings.push_back(parseSavedSetting(raw));
-    checkTraceTarget(o);
+    std::vector<OutputFile> outputs;
+    if (!o.trace.empty()) outputs.push_back({"--trace", o.trace});
+    if (!o.saveLog.empty()) outputs.push_back({"--save-log", o.saveLog});
+    checkOutputFiles(outputs, {o.dataDir, defaultDataDir()}, {o.input, settingsPath});
   } catch (const std::exception& e) {
-    std::cerr << "highway-hop sim: " << e.what() << "\n";
+    std::cerr << "highway-hop sim: " << printable(e.what()) << "\n";
     return 2;
+  }
+  std::ofstream trace;
+  if (!o.trace.empty()) {
+    trace.open(o.trace, std::ios::trunc);
+    if (!trace) {
+      std::cerr << "highway-hop sim: cannot write trace file " << printable(o.trace) << "\n";
+      return 2;
+    }
   }
 
   std::optional<DataDirLock> lock;
   try {
     if (!o.dataDir.empty()) lock = DataDirLock::take(o.dataDir);
-  } catch (const DataDirInUse& e) {
-    std::cerr << "highway-hop sim: " << e.what() << "\n";
+  } catch (const DataDirRefused& e) {
+    std::cerr << "highway-hop sim: " << printable(e.what()) << "\n";
     return 1;
   }
   Log bootLog({LogOptions::Terminal::All});
@@ -129,29 +116,19 @@ int runSim(const SimOptions& o) {
   try {
     if (!o.saveLog.empty()) saveLog.emplace(o.saveLog, *store);
   } catch (const std::runtime_error& e) {
-    std::cerr << "highway-hop sim: " << e.what() << "\n";
+    std::cerr << "highway-hop sim: " << printable(e.what()) << "\n";
     return 2;
   }
   // No sound device and no banner service: the scene's own stand-ins serve.
   // The analytics queue is play's own, kept in the data folder (in memory
   // without one) and sent only to an endpoint the settings name.
-  const bool namedSettings = !o.settings.empty();
-  const SettingsFile settingsFile =
-      readSettings(namedSettings ? std::filesystem::path(o.settings) : defaultSettingsFile(), namedSettings, bootLog);
+  const SettingsFile settingsFile = readSettings(settingsPath, namedSettings, bootLog);
   QueuedAnalytics analytics(o.dataDir.empty() ? std::nullopt : std::optional(analyticsFile(o.dataDir)),
-                            settingsFile.settings.uploadEndpoint, settingsFile.valid, HH_GAME_VERSION, bootLog);
+                            settingsFile.settings.uploadEndpoint, HH_GAME_VERSION, bootLog);
   GameScene game(*store, makeBulletPhysics(), {o.seed, o.dt},
                  {settingsFile.settings, nullptr, &analytics, nullptr});
   Scene& scene = game.scene();
 
-  std::ofstream trace;
-  if (!o.trace.empty()) {
-    trace.open(o.trace, std::ios::trunc);
-    if (!trace) {
-      std::cerr << "highway-hop sim: cannot write trace file " << o.trace << "\n";
-      return 2;
-    }
-  }
   for (const SavedSetting& s : settings) {
     if (s.number)
       store->setInt(s.key, *s.number);
@@ -189,7 +166,7 @@ int runSim(const SimOptions& o) {
         autopilot->upgradesBought());
   std::cout << summary << std::endl;
   if (trace.is_open() && !trace.flush()) {
-    std::cerr << "highway-hop sim: writing the trace file " << o.trace << " failed\n";
+    std::cerr << "highway-hop sim: writing the trace file " << printable(o.trace) << " failed\n";
     return 2;
   }
   return 0;
@@ -200,8 +177,8 @@ int runSim(const SimOptions& o) {
 void addSimCommand(CLI::App& app) {
   auto options = std::make_shared<SimOptions>();
   CLI::App* sim = app.add_subcommand("sim", "Run the game headless for a number of frames");
-  sim->add_option("--seed", options->seed, "Seed of the random generator")->required()->check(seedValue());
-  sim->add_option("--frames", options->frames, "Frames to run")->required()->check(CLI::NonNegativeNumber);
+  sim->add_option("--seed", options->seed, "Seed of the random generator")->required()->transform(seedValue());
+  sim->add_option("--frames", options->frames, "Frames to run")->required()->transform(countValue(0, INT_MAX));
   sim->add_option("--dt", options->dt, fmt::format("Frame time in seconds (default 1/{})", std::lround(1.0f / kFrameTime)))
       ->check(frameTimeValue());
   sim->add_option("--input", options->input, "JSON-lines input file")->check(CLI::ExistingFile);

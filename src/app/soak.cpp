@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/option_values.hpp"
+#include "platform/printable.hpp"
 #include "players/autopilot_hands.hpp"
 #include "players/soak_run.hpp"
 
@@ -33,7 +34,7 @@ int runSoak(const SoakOptions& o) {
         frames, [&] { autopilot.beforeFrame(); },
         [&] { return fmt::format("the autopilot drove {} runs, {} crashes", autopilot.runs(), autopilot.crashes()); });
   } catch (const std::runtime_error& e) {
-    std::cerr << "highway-hop soak: " << e.what() << "\n";
+    std::cerr << "highway-hop soak: " << printable(e.what()) << "\n";
     return 1;
   }
 }
@@ -46,7 +47,7 @@ void addSoakCommand(CLI::App& app) {
   soak->add_option("--minutes", options->minutes, "Simulated minutes to play")
       ->required()
       ->check(amountValue(0, 1e6));
-  soak->add_option("--seed", options->seed, "Seed of the game's random draws")->required()->check(seedValue());
+  soak->add_option("--seed", options->seed, "Seed of the game's random draws")->required()->transform(seedValue());
   soak->add_option("--data-dir", options->dataDir, "Folder of the saved game (default: a fresh one, removed after)");
   soak->callback([options] { throw CLI::RuntimeError(runSoak(*options)); });
 }

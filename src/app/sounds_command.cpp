@@ -9,6 +9,7 @@
 
 #include "audio/clips.hpp"
 #include "platform/audio_output.hpp"
+#include "platform/printable.hpp"
 
 namespace hh {
 
@@ -51,10 +52,10 @@ void addSoundsCommand(CLI::App& app) {
     for (std::string_view name : clips::names()) {
       const std::filesystem::path file = std::filesystem::path(*dir) / (std::string(name) + ".wav");
       if (!writeWav(file, clips::make(name))) {
-        std::cerr << "highway-hop sounds: cannot write " << file.string() << "\n";
+        std::cerr << "highway-hop sounds: cannot write " << printable(file.string()) << "\n";
         throw CLI::RuntimeError(1);
       }
-      std::cout << file.string() << "\n";
+      std::cout << printable(file.string()) << "\n";
     }
   });
 }

@@ -11,9 +11,6 @@ enum class DependencyStatus {
   // The event queue's file could not be opened: events are kept in memory
   // for this session only.
   UnavailableQueue,
-  // The settings file could not be used, so the endpoint may not be the one
-  // meant.
-  UnavailableSettings,
   // The check has not completed.
   UnavailableOther,
 };
@@ -24,8 +21,6 @@ constexpr std::string_view name(DependencyStatus status) {
       return "Available";
     case DependencyStatus::UnavailableQueue:
       return "UnavailableQueue";
-    case DependencyStatus::UnavailableSettings:
-      return "UnavailableSettings";
     case DependencyStatus::UnavailableOther:
       break;
   }

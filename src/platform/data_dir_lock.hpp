@@ -4,8 +4,9 @@
 
 namespace hh {
 
-// Another copy of the game holds the data folder.
-struct DataDirInUse : std::runtime_error {
+// The data folder cannot be held for this copy of the game: another copy
+// holds it, or no lock can be had on a folder where the game would save.
+struct DataDirRefused : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
@@ -17,9 +18,12 @@ struct DataDirInUse : std::runtime_error {
 // folder held.
 class DataDirLock {
  public:
-  // Makes the folder if needed. Throws DataDirInUse when another process
-  // holds it. A folder where no lock file can be made gives an empty hold:
-  // the store cannot save there either, and says so itself.
+  // Makes the folder if needed. The lock is taken on a read-only descriptor
+  // where that is all the lock file allows (another user's file, a folder in
+  // its place). Throws DataDirRefused when another process holds the
+  // folder, or when no lock can be had and the store there could be written.
+  // A folder where nothing can be saved gives an empty hold: the store
+  // cannot save there either, and says so itself.
   static DataDirLock take(const std::filesystem::path& dataDir);
 
   DataDirLock(DataDirLock&& other) noexcept;

@@ -1,10 +1,13 @@
 #include "platform/log.hpp"
 
+#include <algorithm>
 #include <mutex>
 #include <spdlog/details/null_mutex.h>
 #include <spdlog/logger.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
+
+#include "platform/printable.hpp"
 
 namespace hh {
 
@@ -88,8 +91,20 @@ Log::Log(LogOptions options) : capture_(std::make_shared<Capture>()) {
 
 Log::~Log() = default;
 
-void Log::info(std::string_view text) { logger_->info("{}", text); }
-void Log::error(std::string_view text) { logger_->error("{}", text); }
+void Log::info(std::string_view text) { write(false, text); }
+void Log::error(std::string_view text) { write(true, text); }
+
+void Log::write(bool error, std::string_view text) {
+  const spdlog::level::level_enum level = error ? spdlog::level::err : spdlog::level::info;
+  // A line may quote a file name or a setting: whatever it holds reaches the
+  // terminal and the log file escaped. Plain ASCII, the game's own lines,
+  // goes as it is, with nothing allocated.
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+  if (plain)
+    logger_->log(level, "{}", text);
+  else
+    logger_->log(level, "{}", printable(text));
+}
 
 std::vector<Log::Line> Log::take() { return capture_->takeLines(); }
 

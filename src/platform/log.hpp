@@ -29,7 +29,8 @@ struct LogOptions {
 };
 
 // The diagnostic log. Every line is also kept until taken, so that tests and
-// the sim can read back the game's fixed lines word for word.
+// the sim can read back the game's fixed lines word for word. A line's
+// control characters are written as escapes (see printable.hpp).
 class Log {
  public:
   struct Line {
@@ -63,6 +64,8 @@ class Log {
   void take(Taken& into);
 
  private:
+  void write(bool error, std::string_view text);
+
   struct Capture;
   std::shared_ptr<Capture> capture_;
   std::shared_ptr<spdlog::logger> logger_;

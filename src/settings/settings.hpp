@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec4.hpp>
 #include <string>
+#include <string_view>
 
 namespace hh {
 
@@ -11,7 +12,7 @@ namespace hh {
 //   application_id = "house-highway-hop"
 //   banner_ad_unit = "house-banner-bottom"
 //   [banner]
-//   text = "Highway Hop: jump the traffic, grab the coins!"
+//   text = "Highway Hop: jump the traffic, grab the coins!"   # at most 100 characters shown
 //   text_color = "#ffffff"          # "#rrggbb" or "#rrggbbaa"
 //   background_color = "#1f4e79"
 //   [analytics]

@@ -2,19 +2,27 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
-#include <fstream>
+#include <sstream>
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 #include <toml++/toml.h>
 
 #include "platform/data_dir.hpp"
+#include "platform/printable.hpp"
+#include "platform/regular_file.hpp"
+#include "platform/utf8.hpp"
 #include "settings/endpoint.hpp"
 
 namespace hh {
 
 namespace {
+
+// Far more than any settings file the game's keys make.
+constexpr std::size_t kMostSettingsBytes = 1 << 20;
 
 // A value that cannot be used, with where it was.
 struct Problem {
@@ -37,17 +45,37 @@ std::optional<glm::vec4> parseColour(std::string_view text) {
   return c;
 }
 
-using Reader = std::function<std::optional<std::string>(Settings&, std::string_view)>;
+// Sets its field from the value, or gives why the value cannot be used. A
+// value used only in part leaves a note saying so.
+using Reader = std::function<std::optional<std::string>(Settings&, std::string_view, std::string& note)>;
 
 Reader text(std::string Settings::*field) {
-  return [field](Settings& s, std::string_view v) -> std::optional<std::string> {
+  return [field](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
     s.*field = std::string(v);
     return std::nullopt;
   };
 }
 
+// The banner holds a few words on one line; a longer text only shrinks
+// past reading, and costs every frame the time to draw it.
+constexpr std::size_t kMostBannerCharacters = 100;
+
+Reader bannerText() {
+  return [](Settings& s, std::string_view v, std::string& note) -> std::optional<std::string> {
+    std::string_view rest = v;
+    for (std::size_t characters = 0; characters < kMostBannerCharacters && !rest.empty(); ++characters) {
+      char32_t ignored = 0;
+      rest.remove_prefix(std::max<std::size_t>(utf8Sequence(rest, ignored), 1));
+    }
+    if (!rest.empty())
+      note = fmt::format("longer than {0} characters; the banner shows its first {0}", kMostBannerCharacters);
+    s.bannerText = std::string(v.substr(0, v.size() - rest.size()));
+    return std::nullopt;
+  };
+}
+
 Reader colour(glm::vec4 Settings::*field) {
-  return [field](Settings& s, std::string_view v) -> std::optional<std::string> {
+  return [field](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
     auto c = parseColour(v);
     if (!c) return "expected a colour like \"#1f4e79\"";
     s.*field = *c;
@@ -56,7 +84,7 @@ Reader colour(glm::vec4 Settings::*field) {
 }
 
 Reader endpoint() {
-  return [](Settings& s, std::string_view v) -> std::optional<std::string> {
+  return [](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
     if (auto why = v.empty() ? std::nullopt : endpointProblem(v))
       return "expected an http:// or https:// address, or \"\", but " + *why;
     s.uploadEndpoint = std::string(v);
@@ -69,7 +97,7 @@ const std::map<std::string, std::map<std::string, Reader>>& keys() {
   static const std::map<std::string, std::map<std::string, Reader>> table{
       {"ads", {{"application_id", text(&Settings::applicationId)}, {"banner_ad_unit", text(&Settings::bannerAdUnit)}}},
       {"banner",
-       {{"text", text(&Settings::bannerText)},
+       {{"text", bannerText()},
         {"text_color", colour(&Settings::bannerTextColor)},
         {"background_color", colour(&Settings::bannerBackgroundColor)}}},
       {"analytics", {{"upload_endpoint", endpoint()}}},
@@ -77,7 +105,7 @@ const std::map<std::string, std::map<std::string, Reader>>& keys() {
   return table;
 }
 
-std::optional<Problem> apply(const toml::table& root, Settings& s) {
+std::optional<Problem> apply(const toml::table& root, Settings& s, std::vector<Problem>& notes) {
   for (auto&& [tableKey, node] : root) {
     const std::string name(tableKey.str());
     auto known = keys().find(name);
@@ -90,7 +118,9 @@ std::optional<Problem> apply(const toml::table& root, Settings& s) {
       if (reader == known->second.end()) return Problem{key.source().begin.line, full, "not a setting the game knows"};
       const auto* str = value.as_string();
       if (!str) return Problem{key.source().begin.line, full, "expected a text in quotes"};
-      if (auto what = reader->second(s, str->get())) return Problem{key.source().begin.line, full, *what};
+      std::string note;
+      if (auto what = reader->second(s, str->get(), note)) return Problem{key.source().begin.line, full, *what};
+      if (!note.empty()) notes.push_back({key.source().begin.line, full, note});
     }
   }
   return std::nullopt;
@@ -98,8 +128,8 @@ std::optional<Problem> apply(const toml::table& root, Settings& s) {
 
 // The key a line of the file sets, with its table ("ads.banner_ad_unit"), or
 // nothing when the line sets none: how a syntax error is named by its key.
-std::optional<std::string> keyAtLine(const std::filesystem::path& file, std::size_t line) {
-  std::ifstream in(file);
+std::optional<std::string> keyAtLine(std::string_view bytes, std::size_t line) {
+  std::istringstream in{std::string(bytes)};
   std::string table, text;
   for (std::size_t n = 1; n <= line && std::getline(in, text); ++n) {
     const auto first = text.find_first_not_of(" \t");
@@ -125,28 +155,37 @@ std::optional<std::string> keyAtLine(const std::filesystem::path& file, std::siz
 std::filesystem::path defaultSettingsFile() { return defaultConfigDir() / "settings.toml"; }
 
 SettingsFile readSettings(const std::filesystem::path& file, bool required, Log& log) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
-    if (!required) return {};
-    log.error(fmt::format("settings {}: no such file; running on the default settings", file.string()));
+  const FileRead read = readRegularFile(file, kMostSettingsBytes);
+  if (read.result != FileRead::Result::Read) {
+    if (read.result == FileRead::Result::Missing && !required) return {};
+    const std::string why = read.result == FileRead::Result::Missing ? "no such file" : read.why;
+    log.error(fmt::format("settings {}: {}; running on the default settings", printable(file.string()), why));
     return {Settings{}, false};
   }
+  return parseSettings(read.bytes, file, log);
+}
+
+SettingsFile parseSettings(std::string_view bytes, const std::filesystem::path& file, Log& log) {
   toml::table root;
   try {
-    root = toml::parse_file(file.string());
+    root = toml::parse(bytes, file.string());
   } catch (const toml::parse_error& e) {
     const std::size_t line = e.source().begin.line;
-    const auto key = keyAtLine(file, line);
-    log.error(fmt::format("settings {}:{}: {}{}; running on the default settings", file.string(), line,
-                          key ? fmt::format("key \"{}\": ", *key) : "", e.description()));
+    const auto key = keyAtLine(bytes, line);
+    log.error(fmt::format("settings {}:{}: {}{}; running on the default settings", printable(file.string()), line,
+                          key ? fmt::format("key \"{}\": ", printable(*key)) : "", printable(e.description())));
     return {Settings{}, false};
   }
   Settings s;
-  if (auto problem = apply(root, s)) {
-    log.error(fmt::format("settings {}:{}: key \"{}\": {}; running on the default settings", file.string(),
-                          problem->line, problem->key, problem->what));
+  std::vector<Problem> notes;
+  if (auto problem = apply(root, s, notes)) {
+    log.error(fmt::format("settings {}:{}: key \"{}\": {}; running on the default settings",
+                          printable(file.string()), problem->line, printable(problem->key), problem->what));
     return {Settings{}, false};
   }
+  for (const Problem& note : notes)
+    log.error(fmt::format("settings {}:{}: key \"{}\": {}", printable(file.string()), note.line,
+                          printable(note.key), note.what));
   return {s, true};
 }
 

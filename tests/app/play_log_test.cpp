@@ -63,6 +63,19 @@ TEST_F(PlayLog, WithoutXdgStateHomeTheLogIsUnderHome) {
               HasSubstr("[info] Ad Manager Starting"));
 }
 
+// The settings reader's own line says what is wrong and that the game runs
+// on the defaults; nothing else repeats it.
+TEST_F(PlayLog, ABadSettingsFileIsOneErrorLine) {
+  const test::ScopedEnv xdg("XDG_STATE_HOME", (dir.path() / "state").c_str());
+  const auto settings = dir.path() / "settings.toml";
+  std::ofstream(settings) << "[banner]\ntext_color = \"blue\"\n";
+  play({"--settings", settings.string()});
+  std::vector<std::string> errors;
+  for (const std::string& line : test::readLines(dir.path() / "stderr.txt"))
+    if (line.find("[error]") != std::string::npos) errors.push_back(line);
+  EXPECT_THAT(errors, testing::ElementsAre(HasSubstr(settings.string() + ":2: key \"banner.text_color\"")));
+}
+
 TEST_F(PlayLog, AFolderThatCannotHoldTheLogIsOneLineAndTheGamePlays) {
   const auto file = dir.path() / "state";
   std::ofstream(file) << "a file where the folder should be";

@@ -338,21 +338,18 @@ TEST_F(SimTest, ABadSettingsFileIsNamedWithItsLineAndTheGameRunsOnTheDefaults) {
   EXPECT_NE(last.err.find(bad.string() + ":2: key \"banner.text_color\""), std::string::npos) << last.err;
 }
 
-// The sim reports to the same queue as play: its start-up check judges the
-// same settings, and its events wait in the data folder's queue, with
-// nothing sent while the settings name no endpoint.
+// The sim reports to the same queue as play, and its events wait in the
+// data folder's queue, with nothing sent while the settings name no
+// endpoint. A bad settings file has said so itself: the game runs on the
+// defaults, whose analytics are in order.
 TEST_F(SimTest, ReportsToPlaysAnalyticsQueueInTheDataFolder) {
   struct Case {
     const char* what;
     std::string settings;
-    std::string line;
-    std::string notLine;
   };
   const Case cases[] = {
-      {"good settings", "[analytics]\nupload_endpoint = \"\"\n", "Enabling data collection.",
-       "error: Could not resolve all analytics dependencies: UnavailableSettings"},
-      {"a bad analytics setting", "[analytics]\nupload_endpoint = 5\n",
-       "error: Could not resolve all analytics dependencies: UnavailableSettings", "Enabling data collection."},
+      {"good settings", "[analytics]\nupload_endpoint = \"\"\n"},
+      {"a bad analytics setting", "[analytics]\nupload_endpoint = 5\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -361,8 +358,8 @@ TEST_F(SimTest, ReportsToPlaysAnalyticsQueueInTheDataFolder) {
                               R"({"frame": 10, "click": "startButton"})");
     ASSERT_FALSE(frames.empty());
     const json& log = frames[0]["log"];
-    EXPECT_NE(std::find(log.begin(), log.end(), c.line), log.end()) << log;
-    EXPECT_EQ(std::find(log.begin(), log.end(), c.notLine), log.end()) << log;
+    EXPECT_NE(std::find(log.begin(), log.end(), "Enabling data collection."), log.end()) << log;
+    for (const json& line : log) EXPECT_FALSE(line.get<std::string>().starts_with("error: ")) << line;
 
     const auto queueFile = dir.path() / ("data" + std::to_string(runs - 1)) / "analytics.db";
     ASSERT_TRUE(std::filesystem::exists(queueFile));

@@ -66,5 +66,17 @@ TEST(LogTest, LinesTakenIntoKeptStorageStayUntilTheNextTake) {
   EXPECT_EQ(taken.lines()[99].text, "written meanwhile 99");
 }
 
+// A line quoting a file name or a setting may hold anything; what reaches
+// the terminal and the log file holds it escaped.
+TEST(LogTest, ControlCharactersInALineAreWrittenAsEscapes) {
+  Log log;
+  log.error("settings /home/ann/\x1b[2J\x1b]0;pwned\x07.toml: no such file");
+  log.info("caf\xc3\xa9 \xff\n");
+  const std::vector<Log::Line> taken = log.take();
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0].text, "settings /home/ann/\\x1b[2J\\x1b]0;pwned\\x07.toml: no such file");
+  EXPECT_EQ(taken[1].text, "caf\xc3\xa9 \\xff\\n");
+}
+
 }  // namespace
 }  // namespace hh

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "settings/settings_file.hpp"
+#include "support/fifo_in_place.hpp"
 #include "support/temp_dir.hpp"
 
 namespace hh {
@@ -112,6 +114,77 @@ TEST_F(SettingsTest, ASettingsFileAskedForByNameMustBeThere) {
   const auto l = lines();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_NE(l[0].text.find("typo.toml: no such file"), std::string::npos) << l[0].text;
+}
+
+// A banner text past 100 characters is cut there, never inside a
+// character, with one line naming the key; the rest of the file holds.
+TEST_F(SettingsTest, ABannerTextIsCutAtOneHundredCharacters) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string shown;
+  };
+  std::string wide;
+  for (int i = 0; i < 150; ++i) wide += "\u4e2d";
+  const Case cases[] = {
+      {"100 letters", std::string(100, 'a'), std::string(100, 'a')},
+      {"101 letters", std::string(101, 'a'), std::string(100, 'a')},
+      {"a million letters", std::string(1000000, 'a'), std::string(100, 'a')},
+      {"150 characters of three bytes", wide, wide.substr(0, 300)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto file = write("[banner]\ntext_color = \"#ff0000\"\ntext = \"" + c.text + "\"\n");
+    const auto got = readSettings(file, true, log);
+    EXPECT_TRUE(got.valid);
+    EXPECT_EQ(got.settings.bannerText, c.shown);
+    EXPECT_EQ(got.settings.bannerTextColor, glm::vec4(1, 0, 0, 1));
+    const auto l = lines();
+    if (c.text == c.shown) {
+      EXPECT_TRUE(l.empty());
+      continue;
+    }
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_NE(l[0].text.find(file.string() + ":3: key \"banner.text\": longer than 100 characters"), std::string::npos)
+        << l[0].text;
+  }
+}
+
+// Anything but a regular file of a sane size is not read: a FIFO would
+// hold the start for ever, a device would be read without end or as an
+// empty file, a folder cannot be read at all. Each is one line naming the
+// file and why, and the defaults.
+TEST_F(SettingsTest, OnlyARegularFileOfASaneSizeIsRead) {
+  struct Case {
+    const char* what;
+    std::filesystem::path file;
+    const char* why;
+  };
+  const auto folder = dir.path() / "folder.toml";
+  std::filesystem::create_directory(folder);
+  const auto huge = dir.path() / "huge.toml";
+  std::ofstream(huge) << "[banner]\ntext = \"" << std::string(2 << 20, 'x') << "\"\n";
+  const test::FifoInPlace fifo(dir.path() / "fifo.toml");
+  const Case cases[] = {
+      {"a folder", folder, "is a folder"},
+      {"a FIFO", dir.path() / "fifo.toml", "is not a regular file"},
+      {"/dev/zero", "/dev/zero", "is not a regular file"},
+      {"/dev/urandom", "/dev/urandom", "is not a regular file"},
+      {"a file of 2 MiB", huge, "is larger than"},
+  };
+  for (const Case& c : cases) {
+    for (bool required : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (required ? ", named" : ", the default"));
+      const auto got = readSettings(c.file, required, log);
+      EXPECT_FALSE(got.valid);
+      EXPECT_EQ(got.settings.bannerText, Settings{}.bannerText);
+      const auto l = lines();
+      ASSERT_EQ(l.size(), 1u);
+      EXPECT_TRUE(l[0].error);
+      EXPECT_NE(l[0].text.find(c.file.string() + ": " + c.why), std::string::npos) << l[0].text;
+    }
+  }
+  EXPECT_FALSE(fifo.aReaderWaited());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/bench/bench_commands.hpp"
+#include "app/option_values.hpp"
 #include "players/autopilot_hands.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
@@ -229,10 +230,10 @@ void runAllocBench(const AllocOptions& o) {
 void addAllocBench(CLI::App& bench) {
   auto options = std::make_shared<AllocOptions>();
   CLI::App* alloc = bench.add_subcommand("alloc", "Count heap allocations in every frame of an autopilot run");
-  alloc->add_option("--seed", options->seed, "Seed of the run")->capture_default_str();
+  alloc->add_option("--seed", options->seed, "Seed of the run")->capture_default_str()->transform(seedValue());
   alloc->add_option("--frames", options->frames, "Frames of the run")
       ->capture_default_str()
-      ->check(CLI::Range(1, 10000000));
+      ->transform(countValue(1, 10000000));
   alloc->callback([options] { runAllocBench(*options); });
 }
 

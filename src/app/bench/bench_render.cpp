@@ -13,9 +13,13 @@
 
 #include "scene/screen_preview.hpp"
 #include "app/bench/bench_run.hpp"
+#include "app/option_values.hpp"
+#include "app/output_files.hpp"
+#include "platform/data_dir.hpp"
 #include "platform/frame_time.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/renderer.hpp"
+#include "platform/printable.hpp"
 #include "platform/sdl/window.hpp"
 #include "platform/services/house_ads.hpp"
 #include "platform/bullet/bullet_physics.hpp"
@@ -155,7 +159,7 @@ void addRenderBench(CLI::App& bench) {
   CLI::App* render = bench.add_subcommand("render", "Time the drawing of the fullest world, in a window");
   render->add_option("--frames", options->frames, "Frames to draw at each size")
       ->capture_default_str()
-      ->check(CLI::Range(1, 1000000));
+      ->transform(countValue(1, 1000000));
   render->add_option("--size", options->sizes, "Picture sizes, WIDTHxHEIGHT (repeatable)")->capture_default_str();
   render->add_option("--anti-aliasing", options->antiAliasing, "Edge smoothing: auto (by driver), off, fxaa, msaa2 or msaa4")
       ->capture_default_str()
@@ -168,6 +172,12 @@ void addRenderBench(CLI::App& bench) {
       ->capture_default_str()
       ->check(CLI::IsMember(screens));
   render->callback([options] {
+    try {
+      if (!options->screenshot.empty()) checkOutputFiles({{"--screenshot", options->screenshot}}, {defaultDataDir()}, {});
+    } catch (const std::invalid_argument& e) {
+      std::cerr << "highway-hop bench render: " << printable(e.what()) << "\n";
+      throw CLI::RuntimeError(2);
+    }
     try {
       runRenderBench(*options);
     } catch (const std::exception& e) {

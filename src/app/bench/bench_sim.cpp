@@ -6,6 +6,7 @@
 
 #include "app/bench/bench_commands.hpp"
 #include "app/bench/bench_run.hpp"
+#include "app/option_values.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "players/autopilot_hands.hpp"
@@ -60,9 +61,9 @@ void runSimBench(const SimBenchOptions& o) {
 void addSimBench(CLI::App& bench) {
   auto options = std::make_shared<SimBenchOptions>();
   CLI::App* sim = bench.add_subcommand("sim", "Frames a second of the headless game with the autopilot");
-  sim->add_option("--seed", options->seed, "Seed of the game")->capture_default_str();
-  sim->add_option("--frames", options->frames, "Frames a run")->capture_default_str()->check(CLI::Range(1, 10000000));
-  sim->add_option("--repeats", options->repeats, "Runs to time")->capture_default_str()->check(CLI::Range(1, 100));
+  sim->add_option("--seed", options->seed, "Seed of the game")->capture_default_str()->transform(seedValue());
+  sim->add_option("--frames", options->frames, "Frames a run")->capture_default_str()->transform(countValue(1, 10000000));
+  sim->add_option("--repeats", options->repeats, "Runs to time")->capture_default_str()->transform(countValue(1, 100));
   sim->callback([options] { runSimBench(*options); });
 }
 

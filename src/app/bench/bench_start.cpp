@@ -15,6 +15,7 @@
 
 #include "app/bench/bench_commands.hpp"
 #include "app/bench/bench_run.hpp"
+#include "app/option_values.hpp"
 
 extern char** environ;
 
@@ -124,7 +125,7 @@ void addStartBench(CLI::App& bench) {
   CLI::App* start = bench.add_subcommand("start", "Time from process start to the first frame on screen");
   start->add_option("--repeats", options->repeats, "Launches of each kind")
       ->capture_default_str()
-      ->check(CLI::Range(1, 100));
+      ->transform(countValue(1, 100));
   start->callback([options] {
     try {
       runStartBench(*options);

@@ -6,6 +6,7 @@
 
 #include "app/bench/bench_commands.hpp"
 #include "app/bench/bench_run.hpp"
+#include "app/option_values.hpp"
 #include "economy/score.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
@@ -101,13 +102,13 @@ void runStepBench(const StepOptions& o) {
 void addStepBench(CLI::App& bench) {
   auto options = std::make_shared<StepOptions>();
   CLI::App* step = bench.add_subcommand("step", "Time the game's frame step over a recorded run, no autopilot");
-  step->add_option("--seed", options->seed, "Seed of the recorded run")->capture_default_str();
+  step->add_option("--seed", options->seed, "Seed of the recorded run")->capture_default_str()->transform(seedValue());
   step->add_option("--frames", options->frames, "Frames to record and replay")
       ->capture_default_str()
-      ->check(CLI::Range(1, 10000000));
+      ->transform(countValue(1, 10000000));
   step->add_option("--repeats", options->repeats, "Replays; each frame counts its fastest")
       ->capture_default_str()
-      ->check(CLI::Range(1, 100));
+      ->transform(countValue(1, 100));
   step->callback([options] { runStepBench(*options); });
 }
 

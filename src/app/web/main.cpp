@@ -21,6 +21,7 @@
 #include "platform/gl/renderer.hpp"
 #include "platform/gl/ui_atlas_file.hpp"
 #include "platform/mixer/mixer_output.hpp"
+#include "platform/printable.hpp"
 #include "platform/sdl/game_loop.hpp"
 #include "platform/sdl/window.hpp"
 #include "platform/services/house_ads.hpp"
@@ -66,15 +67,18 @@ struct WebGame {
   SettingsFile settings = readSettings(defaultSettingsFile(), false, bootLog);
   HouseAds ads{{settings.settings.bannerText, settings.settings.bannerTextColor,
                 settings.settings.bannerBackgroundColor}};
-  QueuedAnalytics analytics{analyticsFile(dir), settings.settings.uploadEndpoint, settings.valid, HH_GAME_VERSION,
-                            bootLog};
+  QueuedAnalytics analytics{analyticsFile(dir), settings.settings.uploadEndpoint, HH_GAME_VERSION, bootLog};
   std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
   std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(dir), bootLog);
   GameScene game{*store, makeBulletPhysics(), SceneConfig{1, kFrameTime, kToConsole},
                  SceneServices{settings.settings, &ads, &analytics, audio.get()}};
   sdl::Window window{{"Highway Hop", {390, 844}, false, false}};
-  // The atlas is read from the page's assets, beside the fonts.
-  gl::Renderer renderer{{gl::AntiAliasing::Auto, cacheDir, [this] { return gl::loadUiAtlas(bootLog); }}};
+  // The atlas is read from the page's assets, beside the fonts, or made here
+  // for a banner with characters it lacks, before the first frame.
+  gl::Renderer renderer{{gl::AntiAliasing::Auto, cacheDir, [this] {
+                           return gl::loadUiAtlas(bootLog,
+                                                  gl::GlyphAtlas::charactersBeyondAscii(settings.settings.bannerText));
+                         }}};
   ClipSlices clips{*audio};
   Log::Taken logLines;
   sdl::LoopOptions options;
@@ -148,7 +152,7 @@ int main() {
     static hh::WebGame game;
     emscripten_set_main_loop_arg([](void* g) { static_cast<hh::WebGame*>(g)->refresh(); }, &game, 0, true);
   } catch (const std::exception& e) {
-    std::cerr << "highway-hop: cannot start: " << e.what() << "\n";
+    std::cerr << "highway-hop: cannot start: " << hh::printable(e.what()) << "\n";
     return 1;
   }
 }

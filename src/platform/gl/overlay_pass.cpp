@@ -13,6 +13,7 @@
 #include "platform/gl/ui_shaders.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/rich_text.hpp"
+#include "platform/utf8.hpp"
 
 namespace hh::gl {
 
@@ -163,14 +164,22 @@ const OverlayPass::Run& OverlayPass::run(const std::string& source, bool rich, F
   float digit = 0.0f;
   for (unsigned char c = '0'; c <= '9'; ++c) digit = std::max(digit, atlas_.glyph(font, c).advance);
   float pen = 0.0f;
+  // A character at a time, however many bytes it takes; one the atlas lacks
+  // is its replacement glyph, once. Leading zeros of a number fill in dimmer.
   bool zeroFill = true;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(shown[i]);
+  const auto isDigit = [](char32_t c) { return c >= '0' && c <= '9'; };
+  std::string_view rest = shown;
+  while (!rest.empty()) {
+    char32_t c = 0;
+    const std::size_t length = utf8Sequence(rest, c);
+    if (length == 0) c = U'\ufffd';
+    rest.remove_prefix(length == 0 ? 1 : length);
+    // An ASCII digit is one byte of its own, never part of a longer sequence.
+    zeroFill = zeroFill && c == '0' && !rest.empty() && isDigit(static_cast<unsigned char>(rest.front()));
+    if (!GlyphAtlas::drawn(c)) continue;
     const Glyph& g = atlas_.glyph(font, c);
-    const bool isDigit = c >= '0' && c <= '9';
-    const float room = isDigit ? digit : g.advance;
+    const float room = isDigit(c) ? digit : g.advance;
     const float x = pen + (room - g.advance) * 0.5f + g.offset.x;
-    zeroFill = zeroFill && c == '0' && i + 1 < shown.size() && shown[i + 1] >= '0' && shown[i + 1] <= '9';
     if (g.size.x > 0.0f)
       r.glyphs.push_back({{{x, g.offset.y}, {x + g.size.x, g.offset.y + g.size.y}}, g.uvMin, g.uvMax, zeroFill});
     pen += room;

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "platform/gl/cache_file.hpp"
+#include "platform/regular_file.hpp"
 
 namespace hh::gl {
 
@@ -43,6 +43,15 @@ bool linked(GLuint program) {
   return ok == GL_TRUE;
 }
 
+// A kept program: magic, the key of what it was made from (the driver and
+// both sources, as in its name), the binary's format, the binary, and a
+// checksum of all before it. The key inside is what is trusted: a file
+// copied or renamed over another's name is not loaded as that program.
+constexpr std::string_view kMagic = "HHPROG1\n";
+constexpr std::size_t kHeaderBytes = kMagic.size() + sizeof(std::uint64_t) + sizeof(GLenum);
+// Far more than any driver's binary of the game's shaders.
+constexpr std::size_t kMostBytes = 16 << 20;
+
 bool driverKeepsBinaries() {
   GLint formats = 0;
   glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
@@ -67,6 +76,7 @@ Program::Program(std::string_view name, std::string_view vertexSource, std::stri
     h = hashOf(vertexSource, h);
     h = hashOf("\n--\n", h);
     h = hashOf(fragmentSource, h);
+    key_ = h;
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
     file = cacheDir / (std::string(name) + "-" + hex + ".program");
@@ -82,14 +92,17 @@ Program::Program(std::string_view name, std::string_view vertexSource, std::stri
 }
 
 bool Program::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const FileRead read = readRegularFile(file, kMostBytes);
+  const std::string_view bytes = read.bytes;
+  if (bytes.size() <= kHeaderBytes + sizeof(std::uint64_t) || !bytes.starts_with(kMagic)) return false;
+  const std::string_view body = bytes.substr(0, bytes.size() - sizeof(std::uint64_t));
+  std::uint64_t key = 0, sum = 0;
   GLenum format = 0;
-  if (bytes.size() <= sizeof format) return false;
-  std::memcpy(&format, bytes.data(), sizeof format);
-  glProgramBinary(program_.get(), format, bytes.data() + sizeof format,
-                  static_cast<GLsizei>(bytes.size() - sizeof format));
+  std::memcpy(&key, body.data() + kMagic.size(), sizeof key);
+  std::memcpy(&format, body.data() + kMagic.size() + sizeof key, sizeof format);
+  std::memcpy(&sum, body.data() + body.size(), sizeof sum);
+  if (key != key_ || sum != hashOf(body)) return false;
+  glProgramBinary(program_.get(), format, body.data() + kHeaderBytes, static_cast<GLsizei>(body.size() - kHeaderBytes));
   // A driver that refuses the binary says so here, or with an error.
   return glGetError() == GL_NO_ERROR && linked(program_.get());
 }
@@ -113,10 +126,14 @@ void Program::keep(const std::filesystem::path& file) const {
   glGetProgramiv(program_.get(), GL_PROGRAM_BINARY_LENGTH, &length);
   if (length <= 0) return;
   GLenum format = 0;
-  std::vector<char> bytes(sizeof format + static_cast<std::size_t>(length));
-  glGetProgramBinary(program_.get(), length, nullptr, &format, bytes.data() + sizeof format);
-  std::memcpy(bytes.data(), &format, sizeof format);
-  keepFile(file, {bytes.data(), bytes.size()});
+  std::string bytes(kHeaderBytes + static_cast<std::size_t>(length), '\0');
+  glGetProgramBinary(program_.get(), length, nullptr, &format, bytes.data() + kHeaderBytes);
+  std::memcpy(bytes.data(), kMagic.data(), kMagic.size());
+  std::memcpy(bytes.data() + kMagic.size(), &key_, sizeof key_);
+  std::memcpy(bytes.data() + kMagic.size() + sizeof key_, &format, sizeof format);
+  const std::uint64_t sum = hashOf(bytes);
+  bytes.append(reinterpret_cast<const char*>(&sum), sizeof sum);
+  keepFile(file, bytes);
 }
 
 }  // namespace hh::gl

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/gl/linked.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,8 +16,11 @@ namespace hh::gl {
 //
 // With a cache folder, a program this driver linked before from the same
 // sources is loaded from its binary there instead of being compiled, and a
-// newly linked one is kept there. A cache file that is damaged, or that the
-// driver no longer takes, is compiled afresh and written over.
+// newly linked one is kept there. Each file holds the key of what it was
+// made from and is loaded only as that program. A cache file that is
+// damaged, another program's, not a regular file, or that the driver no
+// longer takes, is compiled afresh and written over where it can be; the
+// cache only ever costs time, so this goes without a word.
 class Program {
  public:
   // Throws std::runtime_error with the compiler's log when a shader fails.
@@ -37,6 +41,7 @@ class Program {
   void keep(const std::filesystem::path& file) const;
 
   ProgramObject program_;
+  std::uint64_t key_ = 0;  // of the driver and sources, when kept
   bool fromCache_ = false;
 };
 

@@ -141,6 +141,9 @@ class MixerOutput final : public AudioOutput {
 std::unique_ptr<AudioOutput> openAudioOutput(Log& log) {
   // The sound system's own set-up (ALSA, D-Bus) keeps what it allocates.
   const DriverAllocations notOurs;
+  // SIGTERM ends the game at any moment, never as an event SDL keeps for a
+  // loop that may not be running yet (see the window's own hint).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log.info(fmt::format("No sound device ({}): the game goes on silent", SDL_GetError()));
     return std::make_unique<NullAudioOutput>();

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <csignal>
+
 #include "platform/gl/offscreen.hpp"
 #include "platform/sdl/frame_clock.hpp"
 #include "platform/sdl/gamepads.hpp"
@@ -13,6 +15,35 @@ namespace {
 
 constexpr int kMostFramesPerRefresh = 4;
 constexpr int kUnseenWaitMs = 250;
+
+volatile std::sig_atomic_t quitSignalled = 0;
+
+extern "C" void onQuitSignal(int) { quitSignalled = 1; }
+
+// While the loop runs, SIGTERM or SIGINT quits it as closing the window
+// does, so that the game ends in order within a refresh. The handler goes
+// with its first signal: a second one, or one at any moment the loop is not
+// running (starting, quitting), ends the process at once.
+class QuitOnSignal {
+ public:
+  QuitOnSignal() {
+    quitSignalled = 0;
+    struct sigaction quit {};
+    quit.sa_handler = onQuitSignal;
+    quit.sa_flags = SA_RESETHAND;
+    sigemptyset(&quit.sa_mask);
+    for (int signal : kSignals) sigaction(signal, &quit, nullptr);
+  }
+  ~QuitOnSignal() {
+    for (int signal : kSignals) std::signal(signal, SIG_DFL);
+  }
+  QuitOnSignal(const QuitOnSignal&) = delete;
+  QuitOnSignal& operator=(const QuitOnSignal&) = delete;
+  bool asked() const { return quitSignalled != 0; }
+
+ private:
+  static constexpr int kSignals[] = {SIGTERM, SIGINT};
+};
 
 }  // namespace
 
@@ -26,7 +57,8 @@ class Loop {
         clock_(scene.frameTime(), kMostFramesPerRefresh) {}
 
   void run() {
-    while (refresh(true)) {
+    const QuitOnSignal signals;
+    while (!signals.asked() && refresh(true)) {
     }
   }
 

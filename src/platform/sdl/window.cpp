@@ -22,6 +22,10 @@ Window::Video::Video() {
   // Touches arrive as touches; the mouse stays the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // SDL would turn SIGTERM into a quit event that only a running loop reads,
+  // so that a start or a quit held up anywhere could not be ended; the game
+  // loop takes the signal itself (game_loop.cpp).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("cannot start SDL's video");
 }
 

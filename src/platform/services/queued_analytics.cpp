@@ -25,13 +25,11 @@ std::string utcStamp(std::chrono::system_clock::time_point t) {
 }  // namespace
 
 QueuedAnalytics::QueuedAnalytics(const std::optional<std::filesystem::path>& queueFile, const std::string& endpoint,
-                                 bool settingsValid, std::string gameVersion, Log& log, UploadTiming timing,
-                                 std::size_t capacity)
+                                 std::string gameVersion, Log& log, UploadTiming timing, std::size_t capacity)
     : log_(log),
       queue_(queueFile, log, capacity),
       wantsFile_(queueFile.has_value()),
       endpoint_(parseEndpoint(endpoint)),
-      settingsValid_(settingsValid),
       version_(std::move(gameVersion)),
       timing_(timing) {
   if (endpoint_) startUploader();
@@ -41,7 +39,6 @@ QueuedAnalytics::~QueuedAnalytics() = default;
 
 DependencyStatus QueuedAnalytics::checkAndFixDependencies() {
   if (wantsFile_ && !queue_.savesToFile()) return DependencyStatus::UnavailableQueue;
-  if (!settingsValid_) return DependencyStatus::UnavailableSettings;
   return DependencyStatus::Available;
 }
 

@@ -50,7 +50,7 @@ class QueuedAnalytics final : public Analytics {
   // nothing; the uploader runs only with an endpoint that is a valid
   // address. The queue's lines go to the log, which must outlive this.
   QueuedAnalytics(const std::optional<std::filesystem::path>& queueFile, const std::string& endpoint,
-                  bool settingsValid, std::string gameVersion, Log& log, UploadTiming timing = {},
+                  std::string gameVersion, Log& log, UploadTiming timing = {},
                   std::size_t capacity = EventQueue::kCapacity);
   // Stops the uploader at once: an exchange in flight is cut off, and its
   // batch stays queued.
@@ -59,7 +59,8 @@ class QueuedAnalytics final : public Analytics {
   QueuedAnalytics& operator=(const QueuedAnalytics&) = delete;
 
   // Available when the queue keeps its events in its file (or was given
-  // none) and the settings were valid.
+  // none). A bad settings file is no concern of the check: it has said so
+  // itself, and the game runs on the default settings, which send nothing.
   DependencyStatus checkAndFixDependencies() override;
   void setAnalyticsCollectionEnabled(bool enabled) override;
   // Never waits on the queue's file or the network.
@@ -84,7 +85,6 @@ class QueuedAnalytics final : public Analytics {
   EventQueue queue_;
   bool wantsFile_;
   std::optional<Endpoint> endpoint_;
-  bool settingsValid_;
   std::string version_;
   UploadTiming timing_;
   std::atomic<bool> collecting_{false};

@@ -1,5 +1,6 @@
 #include "platform/sqlite/sqlite_store.hpp"
 
+#include <cctype>
 #include <climits>
 #include <sqlite3.h>
 #include <system_error>
@@ -46,6 +47,11 @@ constexpr const char* kJournals[] = {"-wal", "-shm", "-journal"};
 constexpr int kOpenBusyTimeoutMs = 500;
 // The last attempt, as the game quits, may wait a little for the file.
 constexpr int kQuitBusyTimeoutMs = 1000;
+// The store is a few pages: a checkpoint every few commits keeps the log a
+// few pages long, where SQLite's default lets it grow to 4 MB, enough to fill
+// a nearly full disk by itself; the limit cuts it back after a checkpoint.
+constexpr const char* kWalAutocheckpoint = "PRAGMA wal_autocheckpoint = 16";
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 131072";
 
 // Why a file could not serve as the store. Only a file that SQLite finds
 // damaged, or that keeps its preferences in a layout this game cannot use, is
@@ -54,12 +60,14 @@ constexpr int kQuitBusyTimeoutMs = 1000;
 struct OpenError {
   std::string what;
   bool fileAtFault = false;
+  bool inUse = false;  // another program holds it
 };
 
 [[noreturn]] void fail(sqlite3* db, int rc, std::string_view problem) {
   const int primary = rc & 0xff;
   const std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw OpenError{"is in use by another program (" + detail + ")"};
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    throw OpenError{"is in use by another program (" + detail + ")", false, true};
   if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) throw OpenError{"is damaged (" + detail + ")", true};
   throw OpenError{std::string(problem) + " (" + detail + ")"};
 }
@@ -116,10 +124,11 @@ int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
 }
 
 struct Opened {
-  Db db;
+  Db db;  // null when the file could only be read
   Statement upsert;
   Values values;
   std::string unreadable;  // rows the game cannot read; they stay in the file
+  std::string note;        // how it had to be opened, when not as usual
 };
 
 Values load(sqlite3* db, std::string& unreadable) {
@@ -150,18 +159,9 @@ Values load(sqlite3* db, std::string& unreadable) {
   return values;
 }
 
-Opened connect(const fs::path& file) {
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  Db db(raw);
-  if (rc != SQLITE_OK) fail(raw, rc, "could not be opened");
-  if (sqlite3_db_readonly(raw, "main") == 1) throw OpenError{"could not be opened for writing (it is read-only)"};
-  sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
-
-  // Nothing may change a file before it has proven sound, so that a bad one
-  // is moved aside exactly as found: the checks below only read, and closing
-  // must neither fold the log into the file nor delete the log.
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+// The checks every file goes through before the game trusts it; they only
+// read. Gives the values, and whether the table is there.
+bool check(sqlite3* raw, Values& values, std::string& unreadable) {
   // The first read of the file, so this is where one that is not a
   // database shows.
   if (const std::string verdict = firstText(raw, "PRAGMA quick_check", "could not be read"); verdict != "ok") {
@@ -177,10 +177,68 @@ Opened connect(const fs::path& file) {
   if (!hasTable && firstText(raw, "SELECT count(*) FROM sqlite_schema", "could not be read") != "0") {
     throw OpenError{std::string(kUnusableLayout) + " (it holds no preferences table, but other things)", true};
   }
-  Statement upsert = hasTable ? prepareOnTable(raw, kUpsert) : nullptr;
+  if (hasTable) values = load(raw, unreadable);
+  return hasTable;
+}
+
+// The file as an SQLite address, every byte but the plainest escaped.
+std::string uriOf(const fs::path& file, const char* query) {
+  std::string uri = "file:";
+  for (const unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+      uri += static_cast<char>(c);
+    } else {
+      constexpr char kHex[] = "0123456789abcdef";
+      uri += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return uri + query;
+}
+
+// A file that may only be read (its folder or disk read-only). Reading a
+// log file needs the shared index beside it, which such a folder cannot
+// take; with no log, the file holds every value and is read as it stands.
+Opened readOnly(const fs::path& file) {
+  std::error_code error;
+  const fs::path wal = file.string() + "-wal";
+  const bool logged = fs::exists(wal, error) && fs::file_size(wal, error) > 0;
+  sqlite3* raw = nullptr;
+  const std::string uri = uriOf(file, logged ? "?mode=ro" : "?mode=ro&immutable=1");
+  const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const Db db(raw);
+  if (rc != SQLITE_OK) fail(raw, rc, "could not be opened");
+  sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
+  Opened opened;
+  check(raw, opened.values, opened.unreadable);
+  opened.note = "cannot be written (it or its folder is read-only)";
+  return opened;
+}
+
+// Opens the file for the store. exclusive: held by this connection alone,
+// which keeps the log's index in memory, for a folder where the shared
+// index file cannot be made (a full disk); the folder lock keeps every
+// other copy of the game out anyway.
+Opened connectAs(const fs::path& file, bool exclusive) {
+  sqlite3* raw = nullptr;
+  // Never made here: a missing file is made whole by makeFresh, or not at all.
+  const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) fail(raw, rc, "could not be opened");
+  if (sqlite3_db_readonly(raw, "main") == 1) {
+    db.reset();
+    return readOnly(file);
+  }
+  sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
+  if (exclusive) firstText(raw, "PRAGMA locking_mode = EXCLUSIVE", "could not be held");
+
+  // Nothing may change a file before it has proven sound, so that a bad one
+  // is moved aside exactly as found: the checks only read, and closing must
+  // neither fold the log into the file nor delete the log.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   Values values;
   std::string unreadable;
-  if (hasTable) values = load(raw, unreadable);
+  const bool hasTable = check(raw, values, unreadable);
+  Statement upsert = hasTable ? prepareOnTable(raw, kUpsert) : nullptr;
 
   firstText(raw, "PRAGMA journal_mode = WAL", "could not be switched to write-ahead logging");
   // FULL syncs the log to disk at every commit. A write that has returned
@@ -189,13 +247,39 @@ Opened connect(const fs::path& file) {
   // power cut or system crash, which NORMAL in WAL mode does not. Preference
   // writes are few, so the sync per write costs nothing that shows.
   firstText(raw, "PRAGMA synchronous = FULL", "could not be set up");
+  firstText(raw, kWalAutocheckpoint, "could not be set up");
+  firstText(raw, kJournalSizeLimit, "could not be set up");
   if (!hasTable) {
     firstText(raw, kCreateTable, "could not be set up");
     upsert = prepare(raw, kUpsert, "could not be set up");
   }
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   sqlite3_busy_timeout(raw, 0);
-  return {std::move(db), std::move(upsert), std::move(values), std::move(unreadable)};
+  Opened opened{std::move(db), std::move(upsert), std::move(values), std::move(unreadable), {}};
+  if (exclusive) opened.note = "is held by this copy of the game alone (its shared index could not be made)";
+  return opened;
+}
+
+// Opens the file as it best can be: shared, as usual; held alone, where
+// the shared index cannot be made; read only, where not even the log can be
+// made (a read-only folder). A file that is damaged or in use is not tried
+// further.
+Opened connect(const fs::path& file) {
+  try {
+    return connectAs(file, false);
+  } catch (const OpenError& first) {
+    if (first.fileAtFault || first.inUse) throw;
+    try {
+      return connectAs(file, true);
+    } catch (const OpenError&) {
+      // Not even held alone: what the file holds may still be read.
+    }
+    try {
+      return readOnly(file);
+    } catch (const OpenError&) {
+      throw first;
+    }
+  }
 }
 
 bool isThere(const fs::path& path) {
@@ -205,18 +289,27 @@ bool isThere(const fs::path& path) {
 
 // A new store is made under another name and put in place whole, so that a
 // game killed while making it leaves no file or a complete one, never an
-// empty file that would look like a save lost to something else.
-void makeFresh(const fs::path& file) {
+// empty file that would look like a save lost to something else. Gives why
+// it could not be made, or empty; a store half made is removed.
+std::string makeFresh(const fs::path& file) {
   const fs::path making = file.string() + ".new";
   std::error_code ignored;
-  fs::remove(making, ignored);
-  fs::remove(making.string() + "-journal", ignored);
+  const auto removeMaking = [&] {
+    fs::remove(making, ignored);
+    fs::remove(making.string() + "-journal", ignored);
+  };
+  removeMaking();
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(making.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(making.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Db db(raw);
-  if (rc != SQLITE_OK || run(raw, kCreateTable) != SQLITE_OK) return;
+  if (rc == SQLITE_OK) rc = run(raw, kCreateTable);
+  std::string why = rc == SQLITE_OK ? "" : raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
   db.reset();
-  fs::rename(making, file, ignored);
+  std::error_code moved;
+  if (why.empty()) fs::rename(making, file, moved);
+  if (moved) why = moved.message();
+  if (!why.empty()) removeMaking();
+  return why;
 }
 
 bool journalWithoutDatabase(const fs::path& file) {
@@ -272,20 +365,32 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Log& log) {
     log.error(why + "; preferences will not be saved this session");
     return SqliteStore::inMemory(log);
   };
+  // Values known, but no file to write them to yet: every change waits
+  // until one can be opened or made.
+  auto waitingForFile = [&](const std::string& why, Values values) {
+    log.error(why + "; the game keeps every change and saves them as soon as the file takes them");
+    auto store = std::unique_ptr<SqliteStore>(new SqliteStore(log, file, nullptr, std::move(values)));
+    store->waiting_ = true;
+    store->failing_ = true;
+    return store;
+  };
   auto onFile = [&](Opened opened) {
     if (!opened.unreadable.empty()) log.error("Preferences file " + name + " " + opened.unreadable);
+    if (!opened.db) return waitingForFile("Preferences file " + name + " " + opened.note, std::move(opened.values));
+    if (!opened.note.empty()) log.info("Preferences file " + name + " " + opened.note);
     auto connection = std::make_unique<Connection>(Connection{std::move(opened.db), std::move(opened.upsert)});
     return std::unique_ptr<SqliteStore>(new SqliteStore(log, file, std::move(connection), std::move(opened.values)));
   };
   auto freshAfterMove = [&](const std::string& problem, const fs::path& aside) {
+    const std::string moved = problem + "; it was moved to " + printable(aside.string());
+    if (const std::string why = makeFresh(file); !why.empty())
+      return waitingForFile(moved + ", and a fresh one cannot be made yet (" + printable(why) + ")", {});
     try {
-      makeFresh(file);
       Opened fresh = connect(file);
-      log.error(problem + "; it was moved to " + printable(aside.string()) + " and a fresh one started");
+      log.error(moved + " and a fresh one started");
       return onFile(std::move(fresh));
     } catch (const OpenError& second) {
-      return onDefaults(problem + "; it was moved to " + printable(aside.string()) +
-                        ", but a fresh one could not be started either (" + second.what + ")");
+      return onDefaults(moved + ", but a fresh one could not be started either (" + second.what + ")");
     }
   };
 
@@ -314,7 +419,10 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Log& log) {
     return freshAfterMove(problem, aside);
   }
   const bool wasEmpty = isEmptyFile(file) && !isThere(file.string() + "-wal");
-  if (!isThere(file)) makeFresh(file);
+  if (!isThere(file)) {
+    if (const std::string why = makeFresh(file); !why.empty())
+      return waitingForFile("Preferences file " + name + " cannot be made (" + printable(why) + ")", {});
+  }
 
   std::string problem;
   try {
@@ -339,8 +447,8 @@ SqliteStore::SqliteStore(Log& log, fs::path file, std::unique_ptr<Connection> co
     : log_(log), file_(std::move(file)), connection_(std::move(connection)), values_(std::move(values)) {}
 
 SqliteStore::~SqliteStore() {
-  if (pending_.empty() || !connection_) return;
-  sqlite3_busy_timeout(connection_->db.get(), kQuitBusyTimeoutMs);
+  if (pending_.empty()) return;
+  if (connection_) sqlite3_busy_timeout(connection_->db.get(), kQuitBusyTimeoutMs);
   flush();
   if (!pending_.empty()) {
     std::string keys;
@@ -390,7 +498,7 @@ void SqliteStore::keep(std::string_view key, Value value) {
   // The file already holds it, or will; skipping spares a disk sync per
   // repeated write.
   if (found != values_.end() && found->second == value) return;
-  if (connection_) pending_.insert_or_assign(std::string(key), value);
+  if (connection_ || waiting_) pending_.insert_or_assign(std::string(key), value);
   if (found != values_.end()) {
     found->second = std::move(value);
   } else {
@@ -398,10 +506,23 @@ void SqliteStore::keep(std::string_view key, Value value) {
   }
 }
 
+bool SqliteStore::reopen() {
+  if (!isThere(file_) && !makeFresh(file_).empty()) return false;
+  try {
+    Opened opened = connect(file_);
+    if (!opened.db) return false;
+    connection_ = std::make_unique<Connection>(Connection{std::move(opened.db), std::move(opened.upsert)});
+    waiting_ = false;
+    return true;
+  } catch (const OpenError&) {
+    return false;
+  }
+}
+
 void SqliteStore::flush() {
   if (pending_.empty()) return;
   if (report_) report_({SaveReport::Stage::Saving, pending_});
-  const std::string problem = connection_->write(pending_);
+  const std::string problem = connection_ || reopen() ? connection_->write(pending_) : "the file cannot be written yet";
   if (!problem.empty()) {
     if (report_) report_({SaveReport::Stage::Failed, pending_});
     if (!failing_) {

@@ -33,10 +33,17 @@ class SqliteStore final : public Store {
   // Never fails. Makes missing folders. A file that SQLite finds damaged, or
   // whose layout this game cannot use, is moved aside with its journal files
   // into the folder "<name>.corrupt-<UTC time>" and a fresh one started in
-  // its place; nothing of it is ever deleted. A file that cannot be opened
-  // for any other reason (unreadable, read-only, in use) is left exactly as
-  // it is and the store keeps values in memory for this session only. Either
-  // way one error line goes to the log, which must outlive the store.
+  // its place; nothing of it is ever deleted. A file that can be read but
+  // not written (a read-only folder or disk), or that cannot be made (a full
+  // disk, at a first launch), gives its values, or none, and every write
+  // waits: each save tries to open or make the file again, and the first
+  // that can saves them all. A full disk that leaves no room for the log's
+  // shared index is read, and written, with the file held by this copy
+  // alone. A file that cannot be read for any other reason (unreadable, in
+  // use) is left exactly as it is and the store keeps values in memory for
+  // this session only, never writing them over what it could not read.
+  // A store is never left as an empty file. Either way one error line goes
+  // to the log, which must outlive the store.
   static std::unique_ptr<SqliteStore> open(const std::filesystem::path& file, Log& log);
   // Keeps values for this session only, for runs that must leave the
   // player's files alone.
@@ -77,13 +84,18 @@ class SqliteStore final : public Store {
   SqliteStore(Log& log, std::filesystem::path file, std::unique_ptr<Connection> connection, Values values);
   void keep(std::string_view key, Value value);
   void flush();
+  // For a store waiting for its file: opens it, or makes it, for writing.
+  bool reopen();
 
   Log& log_;
   std::filesystem::path file_;
-  std::unique_ptr<Connection> connection_;  // null when running from memory only
+  std::unique_ptr<Connection> connection_;  // null when running from memory, or waiting for the file
   Values values_;   // what the game reads: saved or pending
   Values pending_;  // written by the game, not yet in the file
   bool failing_ = false;
+  // No file to write to yet, though the values are known: every write stays
+  // pending and each save tries to open or make the file again.
+  bool waiting_ = false;
   std::function<void(const SaveReport&)> report_;
 };
 

@@ -36,8 +36,34 @@ TEST(GlyphAtlasTest, HoldsEveryPrintableGlyphOfBothFontsAsDistanceFields) {
   }
   // The two fonts are two faces, not one twice.
   EXPECT_NE(atlas.glyph(Font::Display, 'W').advance, atlas.glyph(Font::Body, 'W').advance);
-  // Outside the atlas a character draws as a question mark.
-  EXPECT_EQ(atlas.glyph(Font::Body, U'\u00e9').uvMin, atlas.glyph(Font::Body, '?').uvMin);
+  // Outside the atlas a character draws as the body font's replacement
+  // glyph, its white square, and as a question mark in the display font.
+  EXPECT_EQ(atlas.glyph(Font::Body, U'\u00e9').uvMin, atlas.glyph(Font::Body, U'\u25a1').uvMin);
+  EXPECT_NE(atlas.glyph(Font::Body, U'\u25a1').uvMin, atlas.glyph(Font::Body, '?').uvMin);
+  EXPECT_EQ(atlas.glyph(Font::Display, U'\u00e9').uvMin, atlas.glyph(Font::Display, '?').uvMin);
+}
+
+// Asked for a banner's characters, the body font renders those it has
+// (Lato covers Latin, Greek and Cyrillic) and draws each it lacks with its
+// replacement glyph; controls and bidirectional controls are never asked for.
+TEST(GlyphAtlasTest, RendersTheBannersCharactersTheBodyFontHasAndOneReplacementForEachOther) {
+  const std::u32string extra =
+      GlyphAtlas::charactersBeyondAscii("Caf\u00e9 \u03a9mega \u0436\u0443\u043a \u4e2d\u6587\u4e2d \u202e\u200f\x07\u00e9");
+  EXPECT_EQ(extra, U"\u00e9\u03a9\u0436\u0443\u043a\u4e2d\u6587");
+  const GlyphAtlas atlas = GlyphAtlas::fromAssets(extra);
+  const Glyph& replacement = atlas.glyph(Font::Body, U'\u25a1');
+  ASSERT_GT(replacement.size.x, 0.0f);
+  for (const char32_t c : {U'\u00e9', U'\u03a9', U'\u0436', U'\u0443', U'\u043a'}) {
+    SCOPED_TRACE(static_cast<unsigned>(c));
+    const Glyph& g = atlas.glyph(Font::Body, c);
+    EXPECT_GT(g.size.x, 2.0f * GlyphAtlas::kSpread);
+    EXPECT_NE(g.uvMin, replacement.uvMin);
+    EXPECT_NE(g.uvMin, atlas.glyph(Font::Body, '?').uvMin);
+  }
+  EXPECT_NE(atlas.glyph(Font::Body, U'\u00e9').uvMin, atlas.glyph(Font::Body, 'e').uvMin);
+  for (const char32_t c : {U'\u4e2d', U'\u6587', U'\u00df'}) EXPECT_EQ(atlas.glyph(Font::Body, c).uvMin, replacement.uvMin);
+  for (const char32_t c : {U'\u202e', U'\u200f', U'\u200b', U'\ufeff', U'\x07', U'\x9b'}) EXPECT_FALSE(GlyphAtlas::drawn(c));
+  for (const char32_t c : {U'a', U'\u00e9', U'\u4e2d', U'\u25a1'}) EXPECT_TRUE(GlyphAtlas::drawn(c));
 }
 
 TEST(GlyphAtlasTest, AFontThatCannotBeReadIsNamed) {

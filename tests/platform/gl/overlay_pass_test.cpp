@@ -114,6 +114,27 @@ TEST_F(OverlayPassTest, OnlyAScreenShownAfterTheFirstPictureEasesIn) {
   EXPECT_NE(drawn(pass), whole()) << "the pause screen showed at once";
 }
 
+// Text is drawn a character at a time, however many bytes each takes: one
+// glyph for each, the replacement glyph once for one the fonts lack (or a
+// byte that is no UTF-8), and nothing for a bidirectional control.
+TEST_F(OverlayPassTest, EachCharacterIsOneGlyphAndABidiControlNone) {
+  gl::OverlayPass pass;
+  gl::OffscreenTarget target({540, 960});
+  scene().screen.size = {540, 960};
+  frames(1);
+  auto* score = dynamic_cast<Label*>(scene().findWidget("scoreText"));
+  const auto quadsFor = [&](const std::string& text) {
+    score->text = text;
+    drawCounted(pass, target);
+    return pass.quads();
+  };
+  const std::size_t two = quadsFor("ab");
+  EXPECT_EQ(quadsFor("\u4e2d\u6587"), two);
+  EXPECT_EQ(quadsFor("\u00e9\xff"), two);
+  EXPECT_EQ(quadsFor("a\u202eb\u200f"), two);
+  EXPECT_EQ(quadsFor("abc"), two + 1);
+}
+
 // The UI drawn from the atlas the build ships is the one drawn from an
 // atlas baked afresh, pixel for pixel.
 TEST_F(OverlayPassTest, TheUiDrawnFromTheShippedAtlasIsTheUiDrawnFromAFreshOne) {

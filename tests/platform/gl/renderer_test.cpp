@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "scene/model_shapes.hpp"
 #include "scene/world_look.hpp"
 #include "support/memory_store.hpp"
+#include "support/fifo_in_place.hpp"
 #include "support/temp_dir.hpp"
 
 namespace hh {
@@ -341,6 +343,52 @@ TEST_F(RendererTest, KeptShaderProgramsDrawAsCompiledOnesAndDamagedOnesAreRemade
   const gl::Image remade = drawWith();
   EXPECT_EQ(remade.rgba, compiled.rgba);
   for (const auto& file : kept) EXPECT_GT(std::filesystem::file_size(file), 100u) << file;
+}
+
+// A kept program is loaded only as the program it was made for: files
+// swapped between programs are compiled afresh and written over, and a
+// folder or a FIFO in a file's place is compiled round, never waited on nor
+// a stop.
+TEST_F(RendererTest, OnlyAProgramsOwnRegularFileIsLoadedAsIt) {
+  const test::TempDir cache;
+  place(box(kRed, {kRed, kGreen}), {0, -1, 12});
+  const auto drawWith = [&] {
+    renderer_ = std::make_unique<gl::Renderer>(gl::RendererOptions{gl::AntiAliasing::Fxaa, cache.path(), {}});
+    return draw();
+  };
+  const gl::Image compiled = drawWith();
+  std::vector<std::filesystem::path> kept;
+  std::vector<std::string> bytes;
+  for (const auto& entry : std::filesystem::directory_iterator(cache.path())) {
+    kept.push_back(entry.path());
+    std::ifstream in(entry.path(), std::ios::binary);
+    bytes.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (kept.size() < 2) GTEST_SKIP() << "this driver keeps no program binaries";
+
+  // Each file holds the next one's program.
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    std::ofstream(kept[i], std::ios::binary | std::ios::trunc) << bytes[(i + 1) % kept.size()];
+  EXPECT_EQ(drawWith().rgba, compiled.rgba);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    std::ifstream in(kept[i], std::ios::binary);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              bytes[(i + 1) % kept.size()])
+        << kept[i] << " was loaded as another program's";
+  }
+
+  for (const auto& file : kept) {
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+  }
+  EXPECT_EQ(drawWith().rgba, compiled.rgba);
+  std::vector<std::unique_ptr<test::FifoInPlace>> fifos;
+  for (const auto& file : kept) {
+    std::filesystem::remove(file);
+    fifos.push_back(std::make_unique<test::FifoInPlace>(file));
+  }
+  EXPECT_EQ(drawWith().rgba, compiled.rgba);
+  for (const auto& fifo : fifos) EXPECT_FALSE(fifo->aReaderWaited());
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/gl/ui_shaders.hpp"
+#include "support/fifo_in_place.hpp"
 #include "support/temp_dir.hpp"
 
 namespace hh::gl {
@@ -25,7 +27,7 @@ class UiAtlasFileTest : public ::testing::Test {
     fs::copy_file(GlyphAtlas::displayFontFile(), display);
     fs::copy_file(GlyphAtlas::bodyFontFile(), body);
   }
-  UiAtlasParts load() { return loadUiAtlas(file, log, display, body); }
+  UiAtlasParts load() { return loadUiAtlas(file, log, display, body, extra); }
   std::vector<std::string> logged() {
     std::vector<std::string> texts;
     for (const Log::Line& line : log.take()) texts.push_back(line.text);
@@ -38,11 +40,19 @@ class UiAtlasFileTest : public ::testing::Test {
       EXPECT_EQ(a.glyphs.capHeight(font), b.glyphs.capHeight(font));
       for (char32_t c = GlyphAtlas::kFirst; c <= GlyphAtlas::kLast; ++c) {
         const Glyph &x = a.glyphs.glyph(font, c), &y = b.glyphs.glyph(font, c);
-        ASSERT_TRUE(x.uvMin == y.uvMin && x.uvMax == y.uvMax && x.offset == y.offset && x.size == y.size &&
-                    x.advance == y.advance)
-            << static_cast<char>(c);
+        ASSERT_TRUE(same(x, y)) << static_cast<char>(c);
       }
     }
+    const GlyphAtlas::Extras &ax = a.glyphs.extras(), &bx = b.glyphs.extras();
+    ASSERT_EQ(ax.size(), bx.size());
+    for (std::size_t i = 0; i < ax.size(); ++i) {
+      EXPECT_EQ(ax[i].character, bx[i].character);
+      EXPECT_TRUE(same(ax[i].glyph, bx[i].glyph)) << static_cast<unsigned>(ax[i].character);
+    }
+  }
+  static bool same(const Glyph& x, const Glyph& y) {
+    return x.uvMin == y.uvMin && x.uvMax == y.uvMax && x.offset == y.offset && x.size == y.size &&
+           x.advance == y.advance;
   }
   // After a missing, stale or damaged file: one line naming the file and
   // what was wrong, and the atlas baked afresh from the fonts as they are.
@@ -52,13 +62,16 @@ class UiAtlasFileTest : public ::testing::Test {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(what), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
-    expectSame(made, bakeUiAtlas(display, body));
+    expectSame(made, bakeUiAtlas(display, body, extra));
   }
 
   test::TempDir dir;
   const fs::path file = dir.path() / "ui.atlas";
   const fs::path display = dir.path() / "display.otf";
   const fs::path body = dir.path() / "body.ttf";
+  // The banner's characters beyond ASCII: none, as for the shipped atlas,
+  // unless a case gives some.
+  std::u32string extra;
   Log log;
 };
 
@@ -68,6 +81,16 @@ TEST_F(UiAtlasFileTest, AWrittenAtlasIsReadBackAsItWasMadeWithoutAWord) {
   expectSame(load(), made);
   EXPECT_TRUE(logged().empty());
   EXPECT_FALSE(fs::exists(file.string() + ".part")) << "nothing is left aside";
+}
+
+// An atlas made for a banner's characters keeps their glyphs too.
+TEST_F(UiAtlasFileTest, AnAtlasWithABannersCharactersIsReadBackWithThem) {
+  extra = GlyphAtlas::charactersBeyondAscii("\u03a9\u0436\u4e2d\u00e9");
+  const UiAtlasParts made = bakeUiAtlas(display, body, extra);
+  EXPECT_EQ(made.glyphs.extras().size(), 4u) << "the three the body font has, and the replacement";
+  writeUiAtlas(made, file, display, body, extra);
+  expectSame(load(), made);
+  EXPECT_TRUE(logged().empty());
 }
 
 // What the build ships is read as it is, with the game's own fonts.
@@ -85,6 +108,8 @@ TEST_F(UiAtlasFileTest, AnAtlasMadeFromOtherFontsIsStaleAndBakedAfresh) {
     const char* what;
     std::function<void(const fs::path& display, const fs::path& body)> change;
   } cases[] = {
+      {"another banner's characters",
+       [&](const fs::path&, const fs::path&) { extra = GlyphAtlas::charactersBeyondAscii("\u00e8"); }},
       // A font changed in place, under the same name: its bytes are the key.
       {"a font's bytes", [](const fs::path&, const fs::path& b) { std::ofstream(b, std::ios::app) << '\0'; }},
       {"the fonts swapped", [](const fs::path& d, const fs::path& b) {
@@ -98,6 +123,7 @@ TEST_F(UiAtlasFileTest, AnAtlasMadeFromOtherFontsIsStaleAndBakedAfresh) {
     writeUiAtlas(bakeUiAtlas(display, body), file, display, body);
     c.change(display, body);
     expectBakedAfreshSaying("stale");
+    extra.clear();
   }
 }
 
@@ -160,6 +186,24 @@ TEST(UiPicturesTest, EachCellHoldsItsPictureAndTheCellsAfterTheLastAreEmpty) {
                                                 (i % cellsPerRow) * UiAtlas::kCell + x)],
                   0)
             << "cell " << i;
+}
+
+// Anything but a regular file in the atlas's place is a damaged atlas, never
+// a start that waits on a FIFO or fails on a folder.
+TEST_F(UiAtlasFileTest, AnythingButARegularFileInTheAtlassPlaceIsBakedAfresh) {
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+    fs::remove_all(file);
+    std::optional<test::FifoInPlace> pipe;
+    if (fifo)
+      pipe.emplace(file);
+    else
+      fs::create_directory(file);
+    expectBakedAfreshSaying("damaged (is ");
+    if (pipe) {
+      EXPECT_FALSE(pipe->aReaderWaited());
+    }
+  }
 }
 
 }  // namespace

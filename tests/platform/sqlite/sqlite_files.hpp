@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/as_player.hpp"
+
 namespace hh::test {
 
 namespace fs = std::filesystem;
@@ -95,30 +97,16 @@ class FileSizeCap {
   rlimit saved_{};
 };
 
-// Runs the check as a player without special rights, so that file
-// permissions hold even when the tests run as root: in a child process that
-// gives up root, after handing it the folder. The child's failures are
-// printed by it and fail the test here.
+// Runs the check as a player (see as_player.hpp), after handing the player
+// the folder and all it holds.
 inline void asPlayer(const fs::path& folder, const std::function<void()>& check) {
   ASSERT_FALSE(::testing::Test::HasFailure());
-  if (geteuid() != 0) {
-    check();
-    return;
+  if (geteuid() == 0) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (lchown(entry.path().c_str(), kPlayer, kPlayer) != 0) FAIL() << "cannot hand over " << entry.path();
+    ASSERT_EQ(lchown(folder.c_str(), kPlayer, kPlayer), 0);
   }
-  constexpr uid_t kNobody = 65534;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) FAIL() << "cannot hand over " << entry.path();
-  ASSERT_EQ(lchown(folder.c_str(), kNobody, kNobody), 0);
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
-    check();
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check as a player failed";
+  asPlayer(check);
 }
 
 }  // namespace hh::test

@@ -1,7 +1,9 @@
 #include "platform/sqlite/sqlite_store.hpp"
 
 #include "platform/sqlite/sqlite_files.hpp"
+#include "support/small_disk.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdint>
@@ -344,6 +346,123 @@ TEST_F(SqliteStoreTest, WritesTheFileRefusesStayPendingAndAreSavedOnceItTakesThe
     EXPECT_EQ(store->getString("car", ""), "bus");
     EXPECT_TRUE(log_.take().empty());
   }
+}
+
+// What a store's folder holds besides the folders of damaged saves.
+std::vector<std::string> filesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A store the file system takes no writes for just then still shows what
+// it holds; every change waits, said once, and the first save the file
+// takes saves them all, said once.
+void expectShownThenSavedOnceAllowed(const fs::path& file, Log& log, const std::function<void()>& refuse,
+                                     const std::function<void()>& allow) {
+  SqliteStore::open(file, log)->setInt("totalCoin", 233);
+  ASSERT_TRUE(log.take().empty());
+  refuse();
+  auto store = SqliteStore::open(file, log);
+  EXPECT_EQ(store->getInt("totalCoin", 0), 233) << "the saved values are shown";
+  store->setInt("totalCoin", 300);
+  store->setInt("istutorial", 1);
+  for (int frame = 0; frame < 10; ++frame) store->retryPending();
+  std::vector<Log::Line> lines = log.take();
+  ASSERT_EQ(std::count_if(lines.begin(), lines.end(), [](const Log::Line& l) { return l.error; }), 1) << "said once";
+  EXPECT_EQ(store->pendingCount(), 2u);
+  EXPECT_EQ(store->getInt("totalCoin", 0), 300);
+
+  allow();
+  store->retryPending();
+  lines = log.take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_FALSE(lines[0].error);
+  EXPECT_THAT(lines[0].text, HasSubstr("saved to " + file.string() + " again"));
+  EXPECT_EQ(store->pendingCount(), 0u);
+  store.reset();
+  store = SqliteStore::open(file, log);
+  EXPECT_EQ(store->getInt("totalCoin", 0), 300);
+  EXPECT_EQ(store->getInt("istutorial", 0), 1);
+  EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(SqliteStoreTest, AStoreThePlayerMayOnlyReadShowsItsValuesAndSavesOnceItCan) {
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec;
+  const fs::perms writable = readOnly | fs::perms::owner_write;
+  asPlayer(folder_.path(), [&] {
+    {
+      SCOPED_TRACE("a read-only folder");
+      expectShownThenSavedOnceAllowed(
+          file_, log_, [&] { fs::permissions(folder_.path(), readOnly); },
+          [&] { fs::permissions(folder_.path(), writable); });
+    }
+    fs::remove(file_);
+    {
+      SCOPED_TRACE("a read-only file");
+      expectShownThenSavedOnceAllowed(
+          file_, log_, [&] { fs::permissions(file_, fs::perms::owner_read); },
+          [&] { fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write); });
+    }
+  });
+}
+
+// On a real file system too small for anything more: a full disk, and one
+// mounted read-only.
+TEST_F(SqliteStoreTest, AStoreOnAFullOrReadOnlyDiskShowsItsValuesAndSavesOnceItCan) {
+  SmallDisk disk(folder_.path() / "disk", "1m");
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here: " << disk.whyNot();
+  {
+    SCOPED_TRACE("a full disk");
+    expectShownThenSavedOnceAllowed(disk.folder() / "full" / "preferences.db", log_, [&] { disk.fill(); },
+                                    [&] { disk.makeRoom(); });
+  }
+  {
+    SCOPED_TRACE("a read-only disk");
+    expectShownThenSavedOnceAllowed(
+        disk.folder() / "read-only" / "preferences.db", log_, [&] { ASSERT_TRUE(disk.setReadOnly(true)); },
+        [&] { ASSERT_TRUE(disk.setReadOnly(false)); });
+  }
+}
+
+// A first launch on a full disk leaves nothing behind that would look like
+// a save lost: no empty store, no half-made one. The game's changes wait,
+// and the store is made once there is room.
+TEST_F(SqliteStoreTest, AFirstLaunchOnAFullDiskLeavesNoFileAndSavesOnceThereIsRoom) {
+  SmallDisk disk(folder_.path() / "disk", "1m");
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here: " << disk.whyNot();
+  const fs::path file = disk.folder() / "preferences.db";
+  disk.fill();
+  auto store = SqliteStore::open(file, log_);
+  std::vector<Log::Line> lines = log_.take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(lines[0].text, HasSubstr(file.string() + " cannot be made"));
+  store->setInt("totalCoin", 40);
+  for (int frame = 0; frame < 10; ++frame) store->retryPending();
+  EXPECT_TRUE(log_.take().empty());
+  EXPECT_EQ(filesIn(disk.folder()), std::vector<std::string>{".filler"});
+
+  disk.makeRoom();
+  store->retryPending();
+  EXPECT_EQ(store->pendingCount(), 0u);
+  store.reset();
+  EXPECT_EQ(SqliteStore::open(file, log_)->getInt("totalCoin", 0), 40);
+}
+
+// The log is folded back into the file every few commits and cut back after,
+// so that the game never fills a nearly full disk with it.
+TEST_F(SqliteStoreTest, TheWriteAheadLogStaysAFewPagesLong) {
+  auto store = open();
+  std::uintmax_t longest = 0;
+  for (int coins = 1; coins <= 3000; ++coins) {
+    store->setInt("totalCoin", coins);
+    if (coins % 7 == 0) store->setString("appVersion", std::to_string(coins));
+    std::error_code ignored;
+    longest = std::max(longest, fs::file_size(file_.string() + "-wal", ignored));
+  }
+  EXPECT_LE(longest, 256u * 1024u);
+  EXPECT_EQ(savedInFile(file_, "totalCoin"), "3000");
 }
 
 TEST_F(SqliteStoreTest, PendingWritesGetALastTryAsTheGameQuits) {
