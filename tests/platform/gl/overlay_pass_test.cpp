@@ -17,6 +17,15 @@
 #include "support/game_fixture.hpp"
 #include "support/temp_dir.hpp"
 
+// Under AddressSanitizer the GL tests run without the leak check: the GL
+// driver is loaded with a window and unloaded with it, and LeakSanitizer then
+// reports two blocks of 56 bytes in a library no longer mapped, under no name.
+// The game's own code keeps the check in every other test, the soak and the
+// monkey.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#endif
+
 // Counts this thread's allocations while asked to, to show that a steady
 // frame of the UI allocates nothing.
 namespace {
