@@ -1,9 +1,12 @@
 #include "platform/gl/overlay_pass.hpp"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -17,18 +20,24 @@
 #include "support/game_fixture.hpp"
 #include "support/temp_dir.hpp"
 
-// Under AddressSanitizer the GL tests run without the leak check: the GL
-// driver is loaded with a window and unloaded with it, and LeakSanitizer then
-// reports two blocks of 56 bytes in a library no longer mapped, under no name.
-// The game's own code keeps the check in every other test, the soak and the
-// monkey.
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-#endif
+// Mesa's software driver keeps a few blocks of its own for as long as it is
+// loaded, and is unloaded with the last window; the leak check, no longer
+// able to see the driver's pointers to them, then reports them under no name.
+// Marking the loaded drivers never to be unloaded keeps the check on every
+// block of ours.
+namespace {
+void keepGlDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
 
 // Counts this thread's allocations while asked to, to show that a steady
 // frame of the UI allocates nothing.
-namespace {
 thread_local bool counting = false;
 thread_local int allocations = 0;
 }  // namespace
@@ -64,6 +73,7 @@ class OverlayPassTest : public test::GameFixture {
     } catch (const std::exception& e) {
       GTEST_SKIP() << "no GL context on this machine: " << e.what();
     }
+    keepGlDriversLoaded();
     build();
     previewScreen(game(), "hud");
   }
