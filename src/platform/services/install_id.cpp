@@ -99,7 +99,7 @@ std::string keptInstallId(const std::optional<std::filesystem::path>& file, Log&
   std::filesystem::remove(aside, error);
   std::filesystem::rename(*file, aside, error);
   return madeAndWritten(
-      *file, error ? why : fmt::format("{}; it is kept as {}", why, printable(aside.filename().string())), log);
+      *file, error ? why : fmt::format("{}; moved aside to {}", why, printable(aside.filename().string())), log);
 }
 
 }  // namespace hh
