@@ -255,6 +255,34 @@ TEST_F(PostHogUploadTest, AStoredBodyCannotChangeWhoSendsOrStopTheBatch) {
   EXPECT_EQ(events[2]["properties"]["count"], 2) << "the two without a name";
 }
 
+// An install gets an id only once it uploads in a format that carries one:
+// the game's own format, or no upload at all, leaves none in the folder.
+TEST(InstallIdMade, OnlyForAFormatThatCarriesIt) {
+  struct Case {
+    const char* what;
+    bool uploads;
+    AnalyticsFormat format;
+    bool made;
+  };
+  const Case cases[] = {
+      {"the game's own format", true, AnalyticsFormat::HighwayHop, false},
+      {"PostHog's without an endpoint", false, AnalyticsFormat::PostHog, false},
+      {"PostHog's", true, AnalyticsFormat::PostHog, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    Log log;
+    HostileServer server({Behaviour::Accept});
+    QueuedAnalytics a(dir.path() / "analytics.db",
+                      AnalyticsUpload{c.uploads ? server.endpoint() : "", c.format, kKey}, "9.9", log, kQuick);
+    a.setAnalyticsCollectionEnabled(true);
+    a.logEvent(kEventSelectContent, {{std::string(kParameterItemName), "Start"}});
+    ASSERT_TRUE(eventually([&] { return !c.uploads || a.queue().size() == 0; }));
+    EXPECT_EQ(std::filesystem::exists(installIdFile(dir.path())), c.made);
+  }
+}
+
 // The key goes into the requests and nowhere else: not the log, whatever
 // the server does, nor any file of the data folder.
 TEST_F(PostHogUploadTest, TheKeyIsWrittenIntoTheRequestsAndNowhereElse) {
