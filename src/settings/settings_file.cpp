@@ -209,7 +209,8 @@ std::optional<std::string> keyAtLine(std::string_view bytes, std::size_t line) {
 std::string describedWithoutSecret(std::string_view bytes, std::size_t line, std::string description) {
   bool secretBefore = false;
   forEachKey(bytes, [&](std::size_t n, const std::optional<std::string>& key) {
-    if (key == "analytics.key") secretBefore = true;
+    // The table may be written inline, key and all, on one line.
+    if (key == "analytics.key" || key == "analytics") secretBefore = true;
     return n < line && !secretBefore;
   });
   if (!secretBefore) return description;

@@ -145,9 +145,13 @@ TEST_F(SettingsTest, NoLineShowsAnythingOfTheAnalyticsKey) {
       "key = \"phc_S3cr3tKey\"\nkey = \"phc_S3cr3tKey\"\n",
       "key = \"phc_S3cr3tKey\"\nformat = \"posthog\" S3cr3t\n",
   };
-  for (const char* body : cases) {
-    SCOPED_TRACE(body);
-    const auto got = readSettings(write(std::string("[analytics]\n") + body), true, log);
+  std::vector<std::string> files;
+  for (const char* body : cases) files.push_back(std::string("[analytics]\n") + body);
+  files.push_back("analytics = { key = \"phc_S3cr3tKey\\q\" }\n");
+  files.push_back("analytics.key = phc_S3cr3tKey\n");
+  for (const std::string& text : files) {
+    SCOPED_TRACE(text);
+    const auto got = readSettings(write(text), true, log);
     EXPECT_FALSE(got.valid);
     const auto l = lines();
     ASSERT_EQ(l.size(), 1u);
