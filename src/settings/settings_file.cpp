@@ -98,10 +98,8 @@ Reader analyticsFormat() {
       s.analyticsFormat = AnalyticsFormat::HighwayHop;
     else if (v == "posthog")
       s.analyticsFormat = AnalyticsFormat::PostHog;
-    else
-      return fmt::format("\"{}\" is not an upload format the game knows (\"highway-hop\" or \"posthog\"), so "
-                         "nothing is uploaded",
-                         printable(std::string(v.substr(0, 40))));
+    else  // not shown: it could be the key, written on the wrong line
+      return "expected an upload format the game knows, \"highway-hop\" or \"posthog\", so nothing is uploaded";
     return std::nullopt;
   };
 }

@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"[analytics]\nupload_endpoint = \"http://host/\\u0000\"\n", "control character"},
                       BadFile{"[analytics]\nupload_endpoint = \"http://host/\\u001b[2J\"\n", "control character"},
                       BadFile{"[analytics]\nformat = \"postgog\"\n",
-                              ":2: key \"analytics.format\": \"postgog\" is not an upload format the game knows "
-                              "(\"highway-hop\" or \"posthog\"), so nothing is uploaded"},
+                              ":2: key \"analytics.format\": expected an upload format the game knows, "
+                              "\"highway-hop\" or \"posthog\", so nothing is uploaded"},
                       BadFile{"[analytics]\nformat = \"PostHog\"\nkey = \"phc_a\"\n", "key \"analytics.format\""},
                       BadFile{"[analytics]\nformat = 2\n", "key \"analytics.format\": expected a text"},
                       BadFile{"[analytics]\nupload_endpoint = \"http://h/batch/\"\nformat = \"posthog\"\n",
@@ -144,6 +144,7 @@ TEST_F(SettingsTest, NoLineShowsAnythingOfTheAnalyticsKey) {
       "key = \"\"\"phc_S3cr3tKey\nS3cr3t\\q\"\"\"\n",
       "key = \"phc_S3cr3tKey\"\nkey = \"phc_S3cr3tKey\"\n",
       "key = \"phc_S3cr3tKey\"\nformat = \"posthog\" S3cr3t\n",
+      "format = \"phc_S3cr3tKey\"\n",
   };
   std::vector<std::string> files;
   for (const char* body : cases) files.push_back(std::string("[analytics]\n") + body);
