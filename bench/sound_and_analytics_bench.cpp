@@ -24,7 +24,7 @@ void BM_ReportOnTheFrameThread(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / ("highway-hop-bench-" + std::to_string(::getpid()));
   {
     Log log;
-    QueuedAnalytics analytics(dir / "analytics.db", "", "bench", log);
+    QueuedAnalytics analytics(dir / "analytics.db", AnalyticsUpload{}, "bench", log);
     for (auto _ : state)
       analytics.logEvent(kEventSelectContent, {{std::string(kParameterItemName), "Paused"}});
   }

@@ -111,7 +111,7 @@ void runPlay(const PlayOptions& o) {
   std::future<gl::UiAtlasParts> uiAtlas =
       std::async(std::launch::async, [&] { return gl::loadUiAtlas(bootLog, bannerCharacters); });
   HouseAds ads({set.bannerText, set.bannerTextColor, set.bannerBackgroundColor});
-  QueuedAnalytics analytics(analyticsFile(dir), set.uploadEndpoint, HH_GAME_VERSION, bootLog);
+  QueuedAnalytics analytics(analyticsFile(dir), analyticsUploadOf(set), HH_GAME_VERSION, bootLog);
   std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
   // The scene is built while the window and its GL context come up, which
   // take far longer; nothing of it is touched here until it is done.

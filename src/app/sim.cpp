@@ -124,7 +124,7 @@ int runSim(const SimOptions& o) {
   // without one) and sent only to an endpoint the settings name.
   const SettingsFile settingsFile = readSettings(settingsPath, namedSettings, bootLog);
   QueuedAnalytics analytics(o.dataDir.empty() ? std::nullopt : std::optional(analyticsFile(o.dataDir)),
-                            settingsFile.settings.uploadEndpoint, HH_GAME_VERSION, bootLog);
+                            analyticsUploadOf(settingsFile.settings), HH_GAME_VERSION, bootLog);
   GameScene game(*store, makeBulletPhysics(), {o.seed, o.dt},
                  {settingsFile.settings, nullptr, &analytics, nullptr});
   Scene& scene = game.scene();

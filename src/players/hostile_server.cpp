@@ -66,9 +66,26 @@ void HostileServer::setTurns(std::vector<Behaviour> turns) {
   nextTurn_ = 0;
 }
 
+void HostileServer::setJudge(Judge judge) {
+  std::lock_guard lock(mutex_);
+  judge_ = std::move(judge);
+}
+
 std::vector<std::string> HostileServer::taken() {
   std::lock_guard lock(mutex_);
+  std::vector<std::string> bodies;
+  for (const Request& r : taken_) bodies.push_back(r.body);
+  return bodies;
+}
+
+std::vector<HostileServer::Request> HostileServer::takenRequests() {
+  std::lock_guard lock(mutex_);
   return taken_;
+}
+
+std::vector<std::string> HostileServer::faults() {
+  std::lock_guard lock(mutex_);
+  return faults_;
 }
 
 std::vector<HostileServer::Exchange> HostileServer::exchanges() {
@@ -118,13 +135,14 @@ bool HostileServer::ready(int fd, short events, Clock::time_point until) {
   return false;
 }
 
-bool HostileServer::readRequest(int fd, std::string& body) {
+bool HostileServer::readRequest(int fd, Request& request) {
   std::string got;
   const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
   std::size_t headEnd = std::string::npos;
   while (got.size() < kLongestRequest) {
     if (headEnd != std::string::npos && got.size() >= headEnd + 4 + contentLength(got.substr(0, headEnd))) {
-      body = got.substr(headEnd + 4, contentLength(got.substr(0, headEnd)));
+      request.head = got.substr(0, headEnd);
+      request.body = got.substr(headEnd + 4, contentLength(request.head));
       return true;
     }
     if (!ready(fd, POLLIN, until)) return false;
@@ -166,8 +184,8 @@ void HostileServer::serve(int fd, std::size_t index) {
     std::lock_guard lock(mutex_);
     flaky = flakyTurn_++ % 5;
   }
-  std::string body;
-  const bool read = !(behaviour == Behaviour::Flaky && flaky == 0) && readRequest(fd, body);
+  Request request;
+  const bool read = !(behaviour == Behaviour::Flaky && flaky == 0) && readRequest(fd, request);
   update(index, [read](Exchange& e) { e.read = read; });
   if (read) {
     if (behaviour == Behaviour::Flaky) {
@@ -175,9 +193,9 @@ void HostileServer::serve(int fd, std::size_t index) {
       if (flaky < 4)
         sendAll(fd, index, kFlaky[flaky]);
       else
-        answer(fd, index, Behaviour::Accept, body);
+        answer(fd, index, Behaviour::Accept, request);
     } else {
-      answer(fd, index, behaviour, body);
+      answer(fd, index, behaviour, request);
     }
   }
   shutdown(fd, SHUT_WR);
@@ -185,10 +203,19 @@ void HostileServer::serve(int fd, std::size_t index) {
   update(index, [](Exchange& e) { e.over = true; });
 }
 
-void HostileServer::answer(int fd, std::size_t index, Behaviour behaviour, const std::string& body) {
+void HostileServer::answer(int fd, std::size_t index, Behaviour behaviour, const Request& request) {
   const auto took = [&] {
     std::lock_guard lock(mutex_);
-    taken_.push_back(body);
+    taken_.push_back(request);
+  };
+  // The judge runs outside the lock: it may take its time over a request.
+  const auto fault = [&]() -> std::optional<std::string> {
+    Judge judge;
+    {
+      std::lock_guard lock(mutex_);
+      judge = judge_;
+    }
+    return judge ? judge(request) : std::nullopt;
   };
   // The head at once, then the lead one byte per drip, then "x" after "x".
   const auto dripped = [&](std::string_view head, std::string_view lead) {
@@ -204,6 +231,14 @@ void HostileServer::answer(int fd, std::size_t index, Behaviour behaviour, const
   };
   switch (behaviour) {
     case Behaviour::Accept:
+      if (const std::optional<std::string> wrong = fault()) {
+        {
+          std::lock_guard lock(mutex_);
+          faults_.push_back(*wrong);
+        }
+        sendAll(fd, index, "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+        break;
+      }
       took();
       sendAll(fd, index, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
       break;

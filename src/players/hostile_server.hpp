@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <mutex>
@@ -19,7 +20,7 @@ namespace hh {
 class HostileServer {
  public:
   enum class Behaviour {
-    Accept,    // reads the batch and answers 200
+    Accept,    // reads the batch and answers 200 (400 when the judge finds fault with it)
     Refuse,    // answers 503
     Drip,      // answers 200, then one byte of body per drip, for as long as it holds
     DripHead,  // a status line one byte per drip, never ended
@@ -42,6 +43,15 @@ class HostileServer {
     std::chrono::milliseconds hold{30'000};
   };
 
+  // A request as it came: the request line with the headers, and the body.
+  struct Request {
+    std::string head;
+    std::string body;
+  };
+  // Looks a request over as a real server would: what is wrong with it, or
+  // nothing when the server would take it.
+  using Judge = std::function<std::optional<std::string>(const Request&)>;
+
   enum class Repeat { Last, All };
 
   static constexpr std::size_t kBombBytes = 100u << 20;
@@ -55,8 +65,12 @@ class HostileServer {
 
   std::string endpoint() const;
   void setTurns(std::vector<Behaviour> turns);
+  void setJudge(Judge judge);
   // The bodies of the requests answered 200, in the order they came.
   std::vector<std::string> taken();
+  std::vector<Request> takenRequests();
+  // What the judge found wrong, a line a request refused.
+  std::vector<std::string> faults();
   std::vector<Exchange> exchanges();
 
  private:
@@ -64,8 +78,8 @@ class HostileServer {
   // Waits for the connections that are over.
   void reap();
   void serve(int fd, std::size_t index);
-  void answer(int fd, std::size_t index, Behaviour behaviour, const std::string& body);
-  bool readRequest(int fd, std::string& body);
+  void answer(int fd, std::size_t index, Behaviour behaviour, const Request& request);
+  bool readRequest(int fd, Request& request);
   // Sends it all unless the client leaves or the server stops first.
   bool sendAll(int fd, std::size_t index, std::string_view bytes);
   // Holds the connection until the client leaves (true) or the hold ends.
@@ -83,7 +97,9 @@ class HostileServer {
   std::size_t nextTurn_ = 0;
   std::size_t flakyTurn_ = 0;
   std::vector<Exchange> exchanges_;
-  std::vector<std::string> taken_;
+  std::vector<Request> taken_;
+  Judge judge_;
+  std::vector<std::string> faults_;
   std::vector<std::pair<std::size_t, std::thread>> connections_;  // by exchange
   std::thread listening_;  // last: started once everything it uses is there
 };

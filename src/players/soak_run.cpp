@@ -91,8 +91,8 @@ struct SoakRun::Parts {
       for (const auto& [key, value] : saved) store->setInt(key, value);
       std::ofstream(analyticsFile(dataDir)) << "not a queue: a damaged file the run starts with";
     }
-    analytics = std::make_unique<QueuedAnalytics>(analyticsFile(dataDir), server.endpoint(), "soak", bootLog,
-                                                  kUploadTiming);
+    analytics = std::make_unique<QueuedAnalytics>(analyticsFile(dataDir), AnalyticsUpload{server.endpoint()}, "soak",
+                                                  bootLog, kUploadTiming);
     queueLines = bootLog.take();
     game = std::make_unique<GameScene>(*store, makeBulletPhysics(), SceneConfig{seed, kFrameTime},
                                        SceneServices{Settings{}, nullptr, analytics.get(), nullptr});

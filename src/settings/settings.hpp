@@ -5,8 +5,19 @@
 
 namespace hh {
 
+// How a batch of analytics events is written: the game's own JSON, or the
+// batch capture API of PostHog, the open-source analytics server.
+enum class AnalyticsFormat { HighwayHop, PostHog };
+
+struct AnalyticsUpload {
+  std::string endpoint{};  // empty: nothing is sent
+  AnalyticsFormat format = AnalyticsFormat::HighwayHop;
+  std::string key{};  // PostHog's project key; never logged
+};
+
 // The game's settings, with the defaults it runs on when the settings file
-// is missing or bad. None of them is a secret.
+// is missing or bad. The analytics key is the one secret among them: no line
+// the game writes ever shows it.
 //
 //   [ads]
 //   application_id = "house-highway-hop"
@@ -17,6 +28,8 @@ namespace hh {
 //   background_color = "#1f4e79"
 //   [analytics]
 //   upload_endpoint = ""            # an http(s) address; empty: nothing is sent
+//   format = "highway-hop"          # or "posthog": PostHog's batch capture API
+//   key = ""                        # the PostHog project's API key ("phc_...")
 struct Settings {
   std::string applicationId = "house-highway-hop";
   std::string bannerAdUnit = "house-banner-bottom";
@@ -24,6 +37,13 @@ struct Settings {
   glm::vec4 bannerTextColor{1.0f, 1.0f, 1.0f, 1.0f};
   glm::vec4 bannerBackgroundColor{0x1f / 255.0f, 0x4e / 255.0f, 0x79 / 255.0f, 1.0f};
   std::string uploadEndpoint;
+  AnalyticsFormat analyticsFormat = AnalyticsFormat::HighwayHop;
+  std::string analyticsKey;
 };
+
+// Where and how the analytics events go, as the settings say.
+inline AnalyticsUpload analyticsUploadOf(const Settings& s) {
+  return {s.uploadEndpoint, s.analyticsFormat, s.analyticsKey};
+}
 
 }  // namespace hh

@@ -92,6 +92,38 @@ Reader endpoint() {
   };
 }
 
+Reader analyticsFormat() {
+  return [](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
+    if (v == "highway-hop")
+      s.analyticsFormat = AnalyticsFormat::HighwayHop;
+    else if (v == "posthog")
+      s.analyticsFormat = AnalyticsFormat::PostHog;
+    else  // not shown: it could be the key, written on the wrong line
+      return "expected an upload format the game knows, \"highway-hop\" or \"posthog\", so nothing is uploaded";
+    return std::nullopt;
+  };
+}
+
+// Longer than any project key a server hands out.
+constexpr std::size_t kLongestAnalyticsKey = 200;
+
+bool isKeyCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+         c == '.';
+}
+
+// The key is a secret: what is wrong with it is said without a character of it.
+Reader analyticsKey() {
+  return [](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
+    if (v.size() > kLongestAnalyticsKey || !std::all_of(v.begin(), v.end(), isKeyCharacter))
+      return fmt::format("expected the project's API key, at most {} letters, digits, '_', '-' and '.', so "
+                         "nothing is uploaded",
+                         kLongestAnalyticsKey);
+    s.analyticsKey = std::string(v);
+    return std::nullopt;
+  };
+}
+
 // Every key the file may hold, by table and name; all are texts.
 const std::map<std::string, std::map<std::string, Reader>>& keys() {
   static const std::map<std::string, std::map<std::string, Reader>> table{
@@ -100,7 +132,7 @@ const std::map<std::string, std::map<std::string, Reader>>& keys() {
        {{"text", bannerText()},
         {"text_color", colour(&Settings::bannerTextColor)},
         {"background_color", colour(&Settings::bannerBackgroundColor)}}},
-      {"analytics", {{"upload_endpoint", endpoint()}}},
+      {"analytics", {{"upload_endpoint", endpoint()}, {"format", analyticsFormat()}, {"key", analyticsKey()}}},
   };
   return table;
 }
@@ -123,31 +155,74 @@ std::optional<Problem> apply(const toml::table& root, Settings& s, std::vector<P
       if (!note.empty()) notes.push_back({key.source().begin.line, full, note});
     }
   }
+  // PostHog takes no batch without the project's key.
+  if (s.analyticsFormat == AnalyticsFormat::PostHog && s.analyticsKey.empty()) {
+    const toml::node_view format = root["analytics"]["format"];
+    return Problem{format ? format.node()->source().begin.line : 0, "analytics.key",
+                   "the \"posthog\" format needs the project's API key, so nothing is uploaded"};
+  }
   return std::nullopt;
 }
 
-// The key a line of the file sets, with its table ("ads.banner_ad_unit"), or
-// nothing when the line sets none: how a syntax error is named by its key.
-std::optional<std::string> keyAtLine(std::string_view bytes, std::size_t line) {
+// The key a line sets, with the table it is in ("ads.banner_ad_unit"), or
+// nothing when the line sets none.
+std::optional<std::string> keyOfLine(const std::string& text, const std::string& table) {
+  const auto first = text.find_first_not_of(" \t");
+  const auto eq = text.find('=');
+  if (first == std::string::npos || eq == std::string::npos) return std::nullopt;
+  auto last = text.find_last_not_of(" \t", eq == 0 ? 0 : eq - 1);
+  if (last == std::string::npos || last < first) return std::nullopt;
+  const std::string key = text.substr(first, last - first + 1);
+  return table.empty() ? key : table + "." + key;
+}
+
+// Calls back with each line's number and the key it sets, until told to stop.
+void forEachKey(std::string_view bytes, const std::function<bool(std::size_t, const std::optional<std::string>&)>& go) {
   std::istringstream in{std::string(bytes)};
   std::string table, text;
-  for (std::size_t n = 1; n <= line && std::getline(in, text); ++n) {
+  for (std::size_t n = 1; std::getline(in, text); ++n) {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos || text[first] == '#') continue;
-    if (text[first] == '[' && n < line) {
+    if (first != std::string::npos && text[first] == '[') {
       const auto close = text.find(']', first);
+      if (!go(n, std::nullopt)) return;
       table = text.substr(first + 1, close == std::string::npos ? std::string::npos : close - first - 1);
       continue;
     }
-    if (n < line) continue;
-    const auto eq = text.find('=');
-    if (eq == std::string::npos) return std::nullopt;
-    auto last = text.find_last_not_of(" \t", eq == 0 ? 0 : eq - 1);
-    if (last == std::string::npos || last < first) return std::nullopt;
-    const std::string key = text.substr(first, last - first + 1);
-    return table.empty() ? key : table + "." + key;
+    if (!go(n, first == std::string::npos || text[first] == '#' ? std::nullopt : keyOfLine(text, table))) return;
   }
-  return std::nullopt;
+}
+
+// The key a line of the file sets: how a syntax error is named by its key.
+std::optional<std::string> keyAtLine(std::string_view bytes, std::size_t line) {
+  std::optional<std::string> found;
+  forEachKey(bytes, [&](std::size_t n, const std::optional<std::string>& key) {
+    if (n == line) found = key;
+    return n < line;
+  });
+  return found;
+}
+
+// The parser quotes the text it stopped at, which from the analytics key on
+// may be part of that secret: there its quotes are left out.
+std::string describedWithoutSecret(std::string_view bytes, std::size_t line, std::string description) {
+  bool secretBefore = false;
+  forEachKey(bytes, [&](std::size_t n, const std::optional<std::string>& key) {
+    // The table may be written inline, key and all, on one line.
+    if (key == "analytics.key" || key == "analytics") secretBefore = true;
+    return n < line && !secretBefore;
+  });
+  if (!secretBefore) return description;
+  std::string shown;
+  bool quoted = false;
+  for (const char c : description) {
+    if (c == '\'') {
+      shown += quoted ? "" : "(not shown)";
+      quoted = !quoted;
+    } else if (!quoted) {
+      shown += c;
+    }
+  }
+  return shown;
 }
 
 }  // namespace
@@ -173,7 +248,8 @@ SettingsFile parseSettings(std::string_view bytes, const std::filesystem::path& 
     const std::size_t line = e.source().begin.line;
     const auto key = keyAtLine(bytes, line);
     log.error(fmt::format("settings {}:{}: {}{}; running on the default settings", printable(file.string()), line,
-                          key ? fmt::format("key \"{}\": ", printable(*key)) : "", printable(e.description())));
+                          key ? fmt::format("key \"{}\": ", printable(*key)) : "",
+                          printable(describedWithoutSecret(bytes, line, std::string(e.description())))));
     return {Settings{}, false};
   }
   Settings s;

@@ -102,7 +102,7 @@ TEST_P(FailedCheck, LogsOneErrorLineAndReportsGoOn) {
   // A file where the queue's folder should be: no queue file can be made.
   std::ofstream(dir.path() / "taken") << "a file, not a folder";
   const auto queueFile = dir.path() / (GetParam().queueUsable ? "" : "taken") / "analytics.db";
-  QueuedAnalytics analytics(queueFile, "", "1", bootLog);
+  QueuedAnalytics analytics(queueFile, AnalyticsUpload{}, "1", bootLog);
   build({Settings{}, nullptr, &analytics, nullptr});
   std::vector<std::string> errors;
   for (const std::string& l : logged())
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 // this launch only: a fresh queue takes its place and collection goes on.
 TEST_F(ServicesTest, ADamagedQueueIsMovedAsideAndCollectionGoesOn) {
   std::ofstream(dir.path() / "analytics.db") << "garbage, not a database";
-  QueuedAnalytics analytics(dir.path() / "analytics.db", "", "1", bootLog);
+  QueuedAnalytics analytics(dir.path() / "analytics.db", AnalyticsUpload{}, "1", bootLog);
   const std::vector<Log::Line> boot = bootLog.take();
   ASSERT_EQ(boot.size(), 1u);
   EXPECT_NE(boot[0].text.find((dir.path() / "analytics.db").string() + " is damaged"), std::string::npos)
@@ -137,7 +137,7 @@ TEST_F(ServicesTest, ADamagedQueueIsMovedAsideAndCollectionGoesOn) {
 }
 
 TEST_F(ServicesTest, AReportIsOneSelectContentEventWithItsItemName) {
-  QueuedAnalytics analytics(dir.path() / "analytics.db", "", "1", bootLog);
+  QueuedAnalytics analytics(dir.path() / "analytics.db", AnalyticsUpload{}, "1", bootLog);
   GameScene& g = build({Settings{}, nullptr, &analytics, nullptr});
   g.gameManager().initGame();
   g.gameManager().GameEnd();

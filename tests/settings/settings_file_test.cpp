@@ -92,7 +92,75 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"[analytics]\nupload_endpoint = \"http://host:abc/events\"\n", "port"},
                       BadFile{"[analytics]\nupload_endpoint = \"http://host/the events\"\n", "space"},
                       BadFile{"[analytics]\nupload_endpoint = \"http://host/\\u0000\"\n", "control character"},
-                      BadFile{"[analytics]\nupload_endpoint = \"http://host/\\u001b[2J\"\n", "control character"}));
+                      BadFile{"[analytics]\nupload_endpoint = \"http://host/\\u001b[2J\"\n", "control character"},
+                      BadFile{"[analytics]\nformat = \"postgog\"\n",
+                              ":2: key \"analytics.format\": expected an upload format the game knows, "
+                              "\"highway-hop\" or \"posthog\", so nothing is uploaded"},
+                      BadFile{"[analytics]\nformat = \"PostHog\"\nkey = \"phc_a\"\n", "key \"analytics.format\""},
+                      BadFile{"[analytics]\nformat = 2\n", "key \"analytics.format\": expected a text"},
+                      BadFile{"[analytics]\nupload_endpoint = \"http://h/batch/\"\nformat = \"posthog\"\n",
+                              ":3: key \"analytics.key\": the \"posthog\" format needs the project's API key"},
+                      BadFile{"[analytics]\nformat = \"posthog\"\nkey = \"\"\n", "key \"analytics.key\""},
+                      BadFile{"[analytics]\nkey = \"phc_a b\"\n",
+                              ":2: key \"analytics.key\": expected the project's API key"}));
+
+// The upload format and its key, as the file sets them; a key is kept for
+// whichever format is chosen, and sent only in PostHog's.
+TEST_F(SettingsTest, TheUploadFormatAndItsKeyAreRead) {
+  struct Case {
+    const char* text;
+    AnalyticsFormat format;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"", AnalyticsFormat::HighwayHop, ""},
+      {"[analytics]\nformat = \"highway-hop\"\n", AnalyticsFormat::HighwayHop, ""},
+      {"[analytics]\nkey = \"phc_x\"\n", AnalyticsFormat::HighwayHop, "phc_x"},
+      {"[analytics]\nkey = \"phc_AbC-1.2_z\"\nformat = \"posthog\"\n", AnalyticsFormat::PostHog, "phc_AbC-1.2_z"},
+      {"[analytics]\nupload_endpoint = \"https://ph.example/batch/\"\nformat = \"posthog\"\nkey = \"phc_x\"\n",
+       AnalyticsFormat::PostHog, "phc_x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto got = readSettings(write(c.text), true, log);
+    EXPECT_TRUE(got.valid);
+    EXPECT_EQ(got.settings.analyticsFormat, c.format);
+    EXPECT_EQ(got.settings.analyticsKey, c.key);
+    EXPECT_TRUE(lines().empty());
+  }
+}
+
+// The key is a secret: a line about a file that sets it, however the file
+// is broken, names the key but shows nothing of it, not even the one
+// character the parser stopped at.
+TEST_F(SettingsTest, NoLineShowsAnythingOfTheAnalyticsKey) {
+  const char* cases[] = {
+      "key = phc_S3cr3tKey\n",
+      "key = \"phc_S3cr3tKey\" x\n",
+      "key = \"phc_S3cr3tKey\\q\"\n",
+      "key = 9phc_S3cr3tKey\n",
+      "key = \"phc_S3cr3t Key\"\n",
+      "key = \"phc_S3cr3tKey\n",
+      "key = \"\"\"phc_S3cr3tKey\nS3cr3t\\q\"\"\"\n",
+      "key = \"phc_S3cr3tKey\"\nkey = \"phc_S3cr3tKey\"\n",
+      "key = \"phc_S3cr3tKey\"\nformat = \"posthog\" S3cr3t\n",
+      "format = \"phc_S3cr3tKey\"\n",
+  };
+  std::vector<std::string> files;
+  for (const char* body : cases) files.push_back(std::string("[analytics]\n") + body);
+  files.push_back("analytics = { key = \"phc_S3cr3tKey\\q\" }\n");
+  files.push_back("analytics.key = phc_S3cr3tKey\n");
+  for (const std::string& text : files) {
+    SCOPED_TRACE(text);
+    const auto got = readSettings(write(text), true, log);
+    EXPECT_FALSE(got.valid);
+    const auto l = lines();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].text.find("S3cr3t"), std::string::npos) << l[0].text;
+    EXPECT_EQ(l[0].text.find("saw '"), std::string::npos) << l[0].text;
+    EXPECT_EQ(l[0].text.find("sequence '"), std::string::npos) << l[0].text;
+  }
+}
 
 // A host far longer than any real one once crashed the HTTP library: it is
 // refused here, with the key, and never reaches it.

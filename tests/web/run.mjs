@@ -6,7 +6,8 @@
 // changed, the tutorial is played out by swipes, hiding the page pauses and
 // holds the game, a coin is taken and a crash runs out into the game over;
 // the switch, the coins and the finished tutorial are kept across a reload,
-// the game starts again offline, and a second tab is refused.
+// after which the reports go to a PostHog server the settings name, the game
+// starts again offline, and a second tab is refused.
 // Usage: node run.mjs SITE_FOLDER [SHOTS_FOLDER]
 import fs from 'node:fs';
 import os from 'node:os';
@@ -356,6 +357,18 @@ try {
   await tap(page, 'homeButton');
   check('HOME goes back to the main menu', !!(await until(page, (t) => t.screens.includes('mainMenu'), 5000)));
 
+  // Pointed by the settings file at a PostHog server (this one, which keeps
+  // what it is sent), the reloaded game uploads what it reported.
+  const key = 'phc_browserTestProjectKey';
+  await page.evaluate(async (url, key) => {
+    const FS = window.Module.FS;
+    FS.mkdirTree('/saves/config/highway-hop');
+    FS.writeFile('/saves/config/highway-hop/settings.toml',
+                 `[analytics]\nupload_endpoint = "${url}batch/"\nformat = "posthog"\nkey = "${key}"\n`);
+    // All of it, now: a flush the page has in flight may have begun before the file was there.
+    await new Promise((done) => FS.syncfs(false, done));
+  }, server.url, key);
+
   // Kept across a reload.
   await page.reload();
   const again = await waitReady(page);
@@ -364,6 +377,33 @@ try {
   if (coin) check('the coins are kept across a reload', s.totalCoin >= coin.totalCoin, `totalCoin ${s.totalCoin}`);
   check('the finished tutorial is kept across a reload', !s.tutorial);
   console.log(`  after a reload: first frame ${again.ready.sinceNavigation.toFixed(0)} ms (the game's start to it: ${again.ready.gameMs.toFixed(0)} ms)`);
+
+  // The batches as PostHog's batch capture API takes them.
+  for (const end = Date.now() + 15000; server.posts.length === 0 && Date.now() < end;) await sleep(100);
+  const uuid4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+  const stamp = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}Z$/;
+  const faults = [];
+  const installs = new Set();
+  const items = [];
+  for (const post of server.posts) {
+    const body = JSON.parse(post.body);
+    if (post.path !== '/batch/' || !/^application\/json\b/.test(post.headers['content-type'] ?? ''))
+      faults.push(`a POST to ${post.path} as ${post.headers['content-type']}`);
+    if (body.api_key !== key || body.historical_migration !== false) faults.push('the key or the flag');
+    if (!Array.isArray(body.batch) || body.batch.length < 1 || body.batch.length > 25)
+      faults.push(`a batch of ${body.batch?.length}`);
+    for (const e of body.batch ?? []) {
+      if (typeof e.event !== 'string' || !e.event) faults.push('an event without its name');
+      if (!uuid4.test(e.properties?.distinct_id ?? '')) faults.push(`distinct_id ${e.properties?.distinct_id}`);
+      if (e.properties?.$process_person_profile !== false) faults.push('an event that would make a person');
+      if ('timestamp' in e && !stamp.test(e.timestamp)) faults.push(`timestamp ${e.timestamp}`);
+      installs.add(e.properties?.distinct_id);
+      items.push(e.properties?.item_name);
+    }
+  }
+  check('the reports go as PostHog batches of this install', server.posts.length > 0 && faults.length === 0 &&
+        installs.size === 1 && items.includes('Start'),
+        `${server.posts.length} batches, ${items.join(',')}${faults.length ? '; ' + faults.join('; ') : ''}`);
 
   // Offline, a reload starts the game from what the service worker kept.
   await page.evaluate(() => navigator.serviceWorker.ready);

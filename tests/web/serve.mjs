@@ -1,5 +1,6 @@
 // A static server of one folder on 127.0.0.1, as any plain host would serve
-// the page: no special headers, gzip when the browser asks for it.
+// the page: no special headers, gzip when the browser asks for it. A POST
+// (the game's analytics upload) is answered 200 and kept in `posts`.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -11,12 +12,22 @@ const types = {
   '.data': 'application/octet-stream',
 };
 
-// Starts serving root; resolves to { url, close, offline(bool) }. Offline, every request fails as a
+// Starts serving root; resolves to { url, close, offline(bool), posts }. Offline, every request fails as a
 // network error would.
 export function serve(root) {
   let offline = false;
+  const posts = [];
   const server = http.createServer((req, res) => {
     if (offline) return req.socket.destroy();
+    if (req.method === 'POST') {
+      const chunks = [];
+      req.on('data', (chunk) => chunks.push(chunk));
+      req.on('end', () => {
+        posts.push({ path: req.url, headers: req.headers, body: Buffer.concat(chunks).toString() });
+        res.writeHead(200, { 'content-length': 0 }).end();
+      });
+      return;
+    }
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
     if (!file.startsWith(path.resolve(root)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -35,6 +46,7 @@ export function serve(root) {
     server.listen(0, '127.0.0.1', () => resolve({
       url: `http://127.0.0.1:${server.address().port}/`,
       offline: (on) => { offline = on; },
+      posts,
       close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
     }));
   });

@@ -67,7 +67,7 @@ struct WebGame {
   SettingsFile settings = readSettings(defaultSettingsFile(), false, bootLog);
   HouseAds ads{{settings.settings.bannerText, settings.settings.bannerTextColor,
                 settings.settings.bannerBackgroundColor}};
-  QueuedAnalytics analytics{analyticsFile(dir), settings.settings.uploadEndpoint, HH_GAME_VERSION, bootLog};
+  QueuedAnalytics analytics{analyticsFile(dir), analyticsUploadOf(settings.settings), HH_GAME_VERSION, bootLog};
   std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
   std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(dir), bootLog);
   GameScene game{*store, makeBulletPhysics(), SceneConfig{1, kFrameTime, kToConsole},

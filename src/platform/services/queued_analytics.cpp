@@ -5,6 +5,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "platform/services/install_id.hpp"
 #include "platform/sqlite/queued_event.hpp"
 
 namespace hh {
@@ -24,15 +25,22 @@ std::string utcStamp(std::chrono::system_clock::time_point t) {
 
 }  // namespace
 
-QueuedAnalytics::QueuedAnalytics(const std::optional<std::filesystem::path>& queueFile, const std::string& endpoint,
+QueuedAnalytics::QueuedAnalytics(const std::optional<std::filesystem::path>& queueFile, const AnalyticsUpload& upload,
                                  std::string gameVersion, Log& log, UploadTiming timing, std::size_t capacity)
     : log_(log),
       queue_(queueFile, log, capacity),
       wantsFile_(queueFile.has_value()),
-      endpoint_(parseEndpoint(endpoint)),
+      endpoint_(parseEndpoint(upload.endpoint)),
+      format_(upload.format),
       version_(std::move(gameVersion)),
       timing_(timing) {
-  if (endpoint_) startUploader();
+  if (!endpoint_) return;
+  // The id is made only for a format that carries it.
+  if (format_ == AnalyticsFormat::PostHog) {
+    const auto idFile = queueFile ? std::optional(installIdFile(queueFile->parent_path())) : std::nullopt;
+    sender_ = {upload.key, keptInstallId(idFile, log)};
+  }
+  startUploader();
 }
 
 QueuedAnalytics::~QueuedAnalytics() = default;
@@ -64,7 +72,15 @@ void QueuedAnalytics::logEvent(std::string_view name, const std::vector<EventPar
     queue_.write();
 }
 
+static_assert(kPostHogQueuedPerBatch < QueuedAnalytics::kBatch, "a PostHog batch keeps a place for its drops");
+
+std::size_t QueuedAnalytics::eventsPerBatch() const {
+  return format_ == AnalyticsFormat::PostHog ? kPostHogQueuedPerBatch : kBatch;
+}
+
 std::string QueuedAnalytics::bodyOf(const EventQueue::Batch& batch) const {
+  if (format_ == AnalyticsFormat::PostHog)
+    return postHogBatch(batch, sender_, version_, utcStamp(std::chrono::system_clock::now()));
   nlohmann::ordered_json body;
   body["dropped"] = batch.dropped;
   auto events = nlohmann::ordered_json::array();

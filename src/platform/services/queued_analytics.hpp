@@ -9,8 +9,10 @@
 
 #include "platform/analytics.hpp"
 #include "platform/log.hpp"
+#include "platform/services/posthog_batch.hpp"
 #include "platform/sqlite/event_queue.hpp"
 #include "settings/endpoint.hpp"
+#include "settings/settings.hpp"
 
 namespace hh {
 
@@ -33,12 +35,15 @@ struct UploadTiming {
 //     "params": {"item_name": "Start"}, "timestamp": "2026-12-23T16:00:00Z",
 //     "version": "0.1"}, ...]}
 //
-// by POST, and takes a batch off the queue only once the server answered
-// 2xx. "dropped" counts the events dropped since the last batch the server
-// took, each told once. A failure waits firstRetry, doubling up to
-// longestRetry, and sends the same batch again; events keep queueing
-// meanwhile, and wait for the next launch if the game quits first. Without an
-// endpoint nothing is sent. The uploader is the build's own: a thread of its
+// by POST (in the "posthog" format, as PostHog's batch capture API takes it
+// instead, see posthog_batch.hpp, with the anonymous id of this install kept
+// beside the queue's file, made the first time that format is used), and
+// takes a batch off the queue only once the server answered 2xx. The key is
+// written into the request and nowhere else. "dropped" counts the events
+// dropped since the last batch the server took, each told once. A failure
+// waits firstRetry, doubling up to longestRetry, and sends the same batch
+// again; events keep queueing meanwhile, and wait for the next launch if the
+// game quits first. Without an endpoint nothing is sent. The uploader is the build's own: a thread of its
 // own on the desktop, which also writes the events into the queue's file, the
 // browser's fetch between frames on the web. Nothing it meets, from the
 // network or the file, reaches the frame or ends the game.
@@ -49,7 +54,7 @@ class QueuedAnalytics final : public Analytics {
   // Without a queue file the events are kept in memory, for a run that saves
   // nothing; the uploader runs only with an endpoint that is a valid
   // address. The queue's lines go to the log, which must outlive this.
-  QueuedAnalytics(const std::optional<std::filesystem::path>& queueFile, const std::string& endpoint,
+  QueuedAnalytics(const std::optional<std::filesystem::path>& queueFile, const AnalyticsUpload& upload,
                   std::string gameVersion, Log& log, UploadTiming timing = {},
                   std::size_t capacity = EventQueue::kCapacity);
   // Stops the uploader at once: an exchange in flight is cut off, and its
@@ -78,13 +83,16 @@ class QueuedAnalytics final : public Analytics {
   void startUploader();
   void wakeUploader();
 
-  // The JSON object that carries a batch.
+  // The queued events one batch takes, and the JSON object that carries it.
+  std::size_t eventsPerBatch() const;
   std::string bodyOf(const EventQueue::Batch& batch) const;
 
   Log& log_;
   EventQueue queue_;
   bool wantsFile_;
   std::optional<Endpoint> endpoint_;
+  AnalyticsFormat format_;
+  PostHogSender sender_;  // for the "posthog" format only
   std::string version_;
   UploadTiming timing_;
   std::atomic<bool> collecting_{false};

@@ -75,7 +75,7 @@ class QueuedAnalytics::Uploader {
 
   // True once the server took the batch and it left the queue.
   bool sendOldest() {
-    const EventQueue::Batch batch = owner_.queue_.oldest(kBatch);
+    const EventQueue::Batch batch = owner_.queue_.oldest(owner_.eventsPerBatch());
     if (batch.events.empty()) return false;
     const std::optional<int> status = http_.post(owner_.endpoint_->url, owner_.bodyOf(batch), owner_.timing_.deadline);
     return status && *status >= 200 && *status < 300 && owner_.queue_.sent(batch);

@@ -67,7 +67,8 @@ const UploadTiming kQuick{10ms, 40ms, 2000ms};
 class QueuedAnalyticsTest : public ::testing::Test {
  protected:
   std::unique_ptr<QueuedAnalytics> open(const std::string& endpoint, bool collecting = true) {
-    auto a = std::make_unique<QueuedAnalytics>(dir.path() / "analytics.db", endpoint, "9.9", log, kQuick);
+    auto a =
+        std::make_unique<QueuedAnalytics>(dir.path() / "analytics.db", AnalyticsUpload{endpoint}, "9.9", log, kQuick);
     a->setAnalyticsCollectionEnabled(collecting);
     return a;
   }
@@ -177,7 +178,7 @@ TEST(HostileUpload, QuitCutsOffTheExchangeInFlight) {
     Log log;
     HostileServer server({b}, {.drip = 20ms, .hold = 30s});
     {
-      QueuedAnalytics a(dir.path() / "analytics.db", server.endpoint(), "9.9", log, {10ms, 40ms, 60s});
+      QueuedAnalytics a(dir.path() / "analytics.db", AnalyticsUpload{server.endpoint()}, "9.9", log, {10ms, 40ms, 60s});
       a.setAnalyticsCollectionEnabled(true);
       a.logEvent(kEventSelectContent, {{std::string(kParameterItemName), "Start"}});
       ASSERT_TRUE(eventually([&] { return !server.exchanges().empty() && server.exchanges()[0].read; }));
@@ -195,7 +196,7 @@ TEST(HostileUpload, AnExchangeEndsByItsDeadlineWhateverTheServerDoes) {
     test::TempDir dir;
     Log log;
     HostileServer server({b, Behaviour::Accept}, {.drip = 20ms, .hold = 30s});
-    QueuedAnalytics a(dir.path() / "analytics.db", server.endpoint(), "9.9", log, {10ms, 40ms, 300ms});
+    QueuedAnalytics a(dir.path() / "analytics.db", AnalyticsUpload{server.endpoint()}, "9.9", log, {10ms, 40ms, 300ms});
     a.setAnalyticsCollectionEnabled(true);
     a.logEvent(kEventSelectContent, {{std::string(kParameterItemName), "Start"}});
     ASSERT_TRUE(eventually([&] { return a.queue().size() == 0; }));
@@ -212,7 +213,7 @@ TEST(HostileUpload, OnlyTheStatusOfAnAnswerIsRead) {
     test::TempDir dir;
     Log log;
     HostileServer server({b}, {.drip = 20ms, .hold = 30s});
-    QueuedAnalytics a(dir.path() / "analytics.db", server.endpoint(), "9.9", log, {10ms, 40ms, 60s});
+    QueuedAnalytics a(dir.path() / "analytics.db", AnalyticsUpload{server.endpoint()}, "9.9", log, {10ms, 40ms, 60s});
     a.setAnalyticsCollectionEnabled(true);
     a.logEvent(kEventSelectContent, {{std::string(kParameterItemName), "Start"}});
     ASSERT_TRUE(eventually([&] { return a.queue().size() == 0; })) << "a 200 takes the batch off the queue";
@@ -240,7 +241,7 @@ TEST_F(QueuedAnalyticsTest, AnAddressThatIsNoEndpointIsNeverDialled) {
   for (const std::string& bad : {"http://" + std::string(15'000, 'h') + "/events", std::string("http://127.0.0.1:99999/"),
                                  std::string("http://127.0.0.1:1/a path")}) {
     test::TempDir folder;
-    QueuedAnalytics a(folder.path() / "analytics.db", bad, "9.9", log, kQuick);
+    QueuedAnalytics a(folder.path() / "analytics.db", AnalyticsUpload{bad}, "9.9", log, kQuick);
     a.setAnalyticsCollectionEnabled(true);
     report(a, 3);
     std::this_thread::sleep_for(50ms);
@@ -259,7 +260,7 @@ TEST_F(QueuedAnalyticsTest, EachDropIsToldOnceAndExactly) {
     SCOPED_TRACE(c.what);
     test::TempDir folder;
     TestServer fresh;
-    QueuedAnalytics a(folder.path() / "analytics.db", fresh.endpoint(), "9.9", log, kQuick, 50);
+    QueuedAnalytics a(folder.path() / "analytics.db", AnalyticsUpload{fresh.endpoint()}, "9.9", log, kQuick, 50);
     a.setAnalyticsCollectionEnabled(c.collectingWhileReporting);
     report(a, 1000);
     a.setAnalyticsCollectionEnabled(true);

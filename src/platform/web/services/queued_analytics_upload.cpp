@@ -36,7 +36,7 @@ class QueuedAnalytics::Uploader {
   void sendNext() {
     owner_.queue_.write();
     if (!owner_.collecting_ || owner_.queue_.written() == 0) return;
-    batch_ = owner_.queue_.oldest(kBatch);
+    batch_ = owner_.queue_.oldest(owner_.eventsPerBatch());
     if (batch_.events.empty()) return;
     body_ = owner_.bodyOf(batch_);
     emscripten_fetch_attr_t attr;
