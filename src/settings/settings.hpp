@@ -1,7 +1,10 @@
 #pragma once
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "settings/window_state.hpp"
 
 namespace hh {
 
@@ -17,6 +20,12 @@ namespace hh {
 //   background_color = "#1f4e79"
 //   [analytics]
 //   upload_endpoint = ""            # an http(s) address; empty: nothing is sent
+//   [window]                        # kept by the game as the window was left
+//   width = 540                     # points, 64 to 16384
+//   height = 960
+//   fullscreen = false
+//   x = 100                         # where it was, with y; none: centred
+//   y = 40
 struct Settings {
   std::string applicationId = "house-highway-hop";
   std::string bannerAdUnit = "house-banner-bottom";
@@ -24,6 +33,9 @@ struct Settings {
   glm::vec4 bannerTextColor{1.0f, 1.0f, 1.0f, 1.0f};
   glm::vec4 bannerBackgroundColor{0x1f / 255.0f, 0x4e / 255.0f, 0x79 / 255.0f, 1.0f};
   std::string uploadEndpoint;
+  // None when the file has no [window] table.
+  std::optional<WindowState> window;
+  bool operator==(const Settings&) const = default;
 };
 
 }  // namespace hh
