@@ -175,6 +175,7 @@ void runPlay(const PlayOptions& o) {
   };
   loop.onFocusGained = [&] { audio->resume(); };
   loop.holdWhileAway = [&] { return holdsWhileAway(scene); };
+  loop.padMappings = defaultConfigDir() / "gamecontrollerdb.txt";
   sdl::runGameLoop(window, scene, renderer, loop);
   // A fullscreen window keeps the windowed size it will come back to.
   WindowState left = opened;
