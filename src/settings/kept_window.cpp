@@ -26,6 +26,9 @@ std::string lastError() { return std::strerror(errno); }
 // Puts `bytes` in place of `file` at one stroke, with the file's mode; the
 // reason when it could not.
 std::optional<std::string> replaceWhole(const fs::path& file, const std::string& bytes) {
+  // A file the player made read-only is theirs to keep as it is, though the
+  // folder would let it be replaced.
+  if (access(file.c_str(), F_OK) == 0 && access(file.c_str(), W_OK) != 0) return "it is read-only";
   std::error_code error;
   fs::create_directories(file.parent_path(), error);
   if (error) return fmt::format("its folder cannot be made ({})", error.message());

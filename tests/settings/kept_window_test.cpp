@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "settings/settings_file.hpp"
+#include "support/as_player.hpp"
 #include "support/run_binary.hpp"
 #include "support/temp_dir.hpp"
 
@@ -105,6 +106,42 @@ TEST_F(KeptWindowTest, APlaceThatCannotBeWrittenCostsOneLine) {
     EXPECT_NE(l[0].text.find("not kept"), std::string::npos) << l[0].text;
   }
   EXPECT_EQ(test::readFile(file), "mine");
+}
+
+// A file the player made read-only stays as it is, though its folder would
+// let it be replaced; so does one in a folder the player cannot write.
+TEST_F(KeptWindowTest, AReadOnlyFileOrFolderIsLeftWithOneLine) {
+  struct Case {
+    fs::perms folder, file;
+    const char* mentions;
+  };
+  const std::vector<Case> cases{
+      {fs::perms::all, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, "it is read-only"},
+      {fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+           fs::perms::others_exec,
+       fs::perms::all, "no file can be made beside it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mentions);
+    const fs::path folder = dir.path() / "locked";
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    const fs::path settings = folder / "settings.toml";
+    std::ofstream(settings) << "# mine\n";
+    fs::permissions(settings, c.file);
+    fs::permissions(folder, c.folder);
+    fs::permissions(dir.path(), fs::perms::all);
+    test::asPlayer([&] {
+      Log mine;
+      keepWindow(settings, left, mine);
+      const auto l = mine.take();
+      ASSERT_EQ(l.size(), 1u);
+      EXPECT_TRUE(l[0].error);
+      EXPECT_NE(l[0].text.find(c.mentions), std::string::npos) << l[0].text;
+    });
+    EXPECT_EQ(test::readFile(settings), "# mine\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  }
 }
 
 // A settings file kept elsewhere and linked in stays a link; its mode stays.
