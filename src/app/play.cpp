@@ -183,8 +183,9 @@ void runPlay(const PlayOptions& o) {
   if (!left.fullscreen)
     left.width = window.pointSize().x, left.height = window.pointSize().y, left.position = window.position();
   // A settings file that could not be read was said at launch, and is left as it is.
-  if (left != set.window && settings.valid) keepWindow(settingsFileOf(o), left, bootLog);
-  if (left != set.window && !settings.valid)
+  if (left != set.window && settings.valid)
+    keepWindow(settingsFileOf(o), left, bootLog);
+  else if (left != set.window)
     bootLog.info("the window's size and place are not kept, as the settings file could not be read");
   // With one frame, the loop returns as soon as it is on screen.
   if (o.tellFirstFrame)
