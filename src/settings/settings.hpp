@@ -1,7 +1,10 @@
 #pragma once
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "settings/window_state.hpp"
 
 namespace hh {
 
@@ -30,6 +33,12 @@ struct AnalyticsUpload {
 //   upload_endpoint = ""            # an http(s) address; empty: nothing is sent
 //   format = "highway-hop"          # or "posthog": PostHog's batch capture API
 //   key = ""                        # the PostHog project's API key ("phc_...")
+//   [window]                        # kept by the game as the window was left
+//   width = 540                     # points, 64 to 16384
+//   height = 960
+//   fullscreen = false
+//   x = 100                         # where it was, with y; none: centred
+//   y = 40
 struct Settings {
   std::string applicationId = "house-highway-hop";
   std::string bannerAdUnit = "house-banner-bottom";
@@ -39,6 +48,9 @@ struct Settings {
   std::string uploadEndpoint;
   AnalyticsFormat analyticsFormat = AnalyticsFormat::HighwayHop;
   std::string analyticsKey;
+  // None when the file has no [window] table.
+  std::optional<WindowState> window;
+  bool operator==(const Settings&) const = default;
 };
 
 // Where and how the analytics events go, as the settings say.
