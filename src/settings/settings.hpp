@@ -17,6 +17,14 @@ namespace hh {
 //   background_color = "#1f4e79"
 //   [analytics]
 //   upload_endpoint = ""            # an http(s) address; empty: nothing is sent
+//   [display]
+//   palette = "default"             # or "colour-blind"
+
+// How the road's traffic and pickups are painted: in the game's own colours,
+// or in colours that stay apart under each common colour blindness, with
+// markings that tell the pickups from the traffic without colour.
+enum class Palette { Default, ColourBlind };
+
 struct Settings {
   std::string applicationId = "house-highway-hop";
   std::string bannerAdUnit = "house-banner-bottom";
@@ -24,6 +32,7 @@ struct Settings {
   glm::vec4 bannerTextColor{1.0f, 1.0f, 1.0f, 1.0f};
   glm::vec4 bannerBackgroundColor{0x1f / 255.0f, 0x4e / 255.0f, 0x79 / 255.0f, 1.0f};
   std::string uploadEndpoint;
+  Palette palette = Palette::Default;
 };
 
 }  // namespace hh

@@ -92,6 +92,18 @@ Reader endpoint() {
   };
 }
 
+Reader palette() {
+  return [](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
+    if (v == "default")
+      s.palette = Palette::Default;
+    else if (v == "colour-blind")
+      s.palette = Palette::ColourBlind;
+    else
+      return "expected \"default\" or \"colour-blind\"";
+    return std::nullopt;
+  };
+}
+
 // Every key the file may hold, by table and name; all are texts.
 const std::map<std::string, std::map<std::string, Reader>>& keys() {
   static const std::map<std::string, std::map<std::string, Reader>> table{
@@ -101,6 +113,7 @@ const std::map<std::string, std::map<std::string, Reader>>& keys() {
         {"text_color", colour(&Settings::bannerTextColor)},
         {"background_color", colour(&Settings::bannerBackgroundColor)}}},
       {"analytics", {{"upload_endpoint", endpoint()}}},
+      {"display", {{"palette", palette()}}},
   };
   return table;
 }

@@ -33,6 +33,8 @@ text_color = "#ff0000"
 background_color = "#00ff0080"
 [analytics]
 upload_endpoint = "http://127.0.0.1:8123/events"
+[display]
+palette = "colour-blind"
 )"),
                                 true, log);
   EXPECT_TRUE(got.valid);
@@ -42,6 +44,7 @@ upload_endpoint = "http://127.0.0.1:8123/events"
   EXPECT_EQ(got.settings.bannerTextColor, glm::vec4(1, 0, 0, 1));
   EXPECT_NEAR(got.settings.bannerBackgroundColor.a, 128 / 255.0f, 1e-6);
   EXPECT_EQ(got.settings.uploadEndpoint, "http://127.0.0.1:8123/events");
+  EXPECT_EQ(got.settings.palette, Palette::ColourBlind);
   EXPECT_TRUE(lines().empty());
 }
 
@@ -50,6 +53,7 @@ TEST_F(SettingsTest, AMissingDefaultFileGivesTheDefaultsSilently) {
   EXPECT_TRUE(got.valid);
   EXPECT_EQ(got.settings.bannerAdUnit, Settings{}.bannerAdUnit);
   EXPECT_TRUE(got.settings.uploadEndpoint.empty()) << "nothing leaves the machine by default";
+  EXPECT_EQ(got.settings.palette, Palette::Default);
   EXPECT_TRUE(lines().empty());
 }
 
@@ -92,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"[analytics]\nupload_endpoint = \"http://host:abc/events\"\n", "port"},
                       BadFile{"[analytics]\nupload_endpoint = \"http://host/the events\"\n", "space"},
                       BadFile{"[analytics]\nupload_endpoint = \"http://host/\\u0000\"\n", "control character"},
-                      BadFile{"[analytics]\nupload_endpoint = \"http://host/\\u001b[2J\"\n", "control character"}));
+                      BadFile{"[analytics]\nupload_endpoint = \"http://host/\\u001b[2J\"\n", "control character"},
+                      BadFile{"[display]\npalette = \"colorblind\"\n",
+                              ":2: key \"display.palette\": expected \"default\" or \"colour-blind\""},
+                      BadFile{"[display]\npalette = \"Colour-Blind\"\n", ":2: key \"display.palette\""},
+                      BadFile{"[display]\npalette = true\n", ":2: key \"display.palette\": expected a text"}));
 
 // A host far longer than any real one once crashed the HTTP library: it is
 // refused here, with the key, and never reaches it.
