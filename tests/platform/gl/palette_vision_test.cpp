@@ -104,6 +104,7 @@ std::shared_ptr<const Model> withoutShadow(const Model& model, std::vector<glm::
 // pixels behind it, as drawn.
 struct Drawn {
   std::vector<glm::vec3> object, road;
+  std::vector<glm::vec3> inside;  // the object's pixels away from its outline
 };
 
 // A colour that stands for many pixels: the middle of each CIELAB axis.
@@ -174,13 +175,21 @@ class PaletteOnTheRoad {
     o.setPosition({0.0f, s.y, kSubjectZ});
     const gl::Image shown = draw();
     game_.scene().destroy(o);
+    const std::size_t pixels = shown.rgba.size() / 4;
+    std::vector<bool> covered(pixels);
+    for (std::size_t p = 0; p < pixels; ++p) {
+      const glm::vec3 change = glm::abs(colourAt(shown, p) - colourAt(empty, p));
+      covered[p] = std::max({change.r, change.g, change.b}) >= 8.0f / 255.0f;
+    }
     Drawn d;
-    for (std::size_t p = 0; p * 4 < shown.rgba.size(); ++p) {
-      const glm::vec3 a = colourAt(shown, p), b = colourAt(empty, p);
-      const glm::vec3 change = glm::abs(a - b);
-      if (std::max({change.r, change.g, change.b}) < 8.0f / 255.0f) continue;
-      d.object.push_back(a);
-      d.road.push_back(b);
+    const auto width = static_cast<std::size_t>(kPicture.x);
+    for (std::size_t p = 0; p < pixels; ++p) {
+      if (!covered[p]) continue;
+      d.object.push_back(colourAt(shown, p));
+      d.road.push_back(colourAt(empty, p));
+      if (p > width && p + width < pixels && covered[p - 1] && covered[p + 1] && covered[p - width] &&
+          covered[p + width])
+        d.inside.push_back(colourAt(shown, p));
     }
     return d;
   }
@@ -322,6 +331,31 @@ TEST_F(PaletteVisionTest, TheDefaultPaletteHasConfusionsOnlyTheColourBlindMeet) 
     for (const std::string& pair : only) std::printf("default palette, %s only: %s\n", std::string(nameOf(v)).c_str(), pair.c_str());
   }
   std::printf("%s", table.c_str());
+}
+
+// The markings are seen by lightness alone, which no colour blindness takes
+// away: inside the outline of the colour-blind palette's coin and fuel can,
+// the dark star and the light cross spread the lightness far wider than on
+// the plain ones, as they do only when drawn over the pickup's face.
+TEST_F(PaletteVisionTest, TheMarkingsShowInLightnessAlone) {
+  auto spread = [](const std::vector<glm::vec3>& srgb) {
+    std::vector<float> l;
+    for (glm::vec3 c : srgb) l.push_back(test::labOf(c).x);
+    std::sort(l.begin(), l.end());
+    return l[l.size() * 9 / 10] - l[l.size() / 10];
+  };
+  auto spreadOf = [&](Palette palette, const std::string& name) {
+    PaletteOnTheRoad road(palette);
+    for (const Subject& s : road.subjects())
+      if (s.name == name) return spread(road.drawAlone(s).inside);
+    ADD_FAILURE() << "no " << name;
+    return 0.0f;
+  };
+  for (const std::string name : {"coin", "fuel can"}) {
+    const float plain = spreadOf(Palette::Default, name), marked = spreadOf(Palette::ColourBlind, name);
+    std::printf("%s: lightness spread %.1f plain, %.1f marked\n", name.c_str(), plain, marked);
+    EXPECT_GT(marked, plain + 10.0f) << name;
+  }
 }
 
 }  // namespace
