@@ -74,8 +74,8 @@ TEST(ColourVisionTools, EveryVisionSeesGreysAsTheyAreAndTellsBlackFromWhite) {
 
 // What a player must tell apart at a glance, seen with each kind of colour
 // blindness: the traffic from every pickup, and all of them from the road.
-// CIEDE2000 of 10 is a difference anyone sees at once on a small moving
-// thing; the just-noticeable one is about 2.
+// CIEDE2000 of 10 is a difference seen at a glance, where about 2 is the
+// least an eye notices between patches side by side.
 constexpr double kApart = 10.0;
 
 const glm::ivec2 kPicture{540, 960};
@@ -109,6 +109,7 @@ struct Drawn {
 
 // A colour that stands for many pixels: the middle of each CIELAB axis.
 glm::vec3 medianLab(const std::vector<glm::vec3>& srgb, Vision v) {
+  if (srgb.empty()) return glm::vec3{0.0f};
   std::vector<float> axis[3];
   for (glm::vec3 c : srgb) {
     const glm::vec3 lab = test::labOf(test::asSeenWith(v, c));
@@ -341,6 +342,7 @@ TEST_F(PaletteVisionTest, TheMarkingsShowInLightnessAlone) {
   auto spread = [](const std::vector<glm::vec3>& srgb) {
     std::vector<float> l;
     for (glm::vec3 c : srgb) l.push_back(test::labOf(c).x);
+    if (l.empty()) return 0.0f;
     std::sort(l.begin(), l.end());
     return l[l.size() * 9 / 10] - l[l.size() / 10];
   };
@@ -351,9 +353,9 @@ TEST_F(PaletteVisionTest, TheMarkingsShowInLightnessAlone) {
     ADD_FAILURE() << "no " << name;
     return 0.0f;
   };
-  for (const std::string name : {"coin", "fuel can"}) {
+  for (const char* name : {"coin", "fuel can"}) {
     const float plain = spreadOf(Palette::Default, name), marked = spreadOf(Palette::ColourBlind, name);
-    std::printf("%s: lightness spread %.1f plain, %.1f marked\n", name.c_str(), plain, marked);
+    std::printf("%s: lightness spread %.1f plain, %.1f marked\n", name, plain, marked);
     EXPECT_GT(marked, plain + 10.0f) << name;
   }
 }
