@@ -22,11 +22,11 @@ const ModelColours kDefault{
     .canMark = {},
 };
 
-// For players who cannot tell red from green, or blue from yellow. Seen
-// with any one kind of cone missing, the traffic keeps to blues and violets
-// of middle lightness, the coin to a bright yellow, the diamond to a pale
-// cyan above them all and the fuel can to a red light enough to stand off
-// the asphalt; the markings carry the rest.
+// For players who cannot tell red from green, or blue from yellow. The
+// traffic keeps to blues and violets of middle lightness, which, whichever
+// kind of cone is missing, stay apart from the asphalt below them, from the
+// bright coin and diamond above them and from the red of the fuel can and
+// the powers; the pickups keep their colours and gain the markings.
 const ModelColours kColourBlind{
     .trafficPaints = {{0.10f, 0.35f, 0.80f}, {0.50f, 0.36f, 0.92f}, {0.20f, 0.50f, 0.95f}, {0.66f, 0.30f, 0.66f},
                       {0.40f, 0.45f, 0.80f}},

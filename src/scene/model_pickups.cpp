@@ -36,7 +36,8 @@ void star(Mesh& mesh, const glm::mat4& upright, float side, glm::vec3 color) {
   std::vector<glm::vec3> inner;
   for (int i = 1; i < 10; i += 2) inner.push_back(corner(i, 0.12f));
   shapes::face(mesh, inner, middle, color);
-  for (int i = 0; i < 10; i += 2) shapes::face(mesh, {corner(i + 9, 0.12f), corner(i, 0.3f), corner(i + 1, 0.12f)}, middle, color);
+  for (int i = 0; i < 10; i += 2)
+    shapes::face(mesh, {corner(i + 9, 0.12f), corner(i, 0.3f), corner(i + 1, 0.12f)}, middle, color);
 }
 
 // A coin with `rim` sides to its rim and `face` to its raised face.

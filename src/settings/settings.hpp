@@ -5,6 +5,11 @@
 
 namespace hh {
 
+// How the road's traffic and pickups are painted: in the game's own colours,
+// or in colours that stay apart under each common colour blindness, with
+// markings that tell the pickups from the traffic without colour.
+enum class Palette { Default, ColourBlind };
+
 // The game's settings, with the defaults it runs on when the settings file
 // is missing or bad. None of them is a secret.
 //
@@ -19,12 +24,6 @@ namespace hh {
 //   upload_endpoint = ""            # an http(s) address; empty: nothing is sent
 //   [display]
 //   palette = "default"             # or "colour-blind"
-
-// How the road's traffic and pickups are painted: in the game's own colours,
-// or in colours that stay apart under each common colour blindness, with
-// markings that tell the pickups from the traffic without colour.
-enum class Palette { Default, ColourBlind };
-
 struct Settings {
   std::string applicationId = "house-highway-hop";
   std::string bannerAdUnit = "house-banner-bottom";

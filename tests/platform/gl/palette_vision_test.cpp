@@ -132,7 +132,8 @@ void writeSeen(const gl::Image& image, Vision v, const std::filesystem::path& fi
   gl::Image seen = image;
   for (std::size_t p = 0; p * 4 < seen.rgba.size(); ++p) {
     const glm::vec3 c = test::asSeenWith(v, colourAt(image, p));
-    for (int i = 0; i < 3; ++i) seen.rgba[p * 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c[i] * 255.0f + 0.5f);
+    for (int i = 0; i < 3; ++i)
+      seen.rgba[p * 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c[i] * 255.0f + 0.5f);
   }
   gl::writePng(file, seen);
 }
@@ -329,7 +330,8 @@ TEST_F(PaletteVisionTest, TheDefaultPaletteHasConfusionsOnlyTheColourBlindMeet) 
         only.push_back(pair);
     }
     EXPECT_FALSE(only.empty()) << nameOf(v) << " meets no confusion of its own in the default palette";
-    for (const std::string& pair : only) std::printf("default palette, %s only: %s\n", std::string(nameOf(v)).c_str(), pair.c_str());
+    for (const std::string& pair : only)
+      std::printf("default palette, %s only: %s\n", std::string(nameOf(v)).c_str(), pair.c_str());
   }
   std::printf("%s", table.c_str());
 }
