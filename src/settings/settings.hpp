@@ -18,6 +18,11 @@ struct AnalyticsUpload {
   std::string key{};  // PostHog's project key; never logged
 };
 
+// How the road's traffic and pickups are painted: in the game's own colours,
+// or in colours that stay apart under each common colour blindness, with
+// markings that tell the pickups from the traffic without colour.
+enum class Palette { Default, ColourBlind };
+
 // The game's settings, with the defaults it runs on when the settings file
 // is missing or bad. The analytics key is the one secret among them: no line
 // the game writes ever shows it.
@@ -39,6 +44,8 @@ struct AnalyticsUpload {
 //   fullscreen = false
 //   x = 100                         # where it was, with y; none: centred
 //   y = 40
+//   [display]
+//   palette = "default"             # or "colour-blind"
 struct Settings {
   std::string applicationId = "house-highway-hop";
   std::string bannerAdUnit = "house-banner-bottom";
@@ -46,6 +53,7 @@ struct Settings {
   glm::vec4 bannerTextColor{1.0f, 1.0f, 1.0f, 1.0f};
   glm::vec4 bannerBackgroundColor{0x1f / 255.0f, 0x4e / 255.0f, 0x79 / 255.0f, 1.0f};
   std::string uploadEndpoint;
+  Palette palette = Palette::Default;
   AnalyticsFormat analyticsFormat = AnalyticsFormat::HighwayHop;
   std::string analyticsKey;
   // None when the file has no [window] table.

@@ -125,6 +125,18 @@ Reader windowPlace(int glm::ivec2::*field) {
   };
 }
 
+Reader palette() {
+  return ofText([](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
+    if (v == "default")
+      s.palette = Palette::Default;
+    else if (v == "colour-blind")
+      s.palette = Palette::ColourBlind;
+    else
+      return "expected \"default\" or \"colour-blind\"";
+    return std::nullopt;
+  });
+}
+
 Reader windowFullscreen() {
   return [](Settings& s, const toml::node& value, std::string&) -> std::optional<std::string> {
     const std::optional<bool> v = value.value_exact<bool>();
@@ -181,6 +193,7 @@ const std::map<std::string, std::map<std::string, Reader>>& keys() {
         {"fullscreen", windowFullscreen()},
         {"x", windowPlace(&glm::ivec2::x)},
         {"y", windowPlace(&glm::ivec2::y)}}},
+      {"display", {{"palette", palette()}}},
   };
   return table;
 }

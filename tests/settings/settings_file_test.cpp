@@ -39,6 +39,8 @@ height = 1280
 fullscreen = true
 x = -40
 y = 300
+[display]
+palette = "colour-blind"
 )"),
                                 true, log);
   EXPECT_TRUE(got.valid);
@@ -49,6 +51,7 @@ y = 300
   EXPECT_NEAR(got.settings.bannerBackgroundColor.a, 128 / 255.0f, 1e-6);
   EXPECT_EQ(got.settings.uploadEndpoint, "http://127.0.0.1:8123/events");
   EXPECT_EQ(got.settings.window, (WindowState{720, 1280, true, glm::ivec2{-40, 300}}));
+  EXPECT_EQ(got.settings.palette, Palette::ColourBlind);
   EXPECT_TRUE(lines().empty());
 }
 
@@ -80,6 +83,7 @@ TEST_F(SettingsTest, AMissingDefaultFileGivesTheDefaultsSilently) {
   EXPECT_TRUE(got.valid);
   EXPECT_EQ(got.settings.bannerAdUnit, Settings{}.bannerAdUnit);
   EXPECT_TRUE(got.settings.uploadEndpoint.empty()) << "nothing leaves the machine by default";
+  EXPECT_EQ(got.settings.palette, Palette::Default);
   EXPECT_TRUE(lines().empty());
 }
 
@@ -143,7 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"[window]\nwidth = 720\ny = 2.5\nx = 1\n", ":3: key \"window.y\""},
                       BadFile{"[window]\nx = 1\ny = 99999999\n", ":3: key \"window.y\""},
                       BadFile{"[window]\nwidth = 720\ntitle = \"mine\"\n", ":3: key \"window.title\": not a setting"},
-                      BadFile{"window = 3\n", ":1: key \"window\": expected a table"}));
+                      BadFile{"window = 3\n", ":1: key \"window\": expected a table"},
+                      BadFile{"[display]\npalette = \"colorblind\"\n",
+                              ":2: key \"display.palette\": expected \"default\" or \"colour-blind\""},
+                      BadFile{"[display]\npalette = \"Colour-Blind\"\n", ":2: key \"display.palette\""},
+                      BadFile{"[display]\npalette = true\n", ":2: key \"display.palette\": expected a text"}));
 
 // The upload format and its key, as the file sets them; a key is kept for
 // whichever format is chosen, and sent only in PostHog's.
