@@ -41,6 +41,8 @@ struct BenchOptions {
   std::string screenshot;
   // The screen drawn over the road: a run's HUD unless told, or none.
   std::string preview = "hud";
+  // The UI's unchanging quads drawn from a kept picture, as the game does, or every quad every frame.
+  std::string uiCache = "on";
 };
 
 constexpr float kLanes[3] = {laneX(1), laneX(2), laneX(3)};
@@ -106,7 +108,7 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
   sdl::Window window({"Highway Hop bench", b.offscreen ? glm::ivec2{64, 64} : size, false, b.offscreen});
   // Swap as soon as drawn: the bench times the drawing, not the display.
   window.swapAtOnce();
-  gl::Renderer renderer({aa, {}, {}});
+  gl::Renderer renderer({aa, {}, {}, b.uiCache == "on"});
   std::optional<gl::OffscreenTarget> picture;
   if (b.offscreen) picture.emplace(size);
   const glm::ivec2 drawn = b.offscreen ? size : window.drawableSize();
@@ -130,10 +132,10 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     cpuMs.push_back(processCpuMs() - cpuStart);
   }
-  std::printf("bench render: %d x %d %s, %s, ui %s, %d frames, %d clones, %d draw calls, %ld triangles: median %.2f ms, p90 %.2f ms, "
+  std::printf("bench render: %d x %d %s, %s, ui %s (cache %s), %d frames, %d clones, %d draw calls, %ld triangles: median %.2f ms, p90 %.2f ms, "
               "p99 %.2f ms, %.1f%% over 16.7 ms, %.1f%% over 8.3 ms; CPU a frame, all threads: median %.2f ms, p99 %.2f ms\n",
               drawn.x, drawn.y, picture ? "offscreen" : "window", gl::nameOf(renderer.antiAliasing()).c_str(),
-              b.preview.c_str(), b.frames, clones, renderer.lastDrawCalls(), renderer.lastTriangles(), percentile(ms, 0.5), percentile(ms, 0.9),
+              b.preview.c_str(), b.uiCache.c_str(), b.frames, clones, renderer.lastDrawCalls(), renderer.lastTriangles(), percentile(ms, 0.5), percentile(ms, 0.9),
               percentile(ms, 0.99), shareOver(ms, 1000.0 / 60.0), shareOver(ms, 1000.0 / 120.0), percentile(cpuMs, 0.5),
               percentile(cpuMs, 0.99));
   if (last) std::printf("bench render: GL %s\n", gl::Renderer::glDescription().c_str());
@@ -171,6 +173,10 @@ void addRenderBench(CLI::App& bench) {
   render->add_option("--ui-preview", options->preview, "The screen drawn with sample widgets over the world, or none")
       ->capture_default_str()
       ->check(CLI::IsMember(screens));
+  render->add_option("--ui-cache", options->uiCache,
+                     "Draw the UI's unchanging quads once into a kept picture (on), or every quad every frame (off)")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"on", "off"}));
   render->callback([options] {
     try {
       if (!options->screenshot.empty()) checkOutputFiles({{"--screenshot", options->screenshot}}, {defaultDataDir()}, {});
