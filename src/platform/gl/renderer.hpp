@@ -55,7 +55,8 @@ class Renderer {
   AntiAliasing antiAliasing() const { return frame_.antiAliasing(); }
   // Draw calls of the last drawing.
   int lastDrawCalls() const { return drawCalls_; }
-  // The UI's quads of the last drawing laid from the kept picture.
+  // The UI's quads of the last drawing, and those of them laid from the kept picture.
+  std::size_t lastUiQuads() const { return overlay_.quads(); }
   std::size_t lastStillUiQuads() const { return overlay_.stillQuads(); }
   // Triangles of the last drawing's world.
   long lastTriangles() const { return triangles_; }

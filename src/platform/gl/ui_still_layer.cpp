@@ -83,6 +83,11 @@ void UiStillLayer::sort(const std::vector<UiVertex>& vertices, std::size_t first
   liveBounds_.clear();
   next_.clear();
   const std::size_t quads = vertices.size() / 4;
+  if (!on_) {
+    live_.insert(live_.end(), vertices.begin() + static_cast<std::ptrdiff_t>(first * 4), vertices.end());
+    stale_ = false;
+    return;
+  }
   // Room for every quad on both sides of each split, so that once a screen
   // has been shown its frames allocate nothing, however its quads split.
   for (auto* seen : {&seen_, &next_}) seen->reserve(quads);
@@ -96,7 +101,7 @@ void UiStillLayer::sort(const std::vector<UiVertex>& vertices, std::size_t first
     const ui::Box bounds = boundsOf(corners);
     const bool under = std::any_of(liveBounds_.begin(), liveBounds_.end(),
                                    [&](const ui::Box& b) { return b.overlaps(bounds); });
-    if (on_ && frames > kSettle && !under) {
+    if (frames > kSettle && !under) {
       still_.insert(still_.end(), corners, corners + 4);
     } else {
       live_.insert(live_.end(), corners, corners + 4);
