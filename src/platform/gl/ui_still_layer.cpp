@@ -26,6 +26,9 @@ out vec4 fragColor;
 void main() { fragColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0); }
 )";
 
+// Corners are hashed and compared byte for byte, so none may hold padding.
+static_assert(sizeof(UiVertex) == 3 * sizeof(glm::vec2) + 8 + sizeof(glm::vec4));
+
 std::uint64_t hashOf(const UiVertex* corners) {
   constexpr std::size_t kWords = 4 * sizeof(UiVertex) / sizeof(std::uint64_t);
   static_assert(4 * sizeof(UiVertex) % sizeof(std::uint64_t) == 0);
