@@ -14,16 +14,23 @@ namespace {
 // touches; elsewhere it holds nothing.
 constexpr int kTile = 8;
 
-// Texel for pixel, so that the picture lands exactly where it was drawn.
+// Texel for pixel (the picture is the screen's size, sampled at its
+// nearest), so that it lands exactly where it was drawn: a plain texture
+// lookup, which a software GL runs with less work than a fetch by place.
 const char* const kLayVertex = R"(
 layout(location = 0) in vec2 aPosition;
 uniform vec2 uScreen;
-void main() { gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0); }
+out vec2 vUv;
+void main() {
+  vUv = aPosition / uScreen;
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
 )";
 const char* const kLayFragment = R"(
 uniform sampler2D uLayer;
+in vec2 vUv;
 out vec4 fragColor;
-void main() { fragColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0); }
+void main() { fragColor = texture(uLayer, vUv); }
 )";
 
 // Corners are hashed and compared byte for byte, so none may hold padding.
@@ -207,8 +214,9 @@ void UiStillLayer::lay() const {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, picture_.get());
   glActiveTexture(GL_TEXTURE0);
-  // The picture's colours are premultiplied already; the frame stays opaque.
-  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  // The picture's colours are premultiplied already. The frame stays
+  // opaque: an opacity of one laid under any other is one.
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(array_.get());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(cover_.size()));
   glBindVertexArray(0);
