@@ -109,9 +109,8 @@ void UiStillLayer::sort(const std::vector<UiVertex>& vertices, std::size_t first
     const std::uint32_t frames = std::min(framesSeen(hash), kSettle) + 1;
     next_.push_back({hash, frames});
     const ui::Box bounds = boundsOf(corners);
-    const bool under = std::any_of(liveBounds_.begin(), liveBounds_.end(),
-                                   [&](const ui::Box& b) { return b.overlaps(bounds); });
-    if (frames > kSettle && !under) {
+    const auto over = [&](const ui::Box& b) { return b.overlaps(bounds); };
+    if (frames > kSettle && std::none_of(liveBounds_.begin(), liveBounds_.end(), over)) {
       still_.insert(still_.end(), corners, corners + 4);
     } else {
       live_.insert(live_.end(), corners, corners + 4);
