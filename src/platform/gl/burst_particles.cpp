@@ -34,7 +34,7 @@ constexpr float kSmokeLife = 2.6f;
 constexpr glm::vec3 kSmokeDark{0.2f, 0.19f, 0.19f}, kSmokePale{0.58f, 0.58f, 0.6f};
 
 constexpr float kFlashStrongest = 0.8f;
-constexpr glm::vec3 kFlashWhite{1.0f, 0.98f, 0.92f}, kFlashOrange{1.0f, 0.6f, 0.25f};
+constexpr glm::vec3 kFlashWhite{1.0f, 0.98f, 0.92f}, kFlashOrange{1.0f, 0.7f, 0.35f};
 
 // A number in [0, 1) from a particle's number and what it is drawn for.
 float unit(std::uint64_t n, std::uint32_t salt) {
@@ -80,7 +80,7 @@ void addPuffs(const Burst& b, glm::vec3 from, float age, std::vector<Particle>& 
     const glm::vec3 at = from + way * reach + kUp * (0.5f * age);
     const float radius = 0.6f + 0.3f * unit(n, 9) + 1.4f * (1.0f - std::exp(-2.5f * age));
     const float t = age / life;
-    const float alpha = 0.9f * std::min(age / 0.05f, 1.0f) * (1.0f - t);
+    const float alpha = 0.6f * std::min(age / 0.05f, 1.0f) * (1.0f - t);
     out.push_back({at, radius, premultiplied(glm::mix(kPuffDark, kPuffPale, t), alpha), glm::vec3{0.0f}, 0.0f});
   }
 }
@@ -123,7 +123,7 @@ std::size_t mostBurstParticles(const Burst& burst) {
 glm::vec4 burstFlash(const Burst& burst, double age) {
   if (age < 0.0 || age >= static_cast<double>(burst.flashSeconds)) return glm::vec4{0.0f};
   const float left = 1.0f - static_cast<float>(age) / burst.flashSeconds;
-  return premultiplied(glm::mix(kFlashOrange, kFlashWhite, left), kFlashStrongest * left * left);
+  return premultiplied(glm::mix(kFlashOrange, kFlashWhite, left), kFlashStrongest * left);
 }
 
 glm::vec2 burstShake(const Burst& burst, double age) {

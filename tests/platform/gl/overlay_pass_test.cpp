@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 
 #include "scene/screen_preview.hpp"
 #include "screens/game_menu.hpp"
@@ -14,6 +11,7 @@
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/ui_atlas_file.hpp"
 #include "platform/sdl/window.hpp"
+#include "support/counted_allocations.hpp"
 #include "support/game_fixture.hpp"
 #include "support/temp_dir.hpp"
 
@@ -25,33 +23,6 @@
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 #endif
-
-// Counts this thread's allocations while asked to, to show that a steady
-// frame of the UI allocates nothing.
-namespace {
-thread_local bool counting = false;
-thread_local int allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// Every form that pairs with the plain delete, so that none of them mixes
-// with another allocator's (the sanitizer's) frees.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace hh {
 namespace {
@@ -69,11 +40,9 @@ class OverlayPassTest : public test::GameFixture {
   }
   std::size_t drawCounted(gl::OverlayPass& pass, gl::OffscreenTarget& target) {
     target.bind();
-    allocations = 0;
-    counting = true;
+    const test::CountedAllocations counted;
     pass.draw(scene(), target.size());
-    counting = false;
-    return static_cast<std::size_t>(allocations);
+    return static_cast<std::size_t>(counted.made());
   }
   std::unique_ptr<sdl::Window> window_;
 };
