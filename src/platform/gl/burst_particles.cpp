@@ -14,18 +14,20 @@ constexpr float kTau = 6.2831853f;
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kGravity{0.0f, -9.8f, 0.0f};
 
-// Sparks: thrown out fast, mostly forward and up, falling as they cool
-// from near white through orange to a dull red.
-constexpr float kSparkShortestLife = 0.3f, kSparkLongestLife = 0.75f;
-constexpr float kSparkSlowest = 5.0f, kSparkFastest = 13.0f;
-constexpr float kSparkWidth = 0.09f;
+// Sparks: thrown out fast and low, all round, falling as they cool from
+// near white through orange to a dull red; far enough to fly out past
+// whatever the screens lay over the car.
+constexpr float kSparkShortestLife = 0.4f, kSparkLongestLife = 0.9f;
+constexpr float kSparkSlowest = 6.0f, kSparkFastest = 15.0f;
+constexpr float kSparkWidth = 0.11f;
 constexpr float kSparkTrail = 0.05f;  // seconds of flight its streak shows
 constexpr glm::vec3 kSparkHot{1.0f, 0.95f, 0.75f}, kSparkCool{1.0f, 0.32f, 0.05f};
 
-// The puff of the first moment: dark, pushed out and slowed by the air,
-// swelling as it thins away.
+// The puff of the first moment: from along the car's length, pushed out
+// and slowed by the air, swelling as it thins away.
 constexpr float kPuffShortestLife = 1.2f, kPuffLongestLife = 2.0f;
 constexpr float kPuffDrag = 2.0f;
+constexpr float kPuffAlong = 4.0f;  // metres back from the burst's point
 constexpr glm::vec3 kPuffDark{0.38f, 0.36f, 0.35f}, kPuffPale{0.72f, 0.72f, 0.74f};
 
 // The smoke that goes on rising while the object stays in view, blown
@@ -57,30 +59,31 @@ void addSparks(const Burst& b, glm::vec3 from, glm::vec3 forward, float age, std
     const auto n = static_cast<std::uint64_t>(i);
     const float life = glm::mix(kSparkShortestLife, kSparkLongestLife, unit(n, 1));
     if (age >= life) continue;
-    const glm::vec3 way = glm::normalize(heading(kTau * unit(n, 2), 0.2f + 0.9f * unit(n, 3)) + forward * 0.3f);
+    const glm::vec3 way = glm::normalize(heading(kTau * unit(n, 2), 0.1f + 0.7f * unit(n, 3)) - forward * 0.2f);
     const glm::vec3 launch = way * glm::mix(kSparkSlowest, kSparkFastest, unit(n, 4));
     glm::vec3 at = from + launch * age + 0.5f * kGravity * age * age;
     at.y = std::max(at.y, 0.05f);
     const glm::vec3 velocity = launch + kGravity * age;
     const float heat = 1.0f - age / life;
-    const glm::vec3 color = glm::mix(kSparkCool, kSparkHot, heat * heat) * (0.6f + 1.2f * heat);
+    const glm::vec3 color = glm::mix(kSparkCool, kSparkHot, heat * heat) * (0.8f + 1.4f * heat);
     out.push_back({at, kSparkWidth, glm::vec4{color, 0.0f}, -velocity * kSparkTrail, 1.0f});
   }
 }
 
-void addPuffs(const Burst& b, glm::vec3 from, float age, std::vector<Particle>& out) {
+void addPuffs(const Burst& b, glm::vec3 from, glm::vec3 forward, float age, std::vector<Particle>& out) {
   for (int i = 0; i < b.puffs; ++i) {
     const auto n = static_cast<std::uint64_t>(i);
     const float life = glm::mix(kPuffShortestLife, kPuffLongestLife, unit(n, 5));
     if (age >= life) continue;
     // Low, so that it rolls out round the car along the road.
     const glm::vec3 way = heading(kTau * unit(n, 6), 0.35f * unit(n, 7));
-    const float speed = 3.0f + 3.0f * unit(n, 8);
+    const float speed = 3.0f + 4.0f * unit(n, 8);
+    const glm::vec3 start = from - forward * (kPuffAlong * unit(n, 13));
     const float reach = speed * (1.0f - std::exp(-kPuffDrag * age)) / kPuffDrag;
-    const glm::vec3 at = from + way * reach + kUp * (0.5f * age);
+    const glm::vec3 at = start + way * reach + kUp * (0.5f * age);
     const float radius = 0.6f + 0.3f * unit(n, 9) + 1.4f * (1.0f - std::exp(-2.5f * age));
     const float t = age / life;
-    const float alpha = 0.6f * std::min(age / 0.05f, 1.0f) * (1.0f - t);
+    const float alpha = 0.7f * std::min(age / 0.05f, 1.0f) * (1.0f - t);
     out.push_back({at, radius, premultiplied(glm::mix(kPuffDark, kPuffPale, t), alpha), glm::vec3{0.0f}, 0.0f});
   }
 }
@@ -111,7 +114,7 @@ void addBurstParticles(const Burst& burst, glm::vec3 from, glm::vec3 forward, do
                        std::vector<Particle>& out) {
   const double age = now - shown;
   if (age < static_cast<double>(kSparkLongestLife)) addSparks(burst, from, forward, static_cast<float>(age), out);
-  if (age < static_cast<double>(kPuffLongestLife)) addPuffs(burst, from, static_cast<float>(age), out);
+  if (age < static_cast<double>(kPuffLongestLife)) addPuffs(burst, from, forward, static_cast<float>(age), out);
   addSmoke(burst, from, shown, now, out);
 }
 
