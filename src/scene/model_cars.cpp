@@ -157,8 +157,8 @@ Model buildFrontFire() {
                       .shakeSeconds = 0.4f,
                       .shakeSize = 0.3f,
                       .sparks = 36,
-                      .puffs = 14,
-                      .smokePerSecond = 9.0f};
+                      .puffs = 12,
+                      .smokePerSecond = 6.0f};
   return model;
 }
 
