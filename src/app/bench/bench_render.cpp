@@ -47,7 +47,12 @@ struct BenchOptions {
   std::string uiCache = "on";
   // The HUD's score rising in every frame as a run's does at its first speed.
   bool scoreRises = false;
+  // The car crashes afresh every kCrashFrames: its fire goes for a frame and
+  // comes back, and the crash's flash, shake, sparks and smoke play again.
+  bool crash = false;
 };
+
+constexpr int kCrashFrames = 120;
 
 constexpr float kLanes[3] = {laneX(1), laneX(2), laneX(3)};
 
@@ -131,6 +136,7 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
       points += static_cast<int>(kFrameTime * kStartSpeed * kPointsPerSpeed);
       game.gameMenu().updateScore(points);
     }
+    if (b.crash) game.objects().frontFire.setActive(f % kCrashFrames != 0);
     scene.log().take(lines);
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuMs();
@@ -141,10 +147,10 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     cpuMs.push_back(processCpuMs() - cpuStart);
   }
-  std::printf("bench render: %d x %d %s, %s, ui %s (cache %s), %d frames, %d clones, %d draw calls, %ld triangles, %zu UI quads (%zu kept): median %.2f ms, p90 %.2f ms, "
+  std::printf("bench render: %d x %d %s, %s, ui %s (cache %s)%s, %d frames, %d clones, %d draw calls, %ld triangles, %zu UI quads (%zu kept): median %.2f ms, p90 %.2f ms, "
               "p99 %.2f ms, %.1f%% over 16.7 ms, %.1f%% over 8.3 ms; CPU a frame, all threads: median %.2f ms, p99 %.2f ms\n",
               drawn.x, drawn.y, picture ? "offscreen" : "window", gl::nameOf(renderer.antiAliasing()).c_str(),
-              b.preview.c_str(), b.uiCache.c_str(), b.frames, clones, renderer.lastDrawCalls(), renderer.lastTriangles(), renderer.lastUiQuads(), renderer.lastStillUiQuads(), percentile(ms, 0.5), percentile(ms, 0.9),
+              b.preview.c_str(), b.uiCache.c_str(), b.crash ? ", crashing" : "", b.frames, clones, renderer.lastDrawCalls(), renderer.lastTriangles(), renderer.lastUiQuads(), renderer.lastStillUiQuads(), percentile(ms, 0.5), percentile(ms, 0.9),
               percentile(ms, 0.99), shareOver(ms, 1000.0 / 60.0), shareOver(ms, 1000.0 / 120.0), percentile(cpuMs, 0.5),
               percentile(cpuMs, 0.99));
   if (last) std::printf("bench render: GL %s\n", gl::Renderer::glDescription().c_str());
@@ -176,6 +182,8 @@ void addRenderBench(CLI::App& bench) {
       ->capture_default_str()
       ->check(CLI::IsMember({"auto", "off", "fxaa", "msaa2", "msaa4"}));
   render->add_flag("--offscreen", options->offscreen, "Draw into a picture of our own instead of a window");
+  render->add_flag("--crash", options->crash,
+                   "Crash afresh every " + std::to_string(kCrashFrames) + " frames: the crash's effects play all through");
   render->add_option("--screenshot", options->screenshot, "Write a frame of the last size to this PNG file");
   std::vector<std::string> screens = previewScreens();
   screens.push_back(kNoScreen);

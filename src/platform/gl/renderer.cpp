@@ -67,6 +67,7 @@ Renderer::Renderer(const RendererOptions& options)
       shadowCameraAt_(shadow_.uniform("uCamera")),
       shadowHazeRangeAt_(shadow_.uniform("uHazeRange")),
       sky_(options.cacheDir),
+      bursts_(options.cacheDir),
       shadowArray_(VertexArray::make()),
       shadowVertices_(Buffer::make()),
       instanceBuffer_(Buffer::make()),
@@ -103,10 +104,13 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  const Transform eye = scene.camera ? poses_.pose(scene, scene.camera, fraction) : Transform{};
-  view_ = cameraView(eye, scene.fieldOfView, static_cast<float>(size.x) / static_cast<float>(size.y));
   // The parts' own motion runs on the scene's clock, blended like the poses.
   const double seconds = scene.time() - (1.0 - fraction) * scene.frameTime();
+  bursts_.update(scene, seconds);
+  Transform eye = scene.camera ? poses_.pose(scene, scene.camera, fraction) : Transform{};
+  // A burst shakes the picture only: the camera stays where the game put it.
+  eye.position += eye.rotation * glm::vec3{bursts_.shake(seconds), 0.0f};
+  view_ = cameraView(eye, scene.fieldOfView, static_cast<float>(size.x) / static_cast<float>(size.y));
 
   const Visibility visible(view_, look_.hazeFull);
   collect(scene, fraction, visible);
@@ -115,6 +119,7 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   drawShadows();
   sky_.draw(view_, look_, size);
   ++drawCalls_;
+  drawCalls_ += bursts_.draw(scene, poses_, view_, seconds, fraction);
   glBindVertexArray(0);
   overlay_.layOut(scene, size);
   const bool veilLaid = frame_.finish(static_cast<GLuint>(target), overlay_.veil());
@@ -128,6 +133,7 @@ void Renderer::collect(Scene& scene, float fraction, const Visibility& visible) 
   const glm::vec3 forward = glm::vec3{glm::inverse(view_.view) * glm::vec4{0, 0, 1, 0}};
   scene.forEachObject([&](GameObject object) {
     const std::shared_ptr<const Model>& near = object.model();
+    if (near && near->burst) bursts_.meet(object);
     if (!near || !object.activeInHierarchy()) return;
     const Transform pose = poses_.pose(scene, object, fraction);
     const std::shared_ptr<const Model>& model =

@@ -1,15 +1,9 @@
 #include "platform/gl/overlay_pass.hpp"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
-#include <new>
 
 #include "scene/screen_preview.hpp"
 #include "screens/game_menu.hpp"
@@ -17,51 +11,10 @@
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/ui_atlas_file.hpp"
 #include "platform/sdl/window.hpp"
+#include "support/counted_allocations.hpp"
 #include "support/game_fixture.hpp"
+#include "support/gl_driver_kept.hpp"
 #include "support/temp_dir.hpp"
-
-// Mesa's software driver keeps a few blocks of its own for as long as it is
-// loaded, and is unloaded with the last window; the leak check, no longer
-// able to see the driver's pointers to them, then reports them under no name.
-// Marking the loaded drivers never to be unloaded keeps the check on every
-// block of ours.
-namespace {
-void keepGlDriversLoaded() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, std::size_t, void*) {
-        if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
-
-// Counts this thread's allocations while asked to, to show that a steady
-// frame of the UI allocates nothing.
-thread_local bool counting = false;
-thread_local int allocations = 0;
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// Every form that pairs with the plain delete, so that none of them mixes
-// with another allocator's (the sanitizer's) frees. They all stay out
-// of line: inlined, the compiler would take free() to meet memory of new.
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
-  return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace hh {
 namespace {
@@ -74,17 +27,15 @@ class OverlayPassTest : public test::GameFixture {
     } catch (const std::exception& e) {
       GTEST_SKIP() << "no GL context on this machine: " << e.what();
     }
-    keepGlDriversLoaded();
+    test::keepGlDriversLoaded();
     build();
     previewScreen(game(), "hud");
   }
   std::size_t drawCounted(gl::OverlayPass& pass, gl::OffscreenTarget& target) {
     target.bind();
-    allocations = 0;
-    counting = true;
+    const test::CountedAllocations counted;
     pass.draw(scene(), target.size());
-    counting = false;
-    return static_cast<std::size_t>(allocations);
+    return static_cast<std::size_t>(counted.made());
   }
   std::unique_ptr<sdl::Window> window_;
 };

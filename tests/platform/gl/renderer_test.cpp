@@ -14,6 +14,7 @@
 #include "platform/sdl/window.hpp"
 #include "scene/model_shapes.hpp"
 #include "scene/world_look.hpp"
+#include "support/gl_driver_kept.hpp"
 #include "support/memory_store.hpp"
 #include "support/fifo_in_place.hpp"
 #include "support/temp_dir.hpp"
@@ -46,6 +47,7 @@ class RendererTest : public ::testing::Test {
   static void SetUpTestSuite() {
     try {
       window_ = std::make_unique<sdl::Window>(sdl::WindowOptions{"renderer test", {64, 64}, false, true, 1});
+      test::keepGlDriversLoaded();
     } catch (const std::exception& e) {
       why_ = e.what();
     }
