@@ -30,8 +30,10 @@ constexpr float kPadding = 0.16f;
 // first picture holds.
 constexpr double kHidden = -1.0;
 constexpr double kLongAgo = -1e9;
-// A screen eases in over this many seconds, rising from a little below.
+// A screen eases in over this many seconds, rising from a little below, and
+// fades out sinking back over the next; so does a box asking a question.
 constexpr float kEaseIn = 0.2f;
+constexpr float kFadeOut = 0.2f;
 constexpr float kEaseRise = 60.0f;
 // A counting number reaches its value in this many seconds.
 constexpr float kCountUp = 0.9f;
@@ -143,6 +145,27 @@ void OverlayPass::order(const Scene& scene) {
   std::stable_sort(keys.begin(), keys.end(),
                    [](const Key& a, const Key& b) { return a.canvas != b.canvas ? a.canvas < b.canvas : a.depth < b.depth; });
   for (const Key& k : keys) order_.push_back(k.widget);
+  const auto at = [&](const Widget* w) {
+    const auto found = std::find(order_.begin(), order_.end(), w);
+    return found == order_.end() ? kNone : static_cast<std::size_t>(found - order_.begin());
+  };
+  // What fades with what: a screen with all it holds, and a box asking a
+  // question with its own widgets, on its screen.
+  fades_.assign(order_.size(), Fade{});
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const Widget& w = *order_[i];
+    Fade& f = fades_[i];
+    f.screen = at(w.canvas());
+    f.group = f.screen;
+    if (!w.canvas() || &w == w.canvas()) continue;
+    for (ObjectId o = w.object(); o.isSet() && o != w.canvas()->object(); o = scene.parentOf(o))
+      if (const auto box = std::find_if(order_.begin(), order_.end(),
+                                        [&](const Widget* b) { return b->object() == o && b->style.dimsBehind.a > 0.0f; });
+          box != order_.end()) {
+        f.group = static_cast<std::size_t>(box - order_.begin());
+        break;
+      }
+  }
   shownAt_.assign(order_.size(), kHidden);
   counted_.assign(order_.size(), std::string());
   gains_.assign(order_.size(), Gain{});
@@ -397,37 +420,55 @@ void OverlayPass::layOut(const Scene& scene, glm::ivec2 size) {
   order(scene);
   batch_.clear();
   const double now = scene.time();
-  // A screen eases in: its backdrop fades in, and what it holds rises as it fades.
-  const Canvas* screen = nullptr;
-  float screenAge = kEaseIn;
-  std::size_t backdrop = 0, content = 0;
-  const auto ease = [&] {
-    if (screenAge >= kEaseIn) return;
-    const float t = easeOut(screenAge / kEaseIn);
-    batch_.ease(content, 1.0f, {0.0f, -(1.0f - t) * kEaseRise * ui::frameOf(scene.screen, screen).scale});
-    batch_.ease(backdrop, t, {0.0f, 0.0f});
-  };
   for (std::size_t i = 0; i < order_.size(); ++i) {
     const Widget& w = *order_[i];
-    if (!w.shown()) {
+    Fade& f = fades_[i];
+    const bool shown = w.shown();
+    if (shown && shownAt_[i] == kHidden) shownAt_[i] = laidOut_ ? now : kLongAgo;
+    if (f.group == i) ease(i, shown, now);
+    // A widget of a screen fading out is drawn as it was when the screen
+    // went, as long as the fade lasts.
+    f.drawn = shown || (f.drawn && f.group != kNone && fades_[f.group].hiddenAt != kHidden);
+    if (!f.drawn) {
       shownAt_[i] = kHidden;
       continue;
     }
-    if (shownAt_[i] == kHidden) shownAt_[i] = laidOut_ ? now : kLongAgo;
     const float age = static_cast<float>(std::min(now - shownAt_[i], 1e6));
-    if (w.canvas() != screen) {
-      ease();
-      screen = w.canvas();
-      screenAge = screen == &w ? age : kEaseIn;
-      backdrop = batch_.quads();
-      content = backdrop;
-    }
+    const std::size_t first = batch_.quads();
     widget(scene, w, i, age);
-    if (screen == &w) content = batch_.quads();
+    const float shows = f.group == kNone ? 1.0f : fades_[f.group].shows;
+    if (shows >= 1.0f) continue;
+    // A screen's backdrop and a box's dimming fade where they are; what
+    // they hold rises into place as it fades in, and sinks as it fades out.
+    std::size_t still = first;
+    if (f.screen == i) still = batch_.quads();
+    else if (f.group == i && w.style.dimsBehind.a > 0.0f) still = first + 1;
+    batch_.ease(still, 1.0f, {0.0f, -(1.0f - shows) * kEaseRise * ui::frameOf(scene.screen, w.canvas()).scale});
+    batch_.ease(first, shows, {0.0f, 0.0f});
   }
-  ease();
   laidOut_ = true;
   findVeil(size);
+}
+
+void OverlayPass::ease(std::size_t head, bool shown, double now) {
+  Fade& f = fades_[head];
+  const auto easedIn = [&] { return easeOut(static_cast<float>(now - shownAt_[head]) / kEaseIn); };
+  const auto fadedOut = [&] {
+    const float t = std::clamp(static_cast<float>(now - f.hiddenAt) / kFadeOut, 0.0f, 1.0f);
+    return f.from * (1.0f - t * t * (3.0f - 2.0f * t));
+  };
+  if (shown && f.hiddenAt != kHidden) {
+    // Shown again before it faded out: it eases in from as much as shows.
+    shownAt_[head] = now - kEaseIn * (1.0f - std::cbrt(1.0f - fadedOut()));
+    f.hiddenAt = kHidden;
+  } else if (!shown && f.drawn && f.hiddenAt == kHidden) {
+    f.hiddenAt = now;
+    f.from = easedIn();
+  }
+  if (!shown && now - f.hiddenAt >= kFadeOut) f.hiddenAt = kHidden;
+  f.shows = shown ? easedIn() : f.hiddenAt != kHidden ? fadedOut() : 0.0f;
+  // A box asking a question shows no more than its screen does.
+  if (f.screen != head && f.screen != kNone) f.shows *= fades_[f.screen].shows;
 }
 
 void OverlayPass::findVeil(glm::ivec2 size) {

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "scene/screen_preview.hpp"
 #include "screens/game_menu.hpp"
 #include "screens/pause_menu.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/ui_atlas_file.hpp"
+#include "platform/ui/layout.hpp"
 #include "platform/sdl/window.hpp"
 #include "support/game_fixture.hpp"
 #include "support/temp_dir.hpp"
@@ -38,6 +40,9 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+// GCC, inlining both sides of these into one caller, takes the malloc of the
+// plain new and the free of a delete for a mismatch; they are a pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 // Every form that pairs with the plain delete, so that none of them mixes
 // with another allocator's (the sanitizer's) frees.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
@@ -121,6 +126,122 @@ TEST_F(OverlayPassTest, OnlyAScreenShownAfterTheFirstPictureEasesIn) {
   game().gameMenu().disable();
   game().pauseMenu().enable();
   EXPECT_NE(drawn(pass), whole()) << "the pause screen showed at once";
+}
+
+// A screen (or the quit box) left by a player's tap keeps being drawn,
+// fading and sinking, for a fifth of a second, and takes no touch while it
+// fades; what it gave way to eases in beside it.
+class FadeOutTest : public OverlayPassTest {
+ protected:
+  void SetUp() override {
+    OverlayPassTest::SetUp();
+    if (window_) target_.emplace(glm::ivec2{540, 960});
+  }
+  gl::Image drawn(gl::OverlayPass& by) {
+    target_->bind();
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    by.draw(scene(), target_->size());
+    return target_->read();
+  }
+  gl::Image whole() {
+    gl::OverlayPass fresh;
+    return drawn(fresh);
+  }
+  // How much of `before` a picture still shows in a box, where it and
+  // `after` differ: 1 all, 0 none.
+  static float share(const gl::Image& pic, const gl::Image& before, const gl::Image& after, ui::Box box) {
+    double from = 0.0, all = 0.0;
+    for (int y = static_cast<int>(box.min.y); y < static_cast<int>(box.max.y); ++y)
+      for (int x = static_cast<int>(box.min.x); x < static_cast<int>(box.max.x); ++x) {
+        const int row = pic.size.y - 1 - y;
+        const glm::vec4 p{pic.at(x, row)}, b{before.at(x, row)}, a{after.at(x, row)};
+        for (int c = 0; c < 3; ++c) {
+          from += std::abs(p[c] - a[c]);
+          all += std::abs(b[c] - a[c]);
+        }
+      }
+    return all > 0.0 ? static_cast<float>(from / all) : 0.0f;
+  }
+  void touch(TouchPhase phase, glm::vec2 at) {
+    scene().input().addTouch({phase, at});
+    frames(1);
+  }
+  std::optional<gl::OffscreenTarget> target_;
+};
+
+TEST_F(FadeOutTest, AScreenLeftFadesOutOverAFifthOfASecondAndTakesNoTouch) {
+  const struct {
+    const char* name;
+    const char* preview;
+    const char* tapped;  // by the player, leaving the screen
+    const char* measured;  // on the screen left, where what follows draws nothing that moves
+  } cases[] = {
+      {"the quit box closed", "quit", "no", "quitbox"},
+      {"the pause screen resumed, the HUD easing in", "pause", "resumeButton", "homeButton"},
+      {"the game over left for home, the main menu easing in", "gameover", "homeButton", "pauseMenuScore"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    build();
+    scene().screen.size = {540, 960};
+    previewScreen(game(), c.preview);
+    frames(1);
+    gl::OverlayPass pass;
+    const gl::Image before = drawn(pass);
+    const ui::Box measured = ui::boxOf(*scene().findWidget(c.measured), scene().screen);
+    auto* left = dynamic_cast<Button*>(scene().findWidget(c.measured));
+    if (!left) left = dynamic_cast<Button*>(scene().findWidget(c.tapped));
+    const ui::Box leftBox = ui::boxOf(*left, scene().screen);
+
+    scene().input().tapButton(c.tapped);
+    frames(1);
+    ASSERT_FALSE(scene().findWidget(c.measured)->shown()) << "the tap did not leave the screen";
+    const gl::Image hidden = drawn(pass);
+    frames(6);
+    const gl::Image midway = drawn(pass);
+    // A touch where a button of the leaving screen is drawn is not its
+    // (taken back, so that no button it may lie on acts).
+    touch(TouchPhase::Began, leftBox.centre());
+    EXPECT_FALSE(left->pressed) << "a fading button took a touch";
+    touch(TouchPhase::Cancelled, leftBox.centre());
+    frames(7);
+    const gl::Image after = whole();
+    EXPECT_GT(share(hidden, before, after, measured), 0.85f) << "gone at once";
+    const float half = share(midway, before, after, measured);
+    EXPECT_GT(half, 0.15f) << "gone in a tenth of a second";
+    EXPECT_LT(half, 0.85f) << "not fading";
+    EXPECT_EQ(drawn(pass).rgba, after.rgba) << "still drawn a quarter of a second on";
+    close();
+  }
+}
+
+// Shown again while it fades, a screen eases back in from as much of it as
+// shows: no frame jumps, and it ends whole.
+TEST_F(FadeOutTest, AScreenShownAgainWhileItFadesEasesBackFromWhereItWas) {
+  build();
+  scene().screen.size = {540, 960};
+  previewScreen(game(), "quit");
+  frames(1);
+  gl::OverlayPass pass;
+  const gl::Image before = drawn(pass);
+  const ui::Box box = ui::boxOf(*scene().findWidget("quitbox"), scene().screen);
+  scene().input().tapButton("no");
+  frames(1);
+  previewScreen(game(), "menu");
+  frames(1);
+  const gl::Image after = whole();
+  float last = share(drawn(pass), before, after, box), least = last;
+  for (int f = 0; f < 30; ++f) {
+    if (f == 6) scene().input().tapButton("quit");
+    frames(1);
+    const float now = share(drawn(pass), before, after, box);
+    EXPECT_LT(std::abs(now - last), 0.3f) << "a jump at frame " << f;
+    least = std::min(least, now);
+    last = now;
+  }
+  EXPECT_GT(least, 0.2f) << "faded away before it was shown again";
+  EXPECT_EQ(drawn(pass).rgba, before.rgba) << "not whole again";
 }
 
 // Text is drawn a character at a time, however many bytes each takes: one
