@@ -211,14 +211,20 @@ const OverlayPass::Run& OverlayPass::run(const std::string& source, bool rich, F
   return r;
 }
 
-void OverlayPass::text(const std::string& source, bool rich, ui::Box area, const TextLook& look) {
-  if (source.empty()) return;
-  const Run& r = run(source, rich, look.font, look.capitals);
+float OverlayPass::fitScale(const Run& r, ui::Box area, const TextLook& look) const {
   // Shrunk to fit its box, a text is never cut off nor spills over.
   const float cap = atlas_.capHeight(look.font);
   float k = look.em / static_cast<float>(GlyphAtlas::kEm);
   if (r.width * k > area.size().x) k = area.size().x / std::max(r.width, 1.0f);
   if (cap * k > area.size().y * 0.78f) k = area.size().y * 0.78f / std::max(cap, 1.0f);
+  return k;
+}
+
+void OverlayPass::text(const std::string& source, bool rich, ui::Box area, const TextLook& look) {
+  if (source.empty()) return;
+  const Run& r = run(source, rich, look.font, look.capitals);
+  const float cap = atlas_.capHeight(look.font);
+  const float k = fitScale(r, area, look);
   const float width = r.width * k;
   float x = area.centre().x - width * 0.5f;
   if (look.align == Align::Left) x = area.min.x;
@@ -406,8 +412,18 @@ void OverlayPass::widget(const Scene& scene, const Widget& w, std::size_t index,
     }
     if (hasWords) {
       const float side = content.size().y;
-      drawPicture(batch_, icon, {content.min.x + side * 0.5f, content.centre().y}, side * 0.5f);
-      content.min.x += side * 1.2f;
+      float left = content.min.x;
+      // With no backing whose edge it could sit at, the picture keeps beside
+      // its words, the two centred as one.
+      if (st.shape == Shape::None && look.align == Align::Centre) {
+        const ui::Box room{{left + side * 1.2f, content.min.y}, content.max};
+        const Run& r = run(*words, rich, look.font, look.capitals);
+        const float width = r.width * fitScale(r, room, look);
+        left = std::max(left, content.centre().x - (side * 1.2f + width) * 0.5f);
+        look.align = Align::Left;
+      }
+      drawPicture(batch_, icon, {left + side * 0.5f, content.centre().y}, side * 0.5f);
+      content.min.x = left + side * 1.2f;
     } else {
       const float half = std::min(content.size().x, content.size().y) * 0.5f;
       drawPicture(batch_, icon, content.centre(), half, 1.0f, clip, time);

@@ -86,6 +86,8 @@ class OverlayPass {
                  float scale);
   void backing(const Style& style, ui::Box box, float scale, bool pressed);
   void text(const std::string& source, bool rich, ui::Box area, const TextLook& look);
+  // The scale a text is drawn at in an area, its em shrunk to fit.
+  float fitScale(const Run& r, ui::Box area, const TextLook& look) const;
   const Run& run(const std::string& source, bool rich, Font font, bool capitals);
 
   UiAtlas texture_;
