@@ -19,7 +19,7 @@ namespace hh::gl {
 
 namespace {
 
-// Pressed, a button sinks into its shadow and darkens.
+// Held down, a button sinks into its shadow and darkens.
 constexpr float kPressDepth = 6.0f;
 constexpr float kPressDarken = 0.82f;
 constexpr float kShadowDrop = 10.0f;
@@ -248,9 +248,7 @@ void OverlayPass::backing(const Style& style, ui::Box box, float scale, bool pre
   if (style.shadow && !pressed)
     batch_.box(shifted(box, {0.0f, -kShadowDrop * scale}), {0.0f, 0.0f, 0.0f, 0.3f * style.fill.a}, radius, {}, 0.0f,
                kShadowBlur * scale);
-  glm::vec4 fill = style.fill;
-  if (pressed) fill = glm::vec4{glm::vec3{fill} * kPressDarken, fill.a};
-  batch_.box(box, fill, radius, style.edge, style.edgeWidth * scale);
+  batch_.box(box, style.fill, radius, style.edge, style.edgeWidth * scale);
 }
 
 void OverlayPass::burst(ui::Box box, float scale, float age) {
@@ -320,6 +318,8 @@ void OverlayPass::widget(const Scene& scene, const Widget& w, std::size_t index,
   ui::Box box = ui::boxOf(w, scene.screen);
   if (pressed) box = shifted(box, {0.0f, -kPressDepth * s});
   if (st.dimsBehind.a > 0.0f) batch_.box({{0.0f, 0.0f}, scene.screen.size}, st.dimsBehind, 0.0f);
+  // Held down, all a button shows darkens, its picture and words too.
+  const std::size_t first = batch_.quads();
   if (st.glowsWhenShown && age < kGlow) {
     const glm::vec2 grow = box.size() * 0.12f;
     batch_.box({box.min - grow, box.max + grow}, glm::vec4{1.0f, 0.85f, 0.3f, 0.8f * (1.0f - age / kGlow)},
@@ -430,6 +430,7 @@ void OverlayPass::widget(const Scene& scene, const Widget& w, std::size_t index,
     }
   }
   if (hasWords) text(*words, rich, content, look);
+  if (pressed) batch_.darken(first, kPressDarken);
 }
 
 void OverlayPass::layOut(const Scene& scene, glm::ivec2 size) {

@@ -128,10 +128,9 @@ TEST_F(OverlayPassTest, OnlyAScreenShownAfterTheFirstPictureEasesIn) {
   EXPECT_NE(drawn(pass), whole()) << "the pause screen showed at once";
 }
 
-// A screen (or the quit box) left by a player's tap keeps being drawn,
-// fading and sinking, for a fifth of a second, and takes no touch while it
-// fades; what it gave way to eases in beside it.
-class FadeOutTest : public OverlayPassTest {
+// The game's screens drawn over a plain picture as a player's taps and
+// touches change them.
+class ScreensDrawnTest : public OverlayPassTest {
  protected:
   void SetUp() override {
     OverlayPassTest::SetUp();
@@ -170,7 +169,10 @@ class FadeOutTest : public OverlayPassTest {
   std::optional<gl::OffscreenTarget> target_;
 };
 
-TEST_F(FadeOutTest, AScreenLeftFadesOutOverAFifthOfASecondAndTakesNoTouch) {
+// A screen (or the quit box) left by a player's tap keeps being drawn,
+// fading and sinking, for a fifth of a second, and takes no touch while it
+// fades; what it gave way to eases in beside it.
+TEST_F(ScreensDrawnTest, AScreenLeftFadesOutOverAFifthOfASecondAndTakesNoTouch) {
   const struct {
     const char* name;
     const char* preview;
@@ -218,7 +220,7 @@ TEST_F(FadeOutTest, AScreenLeftFadesOutOverAFifthOfASecondAndTakesNoTouch) {
 
 // Shown again while it fades, a screen eases back in from as much of it as
 // shows: no frame jumps, and it ends whole.
-TEST_F(FadeOutTest, AScreenShownAgainWhileItFadesEasesBackFromWhereItWas) {
+TEST_F(ScreensDrawnTest, AScreenShownAgainWhileItFadesEasesBackFromWhereItWas) {
   build();
   scene().screen.size = {540, 960};
   previewScreen(game(), "quit");
@@ -242,6 +244,57 @@ TEST_F(FadeOutTest, AScreenShownAgainWhileItFadesEasesBackFromWhereItWas) {
   }
   EXPECT_GT(least, 0.2f) << "faded away before it was shown again";
   EXPECT_EQ(drawn(pass).rgba, before.rgba) << "not whole again";
+}
+
+// Held down by a touch, every button of every screen darkens and sinks: its
+// top edge lower by the press, its middle darker.
+TEST_F(ScreensDrawnTest, EveryButtonHeldDownDarkensAndSinks) {
+  const auto brightness = [](const gl::Image& pic, ui::Box b) {
+    double sum = 0.0;
+    int all = 0;
+    for (int y = static_cast<int>(b.min.y); y < static_cast<int>(b.max.y); ++y)
+      for (int x = static_cast<int>(b.min.x); x < static_cast<int>(b.max.x); ++x, ++all) {
+        const glm::u8vec4 p = pic.at(x, pic.size.y - 1 - y);
+        sum += p.r + p.g + p.b;
+      }
+    return sum / std::max(all, 1);
+  };
+  // Down the middle from above the box: the first row unlike the one it started on.
+  const auto topEdge = [](const gl::Image& pic, ui::Box b, float from) {
+    const int x = static_cast<int>(b.centre().x);
+    const glm::ivec4 start{pic.at(x, pic.size.y - 1 - static_cast<int>(from))};
+    for (int y = static_cast<int>(from); y > static_cast<int>(b.min.y); --y) {
+      const glm::ivec4 p{pic.at(x, pic.size.y - 1 - y)};
+      if (std::abs(p.r - start.r) + std::abs(p.g - start.g) + std::abs(p.b - start.b) > 30) return y;
+    }
+    return -1;
+  };
+  for (const std::string& screen : previewScreens()) {
+    build();
+    scene().screen.size = {540, 960};
+    previewScreen(game(), screen);
+    frames(1);
+    gl::OverlayPass pass;
+    drawn(pass);
+    for (const auto& w : scene().widgets()) {
+      auto* b = dynamic_cast<Button*>(w.get());
+      if (!b || !b->usable()) continue;
+      SCOPED_TRACE(screen + ": " + b->name());
+      const ui::Box box = ui::boxOf(*b, scene().screen);
+      const float scale = ui::frameOf(scene().screen, b->canvas()).scale;
+      const ui::Box middle{box.centre() - box.size() * glm::vec2{0.3f, 0.15f}, box.centre() + box.size() * glm::vec2{0.3f, 0.15f}};
+      const float above = box.max.y + 8.0f * scale;
+      const gl::Image up = drawn(pass);
+      touch(TouchPhase::Began, box.centre());
+      ASSERT_TRUE(b->pressed);
+      const gl::Image down = drawn(pass);
+      touch(TouchPhase::Cancelled, box.centre());
+      EXPECT_LT(brightness(down, middle), brightness(up, middle) * 0.95) << "not darker held down";
+      const int edgeUp = topEdge(up, box, above), edgeDown = topEdge(down, box, above);
+      EXPECT_NEAR(edgeUp - edgeDown, 6.0f * scale, 1.5f) << "not sunk held down";
+    }
+    close();
+  }
 }
 
 // Text is drawn a character at a time, however many bytes each takes: one
