@@ -67,6 +67,11 @@ float pulse(float age) {
   return 1.0f - 0.4f * std::exp(-7.0f * age) * std::cos(11.0f * age) + beat;
 }
 
+// A box asking a question (leave the road? continue?): a panel with a title.
+bool asksAQuestion(const Widget& w) {
+  return typeid(w) == typeid(Widget) && w.style.shape == Shape::Panel && !w.style.caption.empty();
+}
+
 int depthOf(const Scene& scene, ObjectId id) {
   int depth = 0;
   for (GameObject o = const_cast<Scene&>(scene).object(id).parent(); o; o = o.parent()) ++depth;
@@ -160,7 +165,7 @@ void OverlayPass::order(const Scene& scene) {
     if (!w.canvas() || &w == w.canvas()) continue;
     for (ObjectId o = w.object(); o.isSet() && o != w.canvas()->object(); o = scene.parentOf(o))
       if (const auto box = std::find_if(order_.begin(), order_.end(),
-                                        [&](const Widget* b) { return b->object() == o && b->style.dimsBehind.a > 0.0f; });
+                                        [&](const Widget* b) { return b->object() == o && asksAQuestion(*b); });
           box != order_.end()) {
         f.group = static_cast<std::size_t>(box - order_.begin());
         break;
@@ -168,6 +173,7 @@ void OverlayPass::order(const Scene& scene) {
   }
   shownAt_.assign(order_.size(), kHidden);
   counted_.assign(order_.size(), std::string());
+  kept_.assign(order_.size(), std::string());
   gains_.assign(order_.size(), Gain{});
 }
 
@@ -358,6 +364,12 @@ void OverlayPass::widget(const Scene& scene, const Widget& w, std::size_t index,
   bool rich = false;
   if (button) words = &button->caption;
   if (auto* label = dynamic_cast<const Label*>(&w)) words = &label->text, rich = label->rich;
+  // A screen fading out shows the words it went with, whatever its game
+  // writes on it since (a price raised by the very tap that closed it).
+  if (words && fades_[index].group != kNone) {
+    if (!w.shown()) words = &kept_[index];
+    else if (kept_[index] != *words) kept_[index] = *words;
+  }
   if (st.floatsGains && words) floatGain(scene, *words, box, look, index, s);
   if (st.countsUp && words && age < kCountUp) {
     long value = 0;
@@ -443,8 +455,7 @@ void OverlayPass::layOut(const Scene& scene, glm::ivec2 size) {
     const bool shown = w.shown();
     if (shown && shownAt_[i] == kHidden) shownAt_[i] = laidOut_ ? now : kLongAgo;
     if (f.group == i) ease(i, shown, now);
-    // A widget of a screen fading out is drawn as it was when the screen
-    // went, as long as the fade lasts.
+    // What a screen showed when it went is drawn as long as it fades out.
     f.drawn = shown || (f.drawn && f.group != kNone && fades_[f.group].hiddenAt != kHidden);
     if (!f.drawn) {
       shownAt_[i] = kHidden;

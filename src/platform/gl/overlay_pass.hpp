@@ -120,6 +120,8 @@ class OverlayPass {
     bool drawn = false;
   };
   std::vector<Fade> fades_;
+  // A widget's words as last shown, for drawing it while its screen fades out.
+  std::vector<std::string> kept_;
   std::vector<std::string> counted_;
   // A counter's number as last drawn, and its last rise and when it came.
   struct Gain {

@@ -178,10 +178,12 @@ TEST_F(ScreensDrawnTest, AScreenLeftFadesOutOverAFifthOfASecondAndTakesNoTouch) 
     const char* preview;
     const char* tapped;  // by the player, leaving the screen
     const char* measured;  // on the screen left, where what follows draws nothing that moves
+    const char* rewritten;  // words the tap changes on the screen left, if any
   } cases[] = {
-      {"the quit box closed", "quit", "no", "quitbox"},
-      {"the pause screen resumed, the HUD easing in", "pause", "resumeButton", "homeButton"},
-      {"the game over left for home, the main menu easing in", "gameover", "homeButton", "pauseMenuScore"},
+      {"the quit box closed", "quit", "no", "quitbox", nullptr},
+      {"the continue offer taken, its price raised", "continue", "continueButton", "continueButton", "diamondValue"},
+      {"the pause screen resumed, the HUD easing in", "pause", "resumeButton", "homeButton", nullptr},
+      {"the game over left for home, the main menu easing in", "gameover", "homeButton", "pauseMenuScore", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,6 +202,11 @@ TEST_F(ScreensDrawnTest, AScreenLeftFadesOutOverAFifthOfASecondAndTakesNoTouch) 
     frames(1);
     ASSERT_FALSE(scene().findWidget(c.measured)->shown()) << "the tap did not leave the screen";
     const gl::Image hidden = drawn(pass);
+    if (c.rewritten) {
+      // Still whole and in place: drawn with the words it went with.
+      const ui::Box words = ui::boxOf(*scene().findWidget(c.rewritten), scene().screen);
+      EXPECT_EQ(share(hidden, before, whole(), words), 1.0f) << "the words changed as it faded";
+    }
     frames(6);
     const gl::Image midway = drawn(pass);
     // A touch where a button of the leaving screen is drawn is not its
