@@ -212,7 +212,9 @@ TEST_F(ScreensDrawnTest, AScreenShownAgainWhileItFadesEasesBackFromWhereItWas) {
   scene().screen.size = {540, 960};
   previewScreen(game(), "quit");
   frames(1);
-  gl::OverlayPass pass;
+  // Every quad drawn in every frame, so that the picture at the end is the
+  // first one to the bit, not the kept picture's rounding of it.
+  gl::OverlayPass pass(gl::bakeUiAtlas(), {}, false);
   const gl::Image before = drawn(pass);
   const ui::Box box = ui::boxOf(*scene().findWidget("quitbox"), scene().screen);
   scene().input().tapButton("no");
