@@ -1,7 +1,10 @@
 #include "platform/gl/anti_aliasing.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
+#include <glm/geometric.hpp>
 #include <utility>
 
 #include "platform/gl/offscreen.hpp"
@@ -10,6 +13,14 @@
 namespace hh::gl {
 
 namespace {
+
+// A colour's brightness as the smoothing measures it, in the shaders and here.
+constexpr glm::vec3 kLumaWeights{0.299f, 0.587f, 0.114f};
+
+std::string lumaFunction() {
+  return fmt::format("float luma(vec3 c) {{ return dot(c, vec3({}, {}, {})); }}\n", kLumaWeights.r, kLumaWeights.g,
+                     kLumaWeights.b);
+}
 
 constexpr std::array<std::pair<std::string_view, AntiAliasing>, 5> kNames{{
     {"auto", AntiAliasing::Auto},
@@ -67,6 +78,12 @@ FrameTarget::FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir)
   }
 }
 
+std::string FrameTarget::worldPrelude() const {
+  return smooth_ ? "#define LUMA_IN_ALPHA\n" + lumaFunction() : std::string();
+}
+
+float FrameTarget::clearAlpha(glm::vec3 c) const { return smooth_ ? glm::dot(c, kLumaWeights) : 1.0f; }
+
 void FrameTarget::resize(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
   if (smooth_) {
@@ -123,7 +140,7 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
 }
 
 FrameTarget::EdgePass::EdgePass(const char* name, const char* fragment, const std::filesystem::path& cacheDir)
-    : program(name, shaders::kSmoothVertex, std::string(shaders::kEdgeCommon) + fragment, cacheDir),
+    : program(name, shaders::kSmoothVertex, lumaFunction() + shaders::kEdgeCommon + fragment, cacheDir),
       pictureAt(program.uniform("uPicture")),
       texelAt(program.uniform("uTexel")),
       veilAt(program.uniform("uVeil")) {}

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <optional>
 #include <string>
@@ -40,6 +41,13 @@ class FrameTarget {
   FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir);
 
   AntiAliasing antiAliasing() const { return aa_; }
+  // What the shaders of a world drawn into this target put before their
+  // source. For the smoothing pass it defines luma() and LUMA_IN_ALPHA: each
+  // pixel's brightness goes into the picture's alpha, where the smoothing
+  // reads a neighbour's in the one fetch.
+  std::string worldPrelude() const;
+  // The alpha of a picture cleared to colour c.
+  float clearAlpha(glm::vec3 c) const;
   // Samples a pixel of what is drawn between begin and finish.
   int samples() const { return samples_; }
   // Binds where the world of a picture of `size` is to be drawn.

@@ -60,13 +60,13 @@ Renderer::WorldProgram::WorldProgram(const char* name, const std::string& fragme
 Renderer::Renderer(const RendererOptions& options)
     : softwareGl_(shadesInSoftware(glText(GL_RENDERER))),
       frame_(options.antiAliasing, options.cacheDir),
-      plain_("world", shaders::kWorldFragment, options.cacheDir),
-      glossy_("glossy world", std::string("#define GLOSSY\n") + shaders::kWorldFragment, options.cacheDir),
+      plain_("world", frame_.worldPrelude() + shaders::kWorldFragment, options.cacheDir),
+      glossy_("glossy world", frame_.worldPrelude() + "#define GLOSSY\n" + shaders::kWorldFragment, options.cacheDir),
       shadow_("shadow", shaders::kShadowVertex, shaders::kShadowFragment, options.cacheDir),
       shadowViewProjectionAt_(shadow_.uniform("uViewProjection")),
       shadowCameraAt_(shadow_.uniform("uCamera")),
       shadowHazeRangeAt_(shadow_.uniform("uHazeRange")),
-      sky_(options.cacheDir),
+      sky_(options.cacheDir, frame_.worldPrelude()),
       shadowArray_(VertexArray::make()),
       shadowVertices_(Buffer::make()),
       instanceBuffer_(Buffer::make()),
@@ -99,7 +99,7 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   frame_.begin(size);
   look_ = scene.look;
   glViewport(0, 0, size.x, size.y);
-  glClearColor(look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b, 1.0f);
+  glClearColor(look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b, frame_.clearAlpha(look_.skyHorizon));
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -259,7 +259,9 @@ void Renderer::drawShadows() {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  // The picture stays opaque: blending leaves its alpha alone.
+  // Blending leaves the picture's alpha alone: it stays opaque, or keeps the
+  // brightness of what lies under a shadow, whose soft edge needs no
+  // smoothing.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   shadow_.use();
   set(shadowViewProjectionAt_, view_.viewProjection);
