@@ -88,7 +88,13 @@ void FrameTarget::resize(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
   if (smooth_) {
     glBindTexture(GL_TEXTURE_2D, picture_.get());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // In the window's own order of bytes on a desktop GL, so that the copy
+    // into the window is a plain copy of memory on a software GL, and so are
+    // its stores of every pixel drawn; GL ES has no such order to ask for.
+    if (epoxy_is_desktop_gl())
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -112,6 +118,18 @@ void FrameTarget::begin(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
 }
 
+namespace {
+
+GLint alphaBits(GLuint target) {
+  GLint alpha = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, target == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0,
+                                        GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+  return alpha;
+}
+
+}  // namespace
+
 bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   if (aa_ == AntiAliasing::Off) return false;
   if (!smooth_) {
@@ -120,6 +138,17 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     return false;
+  }
+  // Unveiled, the picture goes into the target as a copy, far cheaper than
+  // a pass's stores of every pixel, and the marking pass writes only
+  // depths, and the opaque alpha over the brightness the copy brought where
+  // the target keeps an alpha; a veil is laid by the marking pass.
+  const bool veiled = veil != glm::vec4{0.0f};
+  const bool keepsAlpha = !veiled && alphaBits(target) > 0;
+  if (!veiled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.get());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glDisable(GL_BLEND);
@@ -130,7 +159,9 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
+  if (!veiled) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, keepsAlpha ? GL_TRUE : GL_FALSE);
   mark_->draw(size_, veil);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
   smooth_->draw(size_, veil);
