@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <utility>
 
@@ -112,9 +113,15 @@ void FrameTarget::resize(glm::ivec2 size) {
   size_ = size;
 }
 
-void FrameTarget::begin(glm::ivec2 size) {
-  if (aa_ == AntiAliasing::Off) return;
-  if (size != size_) resize(size);
+void FrameTarget::begin(glm::ivec2 size, float scale) {
+  targetSize_ = size;
+  if (aa_ == AntiAliasing::Off) {
+    size_ = size;
+    return;
+  }
+  const glm::ivec2 world =
+      smooth_ ? glm::max(glm::ivec2(glm::round(glm::vec2(size) * std::clamp(scale, 0.1f, 1.0f))), glm::ivec2{1}) : size;
+  if (world != size_) resize(world);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
 }
 
@@ -139,18 +146,22 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     return false;
   }
-  // Unveiled, the picture goes into the target as a copy, far cheaper than
-  // a pass's stores of every pixel, and the marking pass writes only
-  // depths, and the opaque alpha over the brightness the copy brought where
-  // the target keeps an alpha; a veil is laid by the marking pass.
+  // Unveiled, the picture goes into the target as a copy (stretched when
+  // drawn smaller), far cheaper than a pass's stores of every pixel, and
+  // the marking pass writes only depths, and the opaque alpha over the
+  // brightness the copy brought where the target keeps an alpha. A veil is
+  // laid by the marking pass, which then stores every pixel (the picture's
+  // nearest one, when it is drawn smaller).
   const bool veiled = veil != glm::vec4{0.0f};
   const bool keepsAlpha = !veiled && alphaBits(target) > 0;
   if (!veiled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.get());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, targetSize_.x, targetSize_.y, GL_COLOR_BUFFER_BIT,
+                      size_ == targetSize_ ? GL_NEAREST : GL_LINEAR);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, targetSize_.x, targetSize_.y);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
@@ -160,11 +171,11 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
   if (!veiled) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, keepsAlpha ? GL_TRUE : GL_FALSE);
-  mark_->draw(size_, veil);
+  mark_->draw(size_, targetSize_, veil);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
-  smooth_->draw(size_, veil);
+  smooth_->draw(size_, targetSize_, veil);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   return true;
@@ -174,12 +185,15 @@ FrameTarget::EdgePass::EdgePass(const char* name, const char* fragment, const st
     : program(name, shaders::kSmoothVertex, lumaFunction() + shaders::kEdgeCommon + fragment, cacheDir),
       pictureAt(program.uniform("uPicture")),
       texelAt(program.uniform("uTexel")),
+      scaleAt(program.uniform("uScale")),
       veilAt(program.uniform("uVeil")) {}
 
-void FrameTarget::EdgePass::draw(glm::ivec2 size, glm::vec4 veil) const {
+void FrameTarget::EdgePass::draw(glm::ivec2 picture, glm::ivec2 target, glm::vec4 veil) const {
   program.use();
   glUniform1i(pictureAt, 0);
-  glUniform2f(texelAt, 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
+  glUniform2f(texelAt, 1.0f / static_cast<float>(picture.x), 1.0f / static_cast<float>(picture.y));
+  const glm::vec2 scale = glm::vec2(picture) / glm::vec2(target);
+  glUniform2f(scaleAt, scale.x, scale.y);
   glUniform4f(veilAt, veil.r, veil.g, veil.b, veil.a);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }

@@ -8,6 +8,7 @@
 #include "platform/driver_allocations.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/part_motion.hpp"
+#include "platform/gl/render_scale.hpp"
 #include "platform/gl/shaders.hpp"
 #include "platform/gl/ui_atlas_file.hpp"
 
@@ -87,6 +88,8 @@ Renderer::Renderer(const RendererOptions& options)
   glFinish();
 }
 
+void Renderer::setWorldScale(float scale) { worldScale_ = std::clamp(scale, RenderScaleGovernor::kLeast, 1.0f); }
+
 std::string Renderer::glDescription() { return glText(GL_RENDERER) + ", " + glText(GL_VERSION); }
 
 void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
@@ -96,9 +99,10 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   ++drawing_;
   drawCalls_ = 0;
   triangles_ = 0;
-  frame_.begin(size);
+  frame_.begin(size, worldScale_);
+  const glm::ivec2 world = frame_.worldSize();
   look_ = scene.look;
-  glViewport(0, 0, size.x, size.y);
+  glViewport(0, 0, world.x, world.y);
   glClearColor(look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b, frame_.clearAlpha(look_.skyHorizon));
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -113,7 +117,7 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   batch(seconds, visible);
   drawWorld();
   drawShadows();
-  sky_.draw(view_, look_, size);
+  sky_.draw(view_, look_, world);
   ++drawCalls_;
   glBindVertexArray(0);
   overlay_.layOut(scene, size);

@@ -200,14 +200,16 @@ void main() {
 }
 )";
 
-// What both passes read around a pixel: its colour, and the brightness of
-// it and its four corner neighbours from the picture's alpha, where the
-// world's shaders put it (a neighbour past the picture's edge is the edge's
-// pixel). uVeil, premultiplied, tints the whole picture after smoothing: a
+// What both passes read around a pixel of the target, at the picture's
+// pixel under it (the world may be drawn smaller): its colour, and the
+// brightness of it and its four corner neighbours from the picture's alpha,
+// where the world's shaders put it (a neighbour past the picture's edge is
+// the edge's pixel). uVeil, premultiplied, tints the whole picture after smoothing: a
 // menu's dimming, which would otherwise cost a blended pass over every
 // pixel. luma() comes before it.
 const char* const kEdgeCommon = R"(
 uniform sampler2D uPicture;
+uniform vec2 uScale;  // the picture's size over the target's
 uniform vec4 uVeil;
 out vec4 fragColor;
 struct Around {
@@ -215,7 +217,7 @@ struct Around {
   float nw, ne, sw, se, lo, hi;
 };
 Around around() {
-  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 at = ivec2(gl_FragCoord.xy * uScale);
   // Clamped once for all four: a software GPU pays for every vector step.
   ivec2 lo = max(at - 1, ivec2(0));
   ivec2 hi = min(at + 1, textureSize(uPicture, 0) - 1);

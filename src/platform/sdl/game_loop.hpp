@@ -31,6 +31,11 @@ struct LoopOptions {
   // game time) until the window has the focus again, as a phone suspends an
   // app sent to the background.
   std::function<bool()> holdWhileAway;
+  // Draws the world smaller while frames have no room in a display refresh
+  // (see gl::RenderScaleGovernor), timing each drawing to its end: for a
+  // software GL, whose drawing is done on the processor anyway. Never in a
+  // counted run, whose pictures stay the same on any machine.
+  bool fitWorldScale = false;
 };
 
 // Runs the scene in the window: fixed game frames of the scene's frame time

@@ -333,6 +333,42 @@ TEST_F(RendererTest, TheWindowGetsThePictureAnOffscreenTargetGets) {
   }
 }
 
+// A world drawn smaller is stretched over the whole picture: everything
+// where it is at full size, in its colours. Only the smoothing pass
+// stretches: the other ways draw at full size whatever is asked.
+TEST_F(RendererTest, AWorldDrawnSmallerIsStretchedOverTheWholePicture) {
+  place(box(kRed), {3, -1, 12});
+  place(box(kBlue), {-3, -1, 12});
+  struct Case {
+    gl::AntiAliasing aa;
+    float scale;
+    float worldKept;  // the least share of the world's pixels as at full size
+  };
+  const Case cases[] = {
+      {gl::AntiAliasing::Fxaa, 0.7f, 0.9f},
+      {gl::AntiAliasing::Fxaa, 0.85f, 0.9f},
+      {gl::AntiAliasing::Off, 0.7f, 1.0f},
+      {gl::AntiAliasing::Msaa4, 0.7f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << gl::nameOf(c.aa) << " at " << c.scale);
+    renderer_ = std::make_unique<gl::Renderer>(gl::RendererOptions{c.aa, {}, {}});
+    const gl::Image full = draw();
+    renderer_->setWorldScale(c.scale);
+    const gl::Image small = draw();
+    EXPECT_LT(colorDistance(pixelOf(small, {3, -1, 12}), kRed), 0.05f);
+    EXPECT_LT(colorDistance(pixelOf(small, {-3, -1, 12}), kBlue), 0.05f);
+    int alike = 0;
+    for (int y = 0; y < kSize.y; ++y)
+      for (int x = 0; x < kSize.x; ++x)
+        if (colorDistance(small.at(x, y), glm::vec3{full.at(x, y)} / 255.0f) < 0.1f) ++alike;
+    EXPECT_GE(alike, static_cast<int>(c.worldKept * static_cast<float>(kSize.x * kSize.y)));
+    if (c.worldKept == 1.0f) {
+      EXPECT_EQ(small.rgba, full.rgba);
+    }
+  }
+}
+
 // A menu dims the world under it with a flat fill, or two; whichever way
 // edges are smoothed (the smoothing pass lays the dimming on itself), the
 // dimmed picture is the same.
