@@ -56,14 +56,14 @@ AntiAliasing chosenFor(std::string_view renderer) {
 }
 
 FrameTarget::FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir)
-    : aa_(aa == AntiAliasing::Auto ? chosenFor(glText(GL_RENDERER)) : aa) {
+    : aa_(aa == AntiAliasing::Auto ? chosenFor(glText(GL_RENDERER)) : aa), cacheDir_(cacheDir) {
   if (aa_ == AntiAliasing::Off) return;
   framebuffer_ = Framebuffer::make();
   depth_ = Renderbuffer::make();
   if (aa_ == AntiAliasing::Fxaa) {
     picture_ = Texture::make();
-    mark_.emplace("edge marking", shaders::kEdgeMarkFragment, cacheDir);
-    smooth_.emplace("smoothing", shaders::kSmoothFragment, cacheDir);
+    mark_.emplace("edge marking", "", shaders::kEdgeMarkFragment, cacheDir);
+    smooth_.emplace("smoothing", "", shaders::kSmoothFragment, cacheDir);
     empty_ = VertexArray::make();
   } else {
     color_ = Renderbuffer::make();
@@ -89,13 +89,7 @@ void FrameTarget::resize(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
   if (smooth_) {
     glBindTexture(GL_TEXTURE_2D, picture_.get());
-    // In the window's own order of bytes on a desktop GL, so that the copy
-    // into the window is a plain copy of memory on a software GL, and so are
-    // its stores of every pixel drawn; GL ES has no such order to ask for.
-    if (epoxy_is_desktop_gl())
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    else
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -146,20 +140,29 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     return false;
   }
-  // Unveiled, the picture goes into the target as a copy (stretched when
-  // drawn smaller), far cheaper than a pass's stores of every pixel, and
-  // the marking pass writes only depths, and the opaque alpha over the
-  // brightness the copy brought where the target keeps an alpha. A veil is
-  // laid by the marking pass, which then stores every pixel (the picture's
-  // nearest one, when it is drawn smaller).
+  // A world drawn smaller is stretched into the target by a copy
+  // (bilinear), and the marking pass then writes only depths, and the
+  // opaque alpha over the brightness the copy brought where the target
+  // keeps one; the passes read the picture's pixel under each of the
+  // target's. At full size, or veiled, the marking pass stores every pixel
+  // itself (the picture's nearest one, drawn smaller), the veil laid on:
+  // on a software GL a copy into the window costs as much as those stores.
+  const bool stretched = size_ != targetSize_;
   const bool veiled = veil != glm::vec4{0.0f};
-  const bool keepsAlpha = !veiled && alphaBits(target) > 0;
-  if (!veiled) {
+  const bool copied = stretched && !veiled;
+  const bool keepsAlpha = copied && alphaBits(target) > 0;
+  if (copied) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.get());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, targetSize_.x, targetSize_.y, GL_COLOR_BUFFER_BIT,
-                      size_ == targetSize_ ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, targetSize_.x, targetSize_.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
+  if (stretched && !markStretched_) {
+    // Made the first time it is needed: a full-size world never pays for it.
+    markStretched_.emplace("stretched edge marking", "#define STRETCHED\n", shaders::kEdgeMarkFragment, cacheDir_);
+    smoothStretched_.emplace("stretched smoothing", "#define STRETCHED\n", shaders::kSmoothFragment, cacheDir_);
+  }
+  const EdgePass& mark = stretched ? *markStretched_ : *mark_;
+  const EdgePass& smooth = stretched ? *smoothStretched_ : *smooth_;
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, targetSize_.x, targetSize_.y);
   glDisable(GL_BLEND);
@@ -170,19 +173,20 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
-  if (!veiled) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, keepsAlpha ? GL_TRUE : GL_FALSE);
-  mark_->draw(size_, targetSize_, veil);
+  if (copied) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, keepsAlpha ? GL_TRUE : GL_FALSE);
+  mark.draw(size_, targetSize_, veil);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
-  smooth_->draw(size_, targetSize_, veil);
+  smooth.draw(size_, targetSize_, veil);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   return true;
 }
 
-FrameTarget::EdgePass::EdgePass(const char* name, const char* fragment, const std::filesystem::path& cacheDir)
-    : program(name, shaders::kSmoothVertex, lumaFunction() + shaders::kEdgeCommon + fragment, cacheDir),
+FrameTarget::EdgePass::EdgePass(const char* name, const char* defines, const char* fragment,
+                                const std::filesystem::path& cacheDir)
+    : program(name, shaders::kSmoothVertex, defines + lumaFunction() + shaders::kEdgeCommon + fragment, cacheDir),
       pictureAt(program.uniform("uPicture")),
       texelAt(program.uniform("uTexel")),
       scaleAt(program.uniform("uScale")),

@@ -79,12 +79,15 @@ class FrameTarget {
   Renderbuffer depth_;
   // One of the smoothing's two passes over the whole picture.
   struct EdgePass {
-    EdgePass(const char* name, const char* fragment, const std::filesystem::path& cacheDir);
+    EdgePass(const char* name, const char* defines, const char* fragment, const std::filesystem::path& cacheDir);
     void draw(glm::ivec2 picture, glm::ivec2 target, glm::vec4 veil) const;
     Program program;
     GLint pictureAt, texelAt, scaleAt, veilAt;
   };
   std::optional<EdgePass> mark_, smooth_;
+  // For a world drawn smaller than its target (STRETCHED).
+  std::optional<EdgePass> markStretched_, smoothStretched_;
+  std::filesystem::path cacheDir_;
   VertexArray empty_;
 };
 

@@ -209,7 +209,7 @@ void main() {
 // pixel. luma() comes before it.
 const char* const kEdgeCommon = R"(
 uniform sampler2D uPicture;
-uniform vec2 uScale;  // the picture's size over the target's
+uniform vec2 uScale;  // the picture's size over the target's, with STRETCHED
 uniform vec4 uVeil;
 out vec4 fragColor;
 struct Around {
@@ -217,7 +217,11 @@ struct Around {
   float nw, ne, sw, se, lo, hi;
 };
 Around around() {
+#ifdef STRETCHED
   ivec2 at = ivec2(gl_FragCoord.xy * uScale);
+#else
+  ivec2 at = ivec2(gl_FragCoord.xy);
+#endif
   // Clamped once for all four: a software GPU pays for every vector step.
   ivec2 lo = max(at - 1, ivec2(0));
   ivec2 hi = min(at + 1, textureSize(uPicture, 0) - 1);
