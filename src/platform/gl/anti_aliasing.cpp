@@ -119,18 +119,6 @@ void FrameTarget::begin(glm::ivec2 size, float scale) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
 }
 
-namespace {
-
-GLint alphaBits(GLuint target) {
-  GLint alpha = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, target);
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, target == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0,
-                                        GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
-  return alpha;
-}
-
-}  // namespace
-
 bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   if (aa_ == AntiAliasing::Off) return false;
   if (!smooth_) {
@@ -140,22 +128,10 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     return false;
   }
-  // A world drawn smaller is stretched into the target by a copy
-  // (bilinear), and the marking pass then writes only depths, and the
-  // opaque alpha over the brightness the copy brought where the target
-  // keeps one; the passes read the picture's pixel under each of the
-  // target's. At full size, or veiled, the marking pass stores every pixel
-  // itself (the picture's nearest one, drawn smaller), the veil laid on:
-  // on a software GL a copy into the window costs as much as those stores.
+  // A world drawn smaller is stretched over the target by the marking
+  // pass, which stores every pixel anyway (bilinear there); both passes
+  // read the picture's pixel under each of the target's.
   const bool stretched = size_ != targetSize_;
-  const bool veiled = veil != glm::vec4{0.0f};
-  const bool copied = stretched && !veiled;
-  const bool keepsAlpha = copied && alphaBits(target) > 0;
-  if (copied) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.get());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, targetSize_.x, targetSize_.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  }
   if (stretched && !markStretched_) {
     // Made the first time it is needed: a full-size world never pays for it.
     markStretched_.emplace("stretched edge marking", "#define STRETCHED\n", shaders::kEdgeMarkFragment, cacheDir_);
@@ -173,9 +149,7 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
-  if (copied) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, keepsAlpha ? GL_TRUE : GL_FALSE);
   mark.draw(size_, targetSize_, veil);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
   smooth.draw(size_, targetSize_, veil);

@@ -244,10 +244,17 @@ vec4 veiled(vec3 c) { return vec4(c * (1.0 - uVeil.a) + uVeil.rgb, 1.0); }
 
 // The first pass: an edge's pixels are marked nearest.
 const char* const kEdgeMarkFragment = R"(
+#ifdef STRETCHED
+in vec2 vUv;
+#endif
 void main() {
   Around a = around();
   gl_FragDepth = onEdge(a) ? 0.0 : 1.0;
+#ifdef STRETCHED
+  fragColor = veiled(texture(uPicture, vUv).rgb);  // a world drawn smaller, stretched
+#else
   fragColor = veiled(a.m);
+#endif
 }
 )";
 

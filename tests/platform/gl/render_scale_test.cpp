@@ -24,7 +24,7 @@ std::vector<float> scalesOver(int frames, const std::function<double(int, float)
   return scales;
 }
 
-TEST(RenderScaleGovernorTest, SettlesOnTheLargestScaleWhoseFramesHaveRoom) {
+TEST(RenderScaleGovernorTest, DrawsSmallerOnlyWhileFullSizeHasNoRoom) {
   struct Case {
     const char* what;
     std::function<double(float)> cost;
@@ -32,9 +32,9 @@ TEST(RenderScaleGovernorTest, SettlesOnTheLargestScaleWhoseFramesHaveRoom) {
   };
   const Case cases[] = {
       {"a frame with room stays at full size", costing(2.0, 4.0), 1.0f},
-      {"a frame just over the refresh steps down once", costing(1.0, 7.0), 0.95f},
-      {"a frame a little slow steps down until it fits", costing(2.0, 8.0), 0.8f},
-      {"a frame far too slow goes no lower than the least", costing(3.0, 20.0), RenderScaleGovernor::kLeast},
+      {"a frame just over the refresh is drawn smaller", costing(1.0, 7.0), RenderScaleGovernor::kLeast},
+      {"a frame far too slow stays smaller", costing(3.0, 20.0), RenderScaleGovernor::kLeast},
+      {"a frame that hardly shrinks stays smaller, not swinging", costing(6.0, 2.0), RenderScaleGovernor::kLeast},
   };
   for (const Case& c : cases) {
     const std::vector<float> scales = scalesOver(40 * RenderScaleGovernor::kHeld, [&](int, float s) { return c.cost(s); });
@@ -47,10 +47,8 @@ TEST(RenderScaleGovernorTest, SettlesOnTheLargestScaleWhoseFramesHaveRoom) {
 
 TEST(RenderScaleGovernorTest, StepsOnlyAfterJudgingAScaleOnItsOwnFrames) {
   const std::vector<float> scales = scalesOver(3 * RenderScaleGovernor::kHeld, [](int, float) { return 50.0; });
-  for (int f = 0; f < static_cast<int>(scales.size()); ++f) {
-    const int judged = (f + 1) / RenderScaleGovernor::kHeld;
-    EXPECT_FLOAT_EQ(scales[f], 1.0f - RenderScaleGovernor::kStep * static_cast<float>(judged)) << "frame " << f;
-  }
+  for (int f = 0; f < static_cast<int>(scales.size()); ++f)
+    EXPECT_FLOAT_EQ(scales[f], f + 1 < RenderScaleGovernor::kHeld ? 1.0f : RenderScaleGovernor::kLeast) << "frame " << f;
 }
 
 TEST(RenderScaleGovernorTest, OneSlowFrameAmongFastOnesKeepsFullSize) {
