@@ -8,6 +8,7 @@
 #include "platform/driver_allocations.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/part_motion.hpp"
+#include "platform/gl/render_scale.hpp"
 #include "platform/gl/shaders.hpp"
 #include "platform/gl/ui_atlas_file.hpp"
 
@@ -60,13 +61,13 @@ Renderer::WorldProgram::WorldProgram(const char* name, const std::string& fragme
 Renderer::Renderer(const RendererOptions& options)
     : softwareGl_(shadesInSoftware(glText(GL_RENDERER))),
       frame_(options.antiAliasing, options.cacheDir),
-      plain_("world", shaders::kWorldFragment, options.cacheDir),
-      glossy_("glossy world", std::string("#define GLOSSY\n") + shaders::kWorldFragment, options.cacheDir),
+      plain_("world", frame_.worldPrelude() + shaders::kWorldFragment, options.cacheDir),
+      glossy_("glossy world", frame_.worldPrelude() + "#define GLOSSY\n" + shaders::kWorldFragment, options.cacheDir),
       shadow_("shadow", shaders::kShadowVertex, shaders::kShadowFragment, options.cacheDir),
       shadowViewProjectionAt_(shadow_.uniform("uViewProjection")),
       shadowCameraAt_(shadow_.uniform("uCamera")),
       shadowHazeRangeAt_(shadow_.uniform("uHazeRange")),
-      sky_(options.cacheDir),
+      sky_(options.cacheDir, frame_.worldPrelude()),
       bursts_(options.cacheDir),
       shadowArray_(VertexArray::make()),
       shadowVertices_(Buffer::make()),
@@ -88,6 +89,8 @@ Renderer::Renderer(const RendererOptions& options)
   glFinish();
 }
 
+void Renderer::setWorldScale(float scale) { worldScale_ = std::clamp(scale, RenderScaleGovernor::kLeast, 1.0f); }
+
 std::string Renderer::glDescription() { return glText(GL_RENDERER) + ", " + glText(GL_VERSION); }
 
 void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
@@ -97,10 +100,11 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   ++drawing_;
   drawCalls_ = 0;
   triangles_ = 0;
-  frame_.begin(size);
+  frame_.begin(size, worldScale_);
+  const glm::ivec2 world = frame_.worldSize();
   look_ = scene.look;
-  glViewport(0, 0, size.x, size.y);
-  glClearColor(look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b, 1.0f);
+  glViewport(0, 0, world.x, world.y);
+  glClearColor(look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b, frame_.clearAlpha(look_.skyHorizon));
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -117,7 +121,7 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   batch(seconds, visible);
   drawWorld();
   drawShadows();
-  sky_.draw(view_, look_, size);
+  sky_.draw(view_, look_, world);
   ++drawCalls_;
   drawCalls_ += bursts_.draw(scene, poses_, view_, seconds, fraction);
   glBindVertexArray(0);
@@ -265,7 +269,9 @@ void Renderer::drawShadows() {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  // The picture stays opaque: blending leaves its alpha alone.
+  // Blending leaves the picture's alpha alone: it stays opaque, or keeps the
+  // brightness of what lies under a shadow, whose soft edge needs no
+  // smoothing.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   shadow_.use();
   set(shadowViewProjectionAt_, view_.viewProjection);

@@ -51,11 +51,20 @@ class Renderer {
   // samples of its own: the renderer smooths edges as its options say.
   void draw(Scene& scene, float fraction, glm::ivec2 size);
 
+  // The share of the size's width and height the world is drawn at, from
+  // RenderScaleGovernor::kLeast to 1, then stretched to the whole size by the edge smoothing; the
+  // overlay is drawn at the whole size. Only the smoothing pass has a
+  // picture to stretch: with any other edge smoothing the world is drawn at
+  // the whole size.
+  void setWorldScale(float scale);
+  float worldScale() const { return worldScale_; }
   // The camera of the last drawing, as drawn: with a burst's shake, if one
   // was shaking it.
   const CameraView& lastView() const { return view_; }
   // The edge smoothing in use, Auto resolved for the driver.
   AntiAliasing antiAliasing() const { return frame_.antiAliasing(); }
+  // Whether the GL draws on the processor (see gl::shadesInSoftware).
+  bool drawsInSoftware() const { return softwareGl_; }
   // Draw calls of the last drawing.
   int lastDrawCalls() const { return drawCalls_; }
   // The UI's quads of the last drawing, and those of them laid from the kept picture.
@@ -118,6 +127,7 @@ class Renderer {
   std::size_t batchesUsed_ = 0;
   std::vector<Instance> instanceData_;
   std::vector<float> shadowData_;
+  float worldScale_ = 1.0f;
   std::uint64_t drawing_ = 0;
   int drawCalls_ = 0;
   long triangles_ = 0;
