@@ -23,8 +23,8 @@ Frame frameOf(const Screen& screen, const Canvas* canvas);
 // when it has one.
 const Layout& layoutIn(const Widget& widget, const Frame& frame);
 Box place(const Layout& layout, const Frame& frame);
-// A widget's box on the screen: its layout on its canvas, or its rect when
-// it has no layout.
+// A widget's box on the screen: its layout (in a wide frame, its wide one)
+// on its canvas, or its rect when it has no layout.
 Box boxOf(const Widget& widget, const Screen& screen);
 
 }  // namespace hh::ui
