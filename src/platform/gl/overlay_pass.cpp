@@ -308,7 +308,7 @@ void OverlayPass::widget(const Scene& scene, const Widget& w, std::size_t index,
 
   if (auto* c = dynamic_cast<const Canvas*>(&w)) {
     if (st.fill.a > 0.0f) batch_.box({{0.0f, 0.0f}, scene.screen.size}, st.fill, 0.0f);
-    if (!c->title.empty() && w.layout.size.x > 0.0f) text(c->title, false, ui::place(w.layout, frame), look);
+    if (!c->title.empty() && w.layout.size.x > 0.0f) text(c->title, false, ui::boxOf(w, scene.screen), look);
     return;
   }
   if (auto* b = dynamic_cast<const Banner*>(&w)) {
