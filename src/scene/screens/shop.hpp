@@ -76,18 +76,18 @@ inline const Screen& screen() {
       // level, its price and its button.
       {
           {kCanvas, {T, {0, -185}, {560, 130}}},
-          {kCloseButton, {TR, {-110, -110}, {140, 140}}},
+          {kCloseButton, {TR, {-110, -110}, {144, 144}}},
           {kTotalCoin, {T, {-230, -330}, {400, 110}}},
           {kTotalDiamonds, {T, {230, -330}, {400, 110}}},
           {kGasLevel, {T, {trackX(0), -520}, {340, 120}}},
           {kGasValue, {T, {trackX(0), -680}, {330, 120}}},
-          {kGasUpgrade, {T, {trackX(0), -840}, {250, 140}}},
+          {kGasUpgrade, {T, {trackX(0), -840}, {250, 144}}},
           {kMagnetLevel, {T, {trackX(1), -520}, {340, 120}}},
           {kMagnetValue, {T, {trackX(1), -680}, {330, 120}}},
-          {kMagnetUpgrade, {T, {trackX(1), -840}, {250, 140}}},
+          {kMagnetUpgrade, {T, {trackX(1), -840}, {250, 144}}},
           {kRocketLevel, {T, {trackX(2), -520}, {340, 120}}},
           {kRocketValue, {T, {trackX(2), -680}, {330, 120}}},
-          {kRocketUpgrade, {T, {trackX(2), -840}, {250, 140}}},
+          {kRocketUpgrade, {T, {trackX(2), -840}, {250, 144}}},
           {kMessage, {B, {0, 85}, {920, 130}}},
           {kMsgtext, {B, {0, 85}, {860, 100}}},
       }};
