@@ -90,6 +90,8 @@ class Scene {
   ObjectId parentOf(ObjectId id) const;
   bool alive(ObjectId id) const;
   std::size_t objectCount() const { return live_; }
+  // How many objects the scene has room for without allocating.
+  std::size_t objectRoom() const { return slots_.capacity(); }
   template <class F>
   void forEachObject(F&& f) {
     for (std::uint32_t i = 0; i < slots_.size(); ++i)

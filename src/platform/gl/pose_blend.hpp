@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/gl/linked.hpp"
 
-#include <unordered_set>
+#include <vector>
 
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
@@ -23,8 +23,10 @@ class PoseBlend {
   void finishDraw();
 
  private:
-  std::unordered_set<ObjectId> seen_;
-  std::unordered_set<ObjectId> seenLastDraw_;
+  // Sorted lists rather than hash sets, whose every insertion would cost a
+  // heap node in every drawing; the lists keep their room between drawings.
+  std::vector<ObjectId> seen_;
+  std::vector<ObjectId> seenLastDraw_;  // sorted
 };
 
 }  // namespace hh::gl

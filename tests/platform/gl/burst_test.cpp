@@ -187,9 +187,9 @@ TEST_F(BurstTest, AnObjectShownAtTheFirstMeetingPlaysNoBurst) {
   EXPECT_EQ(image.at(4, 4), none.at(4, 4));
 }
 
-// What the renderer allocates in a drawing, the bursts add nothing to: as
-// many while the crash plays as once only its smoke goes on.
-TEST_F(BurstTest, ACrashPlayingAddsNoAllocationToADrawing) {
+// A drawing allocates nothing once the renderer has met what it draws, the
+// crash's burst playing or only its smoke going on.
+TEST_F(BurstTest, ADrawingAllocatesNothingWhileACrashPlays) {
   GameObject o = hiddenBurst(*models::frontFire()->burst);
   o.setActive(true);
   gl::OffscreenTarget target(kSize);
@@ -204,9 +204,9 @@ TEST_F(BurstTest, ACrashPlayingAddsNoAllocationToADrawing) {
   for (int i = 0; i < 40; ++i) playing.push_back(counted());
   frames(300);
   counted();
-  const int steady = counted();
+  EXPECT_EQ(counted(), 0) << "with only the smoke going on";
   // The first drawing meets the shown object as a new one.
-  for (std::size_t i = 1; i < playing.size(); ++i) EXPECT_EQ(playing[i], steady) << i;
+  for (std::size_t i = 1; i < playing.size(); ++i) EXPECT_EQ(playing[i], 0) << i;
 }
 
 }  // namespace
