@@ -112,19 +112,22 @@ void runPlay(const PlayOptions& o) {
       std::async(std::launch::async, [&] { return gl::loadUiAtlas(bootLog, bannerCharacters); });
   HouseAds ads({set.bannerText, set.bannerTextColor, set.bannerBackgroundColor});
   QueuedAnalytics analytics(analyticsFile(dir), analyticsUploadOf(set), HH_GAME_VERSION, bootLog);
-  std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
-  // The scene is built while the window and its GL context come up, which
-  // take far longer; nothing of it is touched here until it is done.
+  mixer::AudioOutputOpening audioOpening(bootLog);
+  // The sound device is opened and the scene built while the window and its
+  // GL context come up, which take far longer; nothing of them is touched
+  // here until they are done.
   struct Built {
+    std::unique_ptr<AudioOutput> audio;
     std::unique_ptr<SqliteStore> store;
     std::unique_ptr<GameScene> game;
     double ms = 0;
   };
   std::future<Built> building = std::async(std::launch::async, [&] {
     Built b;
+    b.audio = audioOpening.open();
     b.store = SqliteStore::open(preferencesFile(dir), bootLog);
     b.game = std::make_unique<GameScene>(*b.store, makeBulletPhysics(), SceneConfig{o.seed, kFrameTime, logTo},
-                                         SceneServices{set, &ads, &analytics, audio.get()});
+                                         SceneServices{set, &ads, &analytics, b.audio.get()});
     b.ms = msSince(began);
     return b;
   });
@@ -143,7 +146,8 @@ void runPlay(const PlayOptions& o) {
   const Built built = building.get();
   GameScene& game = *built.game;
   Scene& scene = game.scene();
-  const ClipMaker clips(*audio);
+  AudioOutput& audio = *built.audio;
+  const ClipMaker clips(audio);
   scene.screen.size = window.drawableSize();
   if (o.safeArea.size() == 4) scene.screen.insets = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
 
@@ -167,9 +171,9 @@ void runPlay(const PlayOptions& o) {
   // Sound rests while the window is away.
   loop.onFocusLost = [&] {
     pauseOnLeaving(scene);
-    audio->pause();
+    audio.pause();
   };
-  loop.onFocusGained = [&] { audio->resume(); };
+  loop.onFocusGained = [&] { audio.resume(); };
   loop.holdWhileAway = [&] { return holdsWhileAway(scene); };
   sdl::runGameLoop(window, scene, renderer, loop);
   // A fullscreen window keeps the windowed size it will come back to.
