@@ -5,6 +5,12 @@ include(GNUInstallDirs)
 
 set(HH_MAINTAINER "Highway Hop maintainers <maintainers@highway-hop.invalid>" CACHE STRING
     "The package's maintainer, name and address")
+# The desktop's name for the game (AppStream's component id, the menu entry's
+# and the metainfo file's names), in reverse-DNS form under the maintainer's
+# domain, as AppStream asks of a desktop application.
+set(HH_APP_ID invalid.highway_hop.HighwayHop)
+# The day the version was released, which AppStream's release entry needs.
+set(HH_RELEASE_DATE 2026-12-25)
 set(HH_DIST ${PROJECT_SOURCE_DIR}/dist)
 set(HH_DIST_OUT ${PROJECT_BINARY_DIR}/dist)
 
@@ -21,7 +27,7 @@ add_custom_command(OUTPUT ${HH_ICONS}
   COMMENT "Drawing the desktop icons")
 
 # The manual page and the Debian changelog, compressed as Debian keeps them.
-configure_file(${HH_DIST}/highway-hop.metainfo.xml.in ${HH_DIST_OUT}/highway-hop.metainfo.xml @ONLY)
+configure_file(${HH_DIST}/highway-hop.metainfo.xml.in ${HH_DIST_OUT}/${HH_APP_ID}.metainfo.xml @ONLY)
 configure_file(${HH_DIST}/highway-hop.6.in ${HH_DIST_OUT}/highway-hop.6 @ONLY)
 configure_file(${HH_DIST}/changelog.in ${HH_DIST_OUT}/changelog @ONLY)
 find_program(HH_GZIP gzip REQUIRED)
@@ -35,8 +41,9 @@ add_custom_target(dist-files ALL DEPENDS ${HH_ICONS} ${HH_DIST_OUT}/highway-hop.
 install(TARGETS highway-hop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Whatever the build put in its assets folder, not a list kept here.
 install(DIRECTORY ${PROJECT_BINARY_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/highway-hop)
-install(FILES ${HH_DIST}/highway-hop.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${HH_DIST_OUT}/highway-hop.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${HH_DIST}/highway-hop.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        RENAME ${HH_APP_ID}.desktop)
+install(FILES ${HH_DIST_OUT}/${HH_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${HH_DIST_OUT}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${HH_DIST_OUT}/highway-hop.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${HH_DIST}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME highway-hop)

@@ -1,7 +1,10 @@
 // Any bytes as a settings file: the settings, or the defaults with one clear
 // line, never a crash, a hang or a raw control character; whatever is taken
 // holds to what the game relies on (a banner of at most 100 characters of
-// UTF-8, an upload address the uploader can use or none).
+// UTF-8, an upload address the uploader can use or none, a window of sides
+// the window can take). A good file with the window's lines set reads back
+// as the same settings with that window, its old text kept where it had no
+// window table.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include "platform/utf8.hpp"
 #include "settings/endpoint.hpp"
 #include "settings/settings_file.hpp"
+#include "settings/window_lines.hpp"
 
 namespace {
 
@@ -53,5 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const long banner = characters(got.settings.bannerText);
   if (banner < 0 || banner > 100) std::abort();
   if (!got.settings.uploadEndpoint.empty() && !hh::parseEndpoint(got.settings.uploadEndpoint)) std::abort();
+  if (const auto& w = got.settings.window;
+      w && (w->width < hh::kSmallestWindowSide || w->width > hh::kLargestWindowSide ||
+            w->height < hh::kSmallestWindowSide || w->height > hh::kLargestWindowSide))
+    std::abort();
+
+  const std::string_view text{reinterpret_cast<const char*>(data), size};
+  const hh::WindowState left{720, 1280, false, glm::ivec2{-30, 40}};
+  const std::optional<std::string> edited = hh::withWindow(text, left);
+  if (!edited) std::abort();
+  if (!got.settings.window && edited->compare(0, size, text) != 0) std::abort();
+  hh::Log again;
+  const hh::SettingsFile back = hh::parseSettings(*edited, "settings.toml", again);
+  hh::Settings wanted = got.settings;
+  wanted.window = left;
+  if (!back.valid || back.settings != wanted) std::abort();
   return 0;
 }

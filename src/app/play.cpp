@@ -40,8 +40,9 @@
 #include "scene/game_scene.hpp"
 #include "scene/screens/all_screens.hpp"
 #include "scene/screens/main_menu.hpp"
+#include "settings/earlier_window_file.hpp"
+#include "settings/kept_window.hpp"
 #include "settings/settings_file.hpp"
-#include "settings/window_state.hpp"
 
 namespace hh {
 
@@ -133,8 +134,11 @@ void runPlay(const PlayOptions& o) {
   });
 
   // The window opens as it was left, but for what the command line names.
-  const std::filesystem::path windowFile = windowStateFile(dir);
-  const std::optional<WindowState> kept = readWindowState(windowFile, bootLog);
+  // Where the settings hold no window yet, the data folder's window.toml of
+  // an earlier build is read; the state goes into the settings at quit, and
+  // that file is left for the player.
+  std::optional<WindowState> kept = set.window;
+  if (!kept && settings.valid) kept = readEarlierWindowFile(earlierWindowFile(dir), bootLog);
   WindowState opened{o.width, o.height, o.fullscreen, std::nullopt};
   if (kept && !o.sizeNamed) opened.width = kept->width, opened.height = kept->height;
   if (kept && !o.fullscreen) opened.fullscreen = kept->fullscreen;
@@ -175,13 +179,18 @@ void runPlay(const PlayOptions& o) {
   };
   loop.onFocusGained = [&] { audio.resume(); };
   loop.holdWhileAway = [&] { return holdsWhileAway(scene); };
+  loop.padMappings = defaultConfigDir() / "gamecontrollerdb.txt";
   sdl::runGameLoop(window, scene, renderer, loop);
   // A fullscreen window keeps the windowed size it will come back to.
   WindowState left = opened;
   left.fullscreen = window.fullscreen();
   if (!left.fullscreen)
     left.width = window.pointSize().x, left.height = window.pointSize().y, left.position = window.position();
-  if (left != kept) writeWindowState(windowFile, left, bootLog);
+  // A settings file that could not be read was said at launch, and is left as it is.
+  if (left != set.window && settings.valid)
+    keepWindow(settingsFileOf(o), left, bootLog);
+  else if (left != set.window)
+    bootLog.info("the window's size and place are not kept, as the settings file could not be read");
   // With one frame, the loop returns as soon as it is on screen.
   if (o.tellFirstFrame)
     std::cout << fmt::format("scene built at {:.0f} ms, window and GL {:.0f} ms, renderer {:.0f} ms, first frame at "

@@ -17,7 +17,8 @@ namespace hh {
 namespace {
 
 const std::map<std::string, Key, std::less<>> kKeys{
-    {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up}, {"down", Key::Down}, {"escape", Key::Escape}};
+    {"left", Key::Left},     {"right", Key::Right},   {"up", Key::Up},
+    {"down", Key::Down},     {"escape", Key::Escape}, {"pause", Key::Pause}};
 const std::map<std::string, TouchPhase, std::less<>> kPhases{{"began", TouchPhase::Began},
                                                              {"moved", TouchPhase::Moved},
                                                              {"stationary", TouchPhase::Stationary},

@@ -135,12 +135,13 @@ void GameScene::Parts::buildWorld() {
     t.setActive(false);
     return t;
   };
-  o.botCar = makeTemplate("botCar", models::trafficCar(), kTrafficBody);
-  o.gasCan = makeTemplate("gasCan", models::fuelCan(), kFuelCanBody);
-  o.coin = makeTemplate("coin", models::coin(), kPickupBody);
-  o.diamond = makeTemplate("diamond", models::diamond(), kPickupBody);
-  o.magnet = makeTemplate("magnet", models::magnetPickup(), kPickupBody);
-  o.rocket = makeTemplate("rocket", models::rocketPickup(), kPickupBody);
+  const Palette palette = settings.palette;
+  o.botCar = makeTemplate("botCar", models::trafficCar(palette), kTrafficBody);
+  o.gasCan = makeTemplate("gasCan", models::fuelCan(palette), kFuelCanBody);
+  o.coin = makeTemplate("coin", models::coin(palette), kPickupBody);
+  o.diamond = makeTemplate("diamond", models::diamond(palette), kPickupBody);
+  o.magnet = makeTemplate("magnet", models::magnetPickup(palette), kPickupBody);
+  o.rocket = makeTemplate("rocket", models::rocketPickup(palette), kPickupBody);
 }
 
 void GameScene::Parts::buildSounds() {

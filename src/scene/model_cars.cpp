@@ -28,12 +28,6 @@ constexpr glm::vec3 kFlameYellow{1.0f, 0.86f, 0.25f};
 constexpr glm::vec3 kFlameRed{0.98f, 0.28f, 0.06f};
 constexpr glm::vec3 kSmoke{0.36f, 0.35f, 0.35f};
 
-// The traffic's paints: none near the player's red, so the hero stands out.
-const std::vector<glm::vec3> kTrafficPaints = {
-    {0.20f, 0.42f, 0.88f}, {0.92f, 0.92f, 0.90f}, {0.66f, 0.68f, 0.72f}, {0.18f, 0.62f, 0.34f},
-    {0.52f, 0.30f, 0.78f}, {0.10f, 0.62f, 0.68f}, {0.16f, 0.22f, 0.46f}, {0.86f, 0.76f, 0.52f},
-};
-
 void wheels(Mesh& mesh, float track, float base) {
   for (float x : {-track, track})
     for (float z : {-base, base})
@@ -98,7 +92,7 @@ Model buildPlayerCar() {
   return model;
 }
 
-Model buildTrafficCar() {
+Model buildTrafficCar(const ModelColours& colours) {
   Mesh paint, trim, glass, lamps;
   shapes::bevelBox(paint, {0.0f, 0.63f, 0.0f}, {2.1f, 0.66f, 4.1f}, 0.14f, kWhitePaint);
   // A family hatchback: taller, with an upright back.
@@ -125,7 +119,7 @@ Model buildTrafficCar() {
   addPart(model, std::move(trim)).gloss = 0.15f;
   addPart(model, std::move(glass)).gloss = 0.9f;
   addPart(model, std::move(lamps)).glow = 1.0f;
-  model.tints = kTrafficPaints;
+  model.tints = colours.trafficPaints;
   model.shadow = {1.3f, 2.3f};
   return model;
 }
@@ -172,9 +166,8 @@ std::shared_ptr<const Model> playerCar() {
   return model;
 }
 
-std::shared_ptr<const Model> trafficCar() {
-  static const auto model = std::make_shared<const Model>(buildTrafficCar());
-  return model;
+std::shared_ptr<const Model> trafficCar(Palette palette) {
+  return shapes::inPalette(palette, [](const ModelColours& c) { return buildTrafficCar(c); });
 }
 
 std::shared_ptr<const Model> frontFire() {

@@ -28,20 +28,19 @@ void pickupPart(Model& model, Mesh mesh, float gloss) {
 }
 
 // A horseshoe magnet standing up, poles down, its arc centred on center.
-void horseshoe(Mesh& paint, Mesh& steel, glm::vec3 center, float scale) {
+void horseshoe(Mesh& paint, Mesh& steel, glm::vec3 center, float scale, glm::vec3 red) {
   const float r = 0.38f * scale;
   const float tube = 0.14f * scale;
-  shapes::torus(paint, at(center), r, tube, 180.0f, 16, 10, kMagnetRed);
+  shapes::torus(paint, at(center), r, tube, 180.0f, 16, 10, red);
   for (float x : {-r, r}) {
-    shapes::cylinder(paint, at(center + glm::vec3{x, -0.25f * scale, 0.0f}), tube, 0.5f * scale, 10, kMagnetRed,
-                     kMagnetRed);
+    shapes::cylinder(paint, at(center + glm::vec3{x, -0.25f * scale, 0.0f}), tube, 0.5f * scale, 10, red, red);
     shapes::cylinder(steel, at(center + glm::vec3{x, -0.66f * scale, 0.0f}), tube, 0.32f * scale, 10, kSteel, kSteel);
   }
 }
 
 Model buildCarMagnet() {
   Mesh paint, steel;
-  horseshoe(paint, steel, {0.0f, 2.35f, -0.4f}, 1.25f);
+  horseshoe(paint, steel, {0.0f, 2.35f, -0.4f}, 1.25f, kMagnetRed);
   Model model;
   const PartMotion bob = shapes::hover(0.06f, 1.5f);
   ModelPart& red = addPart(model, std::move(paint));
@@ -74,9 +73,9 @@ Model buildCarRocket() {
   return model;
 }
 
-Model buildMagnetPickup() {
+Model buildMagnetPickup(const ModelColours& colours) {
   Mesh paint, steel;
-  horseshoe(paint, steel, {0.0f, 1.25f, 0.0f}, 1.0f);
+  horseshoe(paint, steel, {0.0f, 1.25f, 0.0f}, 1.0f, colours.powerRed);
   Model model;
   pickupPart(model, std::move(paint), 0.5f);
   pickupPart(model, std::move(steel), 0.9f);
@@ -84,15 +83,15 @@ Model buildMagnetPickup() {
   return model;
 }
 
-Model buildRocketPickup() {
+Model buildRocketPickup(const ModelColours& colours) {
   Mesh body, paint, flame;
   shapes::cylinder(body, at({0.0f, 1.0f, 0.0f}), 0.24f, 0.8f, 16, kRocketWhite, kSteel);
   shapes::cylinder(body, at({0.0f, 1.12f, -0.23f}, {90.0f, 0.0f, 0.0f}), 0.09f, 0.05f, 12, kPorthole, kPorthole);
   shapes::cone(body, at({0.0f, 0.45f, 0.0f}), 0.18f, 0.16f, 12, kSteel);  // nozzle
-  shapes::cone(paint, at({0.0f, 1.4f, 0.0f}), 0.24f, 0.42f, 16, kMagnetRed);
+  shapes::cone(paint, at({0.0f, 1.4f, 0.0f}), 0.24f, 0.42f, 16, colours.powerRed);
   for (float turn : {0.0f, 120.0f, 240.0f}) {
     const std::size_t first = paint.vertices.size();
-    shapes::box(paint, {0.3f, 0.0f, 0.0f}, {0.22f, 0.34f, 0.04f}, kMagnetRed);
+    shapes::box(paint, {0.3f, 0.0f, 0.0f}, {0.22f, 0.34f, 0.04f}, colours.powerRed);
     shapes::transform(paint, first, at({0.0f, 0.72f, 0.0f}, {0.0f, turn, 0.0f}));
   }
   shapes::cone(flame, at({0.0f, 0.45f, 0.0f}, {180.0f, 0.0f, 0.0f}), 0.14f, 0.16f, 10, kFlameYellow);
@@ -112,14 +111,12 @@ Model buildRocketPickup() {
 
 }  // namespace
 
-std::shared_ptr<const Model> magnetPickup() {
-  static const auto model = std::make_shared<const Model>(buildMagnetPickup());
-  return model;
+std::shared_ptr<const Model> magnetPickup(Palette palette) {
+  return shapes::inPalette(palette, [](const ModelColours& colours) { return buildMagnetPickup(colours); });
 }
 
-std::shared_ptr<const Model> rocketPickup() {
-  static const auto model = std::make_shared<const Model>(buildRocketPickup());
-  return model;
+std::shared_ptr<const Model> rocketPickup(Palette palette) {
+  return shapes::inPalette(palette, [](const ModelColours& colours) { return buildRocketPickup(colours); });
 }
 
 std::shared_ptr<const Model> carMagnet() {

@@ -3,9 +3,12 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <initializer_list>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/model.hpp"
+#include "scene/model_colours.hpp"
 
 // The simple shapes that the game's models are built from. Each one is added
 // to a mesh in its own axes and then put in place by a matrix (rotation,
@@ -76,6 +79,17 @@ PartMotion spinAndHover(float degreesPerSecond, float height, float perSecond);
 PartMotion hover(float height, float perSecond, float phase = 0.0f);
 PartMotion flicker(float amount, float perSecond, glm::vec3 pivot, glm::vec3 axis = {0.0f, 1.0f, 0.0f},
                    float phase = 0.0f);
+
+// A model built once in each palette, from the palette's colours. Each
+// model's build is a lambda of its own: the models are kept by its type.
+template <class Build>
+std::shared_ptr<const Model> inPalette(Palette palette, Build build) {
+  static_assert(std::is_class_v<Build>, "a lambda, so that no two models share their kept copies");
+  static const std::shared_ptr<const Model> built[] = {
+      std::make_shared<const Model>(build(models::coloursOf(Palette::Default))),
+      std::make_shared<const Model>(build(models::coloursOf(Palette::ColourBlind)))};
+  return built[palette == Palette::ColourBlind ? 1 : 0];
+}
 
 // Puts the vertices from first on in place.
 void transform(Mesh& mesh, std::size_t first, const glm::mat4& place);

@@ -2,10 +2,11 @@
 #include <memory>
 
 #include "platform/model.hpp"
+#include "settings/settings.hpp"
 
 // The game's models, built in code from simple shapes. Each is built once and
 // shared by every object that shows it. Axes: x right, y up, z forward (the
-// way the player drives).
+// way the player drives). The traffic and the pickups come in each palette.
 namespace hh::models {
 
 // A road piece: kRoadPieceLength long, lying behind its origin and ending 20
@@ -17,15 +18,15 @@ std::shared_ptr<const Model> ground();
 
 // Cars: origin at the bottom centre, facing +z.
 std::shared_ptr<const Model> playerCar();
-std::shared_ptr<const Model> trafficCar();  // each clone gets its own paint
+std::shared_ptr<const Model> trafficCar(Palette palette = Palette::Default);  // each clone gets its own paint
 
 // Pickups: origin at the bottom, hovering from about 0.3 to 1.8 above it;
 // the fuel can's origin is at its centre.
-std::shared_ptr<const Model> coin();
-std::shared_ptr<const Model> diamond();
-std::shared_ptr<const Model> fuelCan();
-std::shared_ptr<const Model> magnetPickup();
-std::shared_ptr<const Model> rocketPickup();
+std::shared_ptr<const Model> coin(Palette palette = Palette::Default);
+std::shared_ptr<const Model> diamond(Palette palette = Palette::Default);
+std::shared_ptr<const Model> fuelCan(Palette palette = Palette::Default);
+std::shared_ptr<const Model> magnetPickup(Palette palette = Palette::Default);
+std::shared_ptr<const Model> rocketPickup(Palette palette = Palette::Default);
 
 // The car's power and crash visuals, built in the car's own axes: give their
 // objects the car's pose (children of the car at the local origin).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <sstream>
 #include <functional>
 #include <map>
@@ -20,9 +21,6 @@
 namespace hh {
 
 namespace {
-
-// Far more than any settings file the game's keys make.
-constexpr std::size_t kMostSettingsBytes = 1 << 20;
 
 // A value that cannot be used, with where it was.
 struct Problem {
@@ -47,13 +45,22 @@ std::optional<glm::vec4> parseColour(std::string_view text) {
 
 // Sets its field from the value, or gives why the value cannot be used. A
 // value used only in part leaves a note saying so.
-using Reader = std::function<std::optional<std::string>(Settings&, std::string_view, std::string& note)>;
+using Reader = std::function<std::optional<std::string>(Settings&, const toml::node&, std::string& note)>;
+using TextReader = std::function<std::optional<std::string>(Settings&, std::string_view, std::string& note)>;
+
+Reader ofText(TextReader read) {
+  return [read](Settings& s, const toml::node& value, std::string& note) -> std::optional<std::string> {
+    const auto* str = value.as_string();
+    if (!str) return "expected a text in quotes";
+    return read(s, str->get(), note);
+  };
+}
 
 Reader text(std::string Settings::*field) {
-  return [field](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
+  return ofText([field](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
     s.*field = std::string(v);
     return std::nullopt;
-  };
+  });
 }
 
 // The banner holds a few words on one line; a longer text only shrinks
@@ -61,7 +68,7 @@ Reader text(std::string Settings::*field) {
 constexpr std::size_t kMostBannerCharacters = 100;
 
 Reader bannerText() {
-  return [](Settings& s, std::string_view v, std::string& note) -> std::optional<std::string> {
+  return ofText([](Settings& s, std::string_view v, std::string& note) -> std::optional<std::string> {
     std::string_view rest = v;
     for (std::size_t characters = 0; characters < kMostBannerCharacters && !rest.empty(); ++characters) {
       char32_t ignored = 0;
@@ -71,29 +78,76 @@ Reader bannerText() {
       note = fmt::format("longer than {0} characters; the banner shows its first {0}", kMostBannerCharacters);
     s.bannerText = std::string(v.substr(0, v.size() - rest.size()));
     return std::nullopt;
-  };
+  });
 }
 
 Reader colour(glm::vec4 Settings::*field) {
-  return [field](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
+  return ofText([field](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
     auto c = parseColour(v);
     if (!c) return "expected a colour like \"#1f4e79\"";
     s.*field = *c;
     return std::nullopt;
-  };
+  });
 }
 
 Reader endpoint() {
-  return [](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
+  return ofText([](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
     if (auto why = v.empty() ? std::nullopt : endpointProblem(v))
       return "expected an http:// or https:// address, or \"\", but " + *why;
     s.uploadEndpoint = std::string(v);
+    return std::nullopt;
+  });
+}
+
+// The window's table, made with the defaults by its first key.
+WindowState& windowOf(Settings& s) { return s.window ? *s.window : s.window.emplace(); }
+
+Reader windowSide(int WindowState::*field) {
+  return [field](Settings& s, const toml::node& value, std::string&) -> std::optional<std::string> {
+    const std::optional<std::int64_t> v = value.value_exact<std::int64_t>();
+    if (!v || *v < kSmallestWindowSide || *v > kLargestWindowSide)
+      return fmt::format("expected a whole number of points from {} to {}", kSmallestWindowSide, kLargestWindowSide);
+    windowOf(s).*field = static_cast<int>(*v);
+    return std::nullopt;
+  };
+}
+
+Reader windowPlace(int glm::ivec2::*field) {
+  return [field](Settings& s, const toml::node& value, std::string&) -> std::optional<std::string> {
+    const std::optional<std::int64_t> v = value.value_exact<std::int64_t>();
+    if (!v || *v < -kFarthestWindowPlace || *v > kFarthestWindowPlace)
+      return fmt::format("expected a whole number of points from {} to {}", -kFarthestWindowPlace,
+                         kFarthestWindowPlace);
+    WindowState& w = windowOf(s);
+    if (!w.position) w.position.emplace(0, 0);
+    (*w.position).*field = static_cast<int>(*v);
+    return std::nullopt;
+  };
+}
+
+Reader palette() {
+  return ofText([](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
+    if (v == "default")
+      s.palette = Palette::Default;
+    else if (v == "colour-blind")
+      s.palette = Palette::ColourBlind;
+    else
+      return "expected \"default\" or \"colour-blind\"";
+    return std::nullopt;
+  });
+}
+
+Reader windowFullscreen() {
+  return [](Settings& s, const toml::node& value, std::string&) -> std::optional<std::string> {
+    const std::optional<bool> v = value.value_exact<bool>();
+    if (!v) return "expected true or false";
+    windowOf(s).fullscreen = *v;
     return std::nullopt;
   };
 }
 
 Reader analyticsFormat() {
-  return [](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
+  return ofText([](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
     if (v == "highway-hop")
       s.analyticsFormat = AnalyticsFormat::HighwayHop;
     else if (v == "posthog")
@@ -101,7 +155,7 @@ Reader analyticsFormat() {
     else  // not shown: it could be the key, written on the wrong line
       return "expected an upload format the game knows, \"highway-hop\" or \"posthog\", so nothing is uploaded";
     return std::nullopt;
-  };
+  });
 }
 
 // Longer than any project key a server hands out.
@@ -114,17 +168,17 @@ bool isKeyCharacter(char c) {
 
 // The key is a secret: what is wrong with it is said without a character of it.
 Reader analyticsKey() {
-  return [](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
+  return ofText([](Settings& s, std::string_view v, std::string&) -> std::optional<std::string> {
     if (v.size() > kLongestAnalyticsKey || !std::all_of(v.begin(), v.end(), isKeyCharacter))
       return fmt::format("expected the project's API key, at most {} letters, digits, '_', '-' and '.', so "
                          "nothing is uploaded",
                          kLongestAnalyticsKey);
     s.analyticsKey = std::string(v);
     return std::nullopt;
-  };
+  });
 }
 
-// Every key the file may hold, by table and name; all are texts.
+// Every key the file may hold, by table and name.
 const std::map<std::string, std::map<std::string, Reader>>& keys() {
   static const std::map<std::string, std::map<std::string, Reader>> table{
       {"ads", {{"application_id", text(&Settings::applicationId)}, {"banner_ad_unit", text(&Settings::bannerAdUnit)}}},
@@ -133,6 +187,13 @@ const std::map<std::string, std::map<std::string, Reader>>& keys() {
         {"text_color", colour(&Settings::bannerTextColor)},
         {"background_color", colour(&Settings::bannerBackgroundColor)}}},
       {"analytics", {{"upload_endpoint", endpoint()}, {"format", analyticsFormat()}, {"key", analyticsKey()}}},
+      {"window",
+       {{"width", windowSide(&WindowState::width)},
+        {"height", windowSide(&WindowState::height)},
+        {"fullscreen", windowFullscreen()},
+        {"x", windowPlace(&glm::ivec2::x)},
+        {"y", windowPlace(&glm::ivec2::y)}}},
+      {"display", {{"palette", palette()}}},
   };
   return table;
 }
@@ -144,15 +205,21 @@ std::optional<Problem> apply(const toml::table& root, Settings& s, std::vector<P
     if (known == keys().end()) return Problem{tableKey.source().begin.line, name, "not a setting the game knows"};
     const toml::table* table = node.as_table();
     if (!table) return Problem{tableKey.source().begin.line, name, "expected a table"};
+    // A table with no keys still says it is there.
+    if (name == "window") windowOf(s);
     for (auto&& [key, value] : *table) {
       const std::string full = name + "." + std::string(key.str());
       auto reader = known->second.find(std::string(key.str()));
       if (reader == known->second.end()) return Problem{key.source().begin.line, full, "not a setting the game knows"};
-      const auto* str = value.as_string();
-      if (!str) return Problem{key.source().begin.line, full, "expected a text in quotes"};
       std::string note;
-      if (auto what = reader->second(s, str->get(), note)) return Problem{key.source().begin.line, full, *what};
+      if (auto what = reader->second(s, value, note)) return Problem{key.source().begin.line, full, *what};
       if (!note.empty()) notes.push_back({key.source().begin.line, full, note});
+    }
+    // A place is both numbers, or none and the window opens centred.
+    if (name == "window" && table->contains("x") != table->contains("y")) {
+      const char* given = table->contains("x") ? "x" : "y";
+      return Problem{table->get(given)->source().begin.line, std::string("window.") + given,
+                     "where the window was takes both x and y"};
     }
   }
   // PostHog takes no batch without the project's key.

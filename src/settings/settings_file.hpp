@@ -14,6 +14,9 @@ struct SettingsFile {
   bool valid = true;
 };
 
+// Far more than any settings file the game's keys make.
+inline constexpr std::size_t kMostSettingsBytes = 1 << 20;
+
 // settings.toml in the default config folder.
 std::filesystem::path defaultSettingsFile();
 

@@ -32,7 +32,8 @@ TEST(Install, TheInstalledGameHasItsMenuEntryIconsAndAssetsAndPlaysFromThePrefix
       << test::readFile(dir.path() / "out.txt");
 
   for (const char* file : {"bin/highway-hop", "share/highway-hop/fonts/display.otf", "share/highway-hop/fonts/body.ttf",
-                           "share/applications/highway-hop.desktop", "share/metainfo/highway-hop.metainfo.xml",
+                           "share/applications/invalid.highway_hop.HighwayHop.desktop",
+                           "share/metainfo/invalid.highway_hop.HighwayHop.metainfo.xml",
                            "share/man/man6/highway-hop.6.gz"})
     EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
   // Each icon is as large as the folder it is in says.
@@ -42,9 +43,15 @@ TEST(Install, TheInstalledGameHasItsMenuEntryIconsAndAssetsAndPlaysFromThePrefix
     EXPECT_EQ(icon.width, size) << name;
     EXPECT_EQ(icon.height, size) << name;
   }
-  const std::string desktop = test::readFile(prefix / "share/applications/highway-hop.desktop");
+  const std::string desktop = test::readFile(prefix / "share/applications/invalid.highway_hop.HighwayHop.desktop");
   EXPECT_THAT(desktop, testing::HasSubstr("\nExec=highway-hop play\n"));
   EXPECT_THAT(desktop, testing::HasSubstr("\nIcon=highway-hop\n"));
+
+  // The menu entry and the metainfo as software centres read them, together.
+  ASSERT_EQ(shell("command -v appstreamcli", dir.path()), 0) << "appstreamcli is not installed (scripts/install-deps "
+                                                                "installs it)";
+  EXPECT_EQ(shell("appstreamcli validate-tree --no-net " + test::quoted(prefix.string()), dir.path()), 0)
+      << test::readFile(dir.path() / "out.txt");
 
   const std::string installed = test::quoted((prefix / "bin/highway-hop").string());
   ASSERT_EQ(shell(installed + " --version", dir.path()), 0);

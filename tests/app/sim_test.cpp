@@ -86,6 +86,22 @@ TEST_F(SimTest, LeftKeyMovesCarAndCameraOneLane) {
   EXPECT_EQ(after["camera"][0], -2);
 }
 
+// P pauses a run and P again resumes it, as it does in play: the score
+// stands still between the two.
+TEST_F(SimTest, ThePauseKeyPausesARunAndResumesIt) {
+  const auto frames = trace({"--seed", "1", "--frames", "60"}, kStart + R"({"frame": 10, "key": "pause"})"
+                                                                        "\n"
+                                                                        R"({"frame": 40, "key": "pause"})");
+  EXPECT_FALSE(frames[8]["isGamePaused"].get<bool>());
+  for (int f = 9; f < 39; ++f) {
+    ASSERT_TRUE(frames[f]["isGamePaused"].get<bool>()) << f;
+    ASSERT_TRUE(frames[f]["ui"]["PauseMenu"]["resumeButton"].get<bool>()) << f;
+    ASSERT_EQ(frames[f]["score"], frames[9]["score"]) << f;
+  }
+  EXPECT_FALSE(frames[39]["isGamePaused"].get<bool>());
+  EXPECT_GT(frames[59]["score"].get<int>(), frames[39]["score"].get<int>());
+}
+
 TEST_F(SimTest, SameSeedAndInputGiveTheSameTrace) {
   const std::string input = kStart + R"({"frame": 30, "touch": "began", "x": 200, "y": 300})"
                                      "\n"

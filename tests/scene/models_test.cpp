@@ -14,23 +14,31 @@ namespace {
 
 struct Named {
   std::string name;
-  std::shared_ptr<const Model> (*make)();
+  std::shared_ptr<const Model> (*make)(Palette);
 };
 
+// Models with no palette of their own look the same in each.
+template <std::shared_ptr<const Model> (*make)()>
+std::shared_ptr<const Model> anyPalette(Palette) {
+  return make();
+}
+
 const Named kAll[] = {
-    {"road", models::road},
-    {"ground", models::ground},
-    {"playerCar", models::playerCar},
+    {"road", anyPalette<models::road>},
+    {"ground", anyPalette<models::ground>},
+    {"playerCar", anyPalette<models::playerCar>},
     {"trafficCar", models::trafficCar},
     {"coin", models::coin},
     {"diamond", models::diamond},
     {"fuelCan", models::fuelCan},
     {"magnetPickup", models::magnetPickup},
     {"rocketPickup", models::rocketPickup},
-    {"carMagnet", models::carMagnet},
-    {"carRocket", models::carRocket},
-    {"frontFire", models::frontFire},
+    {"carMagnet", anyPalette<models::carMagnet>},
+    {"carRocket", anyPalette<models::carRocket>},
+    {"frontFire", anyPalette<models::frontFire>},
 };
+
+const Palette kPalettes[] = {Palette::Default, Palette::ColourBlind};
 
 using test::Box;
 using test::boundsOf;
@@ -38,10 +46,12 @@ using test::boundsOf;
 // The renderer culls the faces turned away from the camera by their winding:
 // a triangle wound against its normals vanishes from the screen.
 TEST(ModelsTest, EveryTriangleIsWholeAndWoundTheWayItFaces) {
+  for (Palette palette : kPalettes)
   for (const Named& n : kAll) {
-    const std::shared_ptr<const Model> model = n.make();
+    SCOPED_TRACE(palette == Palette::Default ? "default palette" : "colour-blind palette");
+    const std::shared_ptr<const Model> model = n.make(palette);
     ASSERT_TRUE(model) << n.name;
-    EXPECT_EQ(model, n.make()) << n.name << " is built once and shared";
+    EXPECT_EQ(model, n.make(palette)) << n.name << " is built once and shared";
     ASSERT_FALSE(model->parts.empty()) << n.name;
     for (const ModelPart& part : model->parts) {
       const Mesh& m = part.mesh;
@@ -88,9 +98,10 @@ TEST(ModelsTest, ModelsSitAroundTheirOriginsAsTheGamePlacesThem) {
   }
   // Pickups hover between about 0.3 and 1.8 over their origin, so that a
   // coin at y = 0 shows whole above the road.
+  for (Palette palette : kPalettes)
   for (const Named& n : {Named{"coin", models::coin}, Named{"diamond", models::diamond},
                          Named{"magnetPickup", models::magnetPickup}, Named{"rocketPickup", models::rocketPickup}}) {
-    const Box b = boundsOf(*n.make());
+    const Box b = boundsOf(*n.make(palette));
     EXPECT_GE(b.lo.y, 0.25f) << n.name;
     EXPECT_LE(b.hi.y, 1.85f) << n.name;
     EXPECT_GE(b.hi.y - b.lo.y, 1.0f) << n.name;
@@ -105,13 +116,46 @@ TEST(ModelsTest, ModelsSitAroundTheirOriginsAsTheGamePlacesThem) {
 }
 
 TEST(ModelsTest, TrafficIsPaintedPerCloneAndThePlayersCarIsNot) {
-  const Model& traffic = *models::trafficCar();
-  EXPECT_GE(traffic.tints.size(), 4u);
-  EXPECT_TRUE(std::any_of(traffic.parts.begin(), traffic.parts.end(), [](const ModelPart& p) { return p.tinted; }));
+  for (Palette palette : kPalettes) {
+    const Model& traffic = *models::trafficCar(palette);
+    EXPECT_GE(traffic.tints.size(), 4u);
+    EXPECT_TRUE(std::any_of(traffic.parts.begin(), traffic.parts.end(), [](const ModelPart& p) { return p.tinted; }));
+    // No traffic paint comes near the hero's red.
+    for (glm::vec3 paint : traffic.tints) EXPECT_FALSE(paint.r > 0.7f && paint.g < 0.4f && paint.b < 0.4f);
+  }
   const Model& player = *models::playerCar();
   EXPECT_TRUE(std::none_of(player.parts.begin(), player.parts.end(), [](const ModelPart& p) { return p.tinted; }));
-  // No traffic paint comes near the hero's red.
-  for (glm::vec3 paint : traffic.tints) EXPECT_FALSE(paint.r > 0.7f && paint.g < 0.4f && paint.b < 0.4f);
+}
+
+// The colour-blind palette repaints the traffic and marks the coin and the
+// fuel can; their shapes stay the game's.
+TEST(ModelsTest, TheColourBlindPaletteRepaintsTheTrafficAndMarksThePickups) {
+  const Model& usual = *models::trafficCar(Palette::Default);
+  const Model& kept = *models::trafficCar(Palette::ColourBlind);
+  EXPECT_NE(usual.tints, kept.tints);
+  const Box a = boundsOf(usual), b = boundsOf(kept);
+  EXPECT_EQ(a.lo, b.lo);
+  EXPECT_EQ(a.hi, b.hi);
+  auto colours = [](const Model& m) {
+    std::vector<glm::vec3> seen;
+    for (const ModelPart& p : m.parts)
+      for (const Vertex& v : p.mesh.vertices)
+        if (std::find(seen.begin(), seen.end(), v.color) == seen.end()) seen.push_back(v.color);
+    return seen;
+  };
+  for (const Named& n : {Named{"coin", models::coin}, Named{"fuelCan", models::fuelCan}}) {
+    const std::vector<glm::vec3> plain = colours(*n.make(Palette::Default));
+    const std::vector<glm::vec3> marked = colours(*n.make(Palette::ColourBlind));
+    // The marking is a colour the plain pickup has nowhere.
+    EXPECT_TRUE(std::any_of(marked.begin(), marked.end(), [&](glm::vec3 c) {
+      return std::find(plain.begin(), plain.end(), c) == plain.end();
+    })) << n.name;
+    const Box p = boundsOf(*n.make(Palette::Default)), m = boundsOf(*n.make(Palette::ColourBlind));
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(p.lo[axis], m.lo[axis], 0.01f) << n.name << " keeps its shape";
+      EXPECT_NEAR(p.hi[axis], m.hi[axis], 0.01f) << n.name << " keeps its shape";
+    }
+  }
 }
 
 TEST(ModelsTest, FlamesGlowAndFlickerAndPickupsTurn) {

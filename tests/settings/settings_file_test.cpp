@@ -33,6 +33,14 @@ text_color = "#ff0000"
 background_color = "#00ff0080"
 [analytics]
 upload_endpoint = "http://127.0.0.1:8123/events"
+[window]
+width = 720
+height = 1280
+fullscreen = true
+x = -40
+y = 300
+[display]
+palette = "colour-blind"
 )"),
                                 true, log);
   EXPECT_TRUE(got.valid);
@@ -42,7 +50,32 @@ upload_endpoint = "http://127.0.0.1:8123/events"
   EXPECT_EQ(got.settings.bannerTextColor, glm::vec4(1, 0, 0, 1));
   EXPECT_NEAR(got.settings.bannerBackgroundColor.a, 128 / 255.0f, 1e-6);
   EXPECT_EQ(got.settings.uploadEndpoint, "http://127.0.0.1:8123/events");
+  EXPECT_EQ(got.settings.window, (WindowState{720, 1280, true, glm::ivec2{-40, 300}}));
+  EXPECT_EQ(got.settings.palette, Palette::ColourBlind);
   EXPECT_TRUE(lines().empty());
+}
+
+// The window's table may hold only some of its keys, in any TOML form; the
+// rest are the defaults, and without a place the window opens centred.
+TEST_F(SettingsTest, TheWindowsTableTakesAnyOfItsKeys) {
+  struct Case {
+    const char* text;
+    std::optional<WindowState> window;
+  };
+  const std::vector<Case> cases{
+      {"[ads]\napplication_id = \"x\"\n", std::nullopt},
+      {"[window]\n", WindowState{}},
+      {"[window]\nheight = 700\n", WindowState{540, 700, false}},
+      {"window = { fullscreen = true, x = 1, y = 2 }\n", WindowState{540, 960, true, glm::ivec2{1, 2}}},
+      {"window.width = 300\n[ads]\n", WindowState{300, 960, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto got = readSettings(write(c.text), true, log);
+    EXPECT_TRUE(got.valid);
+    EXPECT_EQ(got.settings.window, c.window);
+    EXPECT_TRUE(lines().empty());
+  }
 }
 
 TEST_F(SettingsTest, AMissingDefaultFileGivesTheDefaultsSilently) {
@@ -50,6 +83,7 @@ TEST_F(SettingsTest, AMissingDefaultFileGivesTheDefaultsSilently) {
   EXPECT_TRUE(got.valid);
   EXPECT_EQ(got.settings.bannerAdUnit, Settings{}.bannerAdUnit);
   EXPECT_TRUE(got.settings.uploadEndpoint.empty()) << "nothing leaves the machine by default";
+  EXPECT_EQ(got.settings.palette, Palette::Default);
   EXPECT_TRUE(lines().empty());
 }
 
@@ -102,7 +136,22 @@ INSTANTIATE_TEST_SUITE_P(
                               ":3: key \"analytics.key\": the \"posthog\" format needs the project's API key"},
                       BadFile{"[analytics]\nformat = \"posthog\"\nkey = \"\"\n", "key \"analytics.key\""},
                       BadFile{"[analytics]\nkey = \"phc_a b\"\n",
-                              ":2: key \"analytics.key\": expected the project's API key"}));
+                              ":2: key \"analytics.key\": expected the project's API key"},
+                      BadFile{"[window]\nwidth = 10\n", ":2: key \"window.width\": expected a whole number of points "
+                                                         "from 64 to 16384"},
+                      BadFile{"[window]\nwidth = 720\nheight = 99999\n", ":3: key \"window.height\""},
+                      BadFile{"[window]\nwidth = \"wide\"\n", ":2: key \"window.width\""},
+                      BadFile{"[window]\nwidth = 720.5\n", ":2: key \"window.width\""},
+                      BadFile{"[window]\nfullscreen = 1\n", ":2: key \"window.fullscreen\": expected true or false"},
+                      BadFile{"[window]\nx = 10\n", ":2: key \"window.x\": where the window was takes both x and y"},
+                      BadFile{"[window]\nwidth = 720\ny = 2.5\nx = 1\n", ":3: key \"window.y\""},
+                      BadFile{"[window]\nx = 1\ny = 99999999\n", ":3: key \"window.y\""},
+                      BadFile{"[window]\nwidth = 720\ntitle = \"mine\"\n", ":3: key \"window.title\": not a setting"},
+                      BadFile{"window = 3\n", ":1: key \"window\": expected a table"},
+                      BadFile{"[display]\npalette = \"colorblind\"\n",
+                              ":2: key \"display.palette\": expected \"default\" or \"colour-blind\""},
+                      BadFile{"[display]\npalette = \"Colour-Blind\"\n", ":2: key \"display.palette\""},
+                      BadFile{"[display]\npalette = true\n", ":2: key \"display.palette\": expected a text"}));
 
 // The upload format and its key, as the file sets them; a key is kept for
 // whichever format is chosen, and sent only in PostHog's.

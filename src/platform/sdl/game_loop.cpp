@@ -54,7 +54,8 @@ class Loop {
         scene_(scene),
         renderer_(renderer),
         options_(options),
-        clock_(scene.frameTime(), kMostFramesPerRefresh) {}
+        clock_(scene.frameTime(), kMostFramesPerRefresh),
+        pads_(options.padMappings, scene.log()) {}
 
   void run() {
     const QuitOnSignal signals;

@@ -31,6 +31,9 @@ struct LoopOptions {
   // game time) until the window has the focus again, as a phone suspends an
   // app sent to the background.
   std::function<bool()> holdWhileAway;
+  // The player's gamepad mapping lines, added to SDL's own (see
+  // pad_mappings.hpp); none when empty.
+  std::filesystem::path padMappings;
 };
 
 // Runs the scene in the window: fixed game frames of the scene's frame time

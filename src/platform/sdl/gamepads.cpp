@@ -1,8 +1,13 @@
 #include "platform/sdl/gamepads.hpp"
 
+#include "platform/sdl/pad_mappings.hpp"
+
 namespace hh::sdl {
 
-Gamepads::Gamepads() : started_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+Gamepads::Gamepads(const std::filesystem::path& mappings, Log& log)
+    : started_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+  if (started_ && !mappings.empty()) addPadMappings(mappings, log);
+}
 
 Gamepads::~Gamepads() {
   pads_.clear();

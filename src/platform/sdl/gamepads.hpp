@@ -3,8 +3,11 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
+
+#include "platform/log.hpp"
 
 namespace hh::sdl {
 
@@ -12,12 +15,14 @@ namespace hh::sdl {
 // as long as it stays plugged in (opened at its SDL_CONTROLLERDEVICEADDED,
 // closed at its SDL_CONTROLLERDEVICEREMOVED), so that their buttons and
 // sticks arrive as controller events for InputCollector. The mappings are
-// SDL's own database and the player's SDL_GAMECONTROLLERCONFIG, which SDL
-// reads when the subsystem starts. Where SDL has no game controller support,
-// no pad is ever opened and the game plays on without one.
+// SDL's own database, the player's SDL_GAMECONTROLLERCONFIG, which SDL
+// reads when the subsystem starts, and the lines of `mappings` when it is
+// there (see pad_mappings.hpp), said in `log`. Where SDL has no game
+// controller support, no pad is ever opened and the game plays on without
+// one.
 class Gamepads {
  public:
-  Gamepads();
+  Gamepads(const std::filesystem::path& mappings, Log& log);
   ~Gamepads();
   Gamepads(const Gamepads&) = delete;
   Gamepads& operator=(const Gamepads&) = delete;

@@ -1,11 +1,16 @@
 // A pad through SDL's own game controller path, as a player's would come:
 // SDL's virtual joystick, plugged in, pressed and pulled out again.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <vector>
 
 #include "platform/sdl/gamepads.hpp"
 #include "platform/sdl/input_collector.hpp"
+#include "support/scoped_env.hpp"
+#include "support/temp_dir.hpp"
 
 namespace hh {
 namespace {
@@ -54,7 +59,8 @@ class GamepadTest : public testing::Test {
   }
   void axis(SDL_GameControllerAxis a, Sint16 value) { SDL_JoystickSetVirtualAxis(stick_, a, value), pump(); }
 
-  sdl::Gamepads pads_;
+  Log log_;
+  sdl::Gamepads pads_{{}, log_};
   sdl::InputCollector input_;
   int index_ = -1;
   SDL_Joystick* stick_ = nullptr;
@@ -137,6 +143,100 @@ TEST_F(GamepadTest, APadPulledOutIsClosed) {
   index_ = -1;
   pump();
   EXPECT_EQ(pads_.open(), 0);
+}
+
+// The player's own mapping lines, from SDL_GAMECONTROLLERCONFIG (which SDL
+// reads itself) or gamecontrollerdb.txt in the config folder, decide what a
+// pad's buttons are: here one that swaps the south and east buttons of
+// SDL's virtual pad, so its first button is the back key.
+class PadMappingTest : public testing::Test {
+ protected:
+  // The keys the virtual pad's first button gives, with these mappings.
+  Keys firstButtonWith(const char* environment, const std::string& file) {
+    const test::ScopedEnv config("SDL_GAMECONTROLLERCONFIG", environment);
+    const auto mappings = dir.path() / "gamecontrollerdb.txt";
+    std::filesystem::remove_all(mappings);
+    if (!file.empty()) std::ofstream(mappings) << file;
+    auto pads = std::make_unique<sdl::Gamepads>(mappings, log);
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) return {};
+    sdl::InputCollector input;
+    auto pump = [&] {
+      SDL_PumpEvents();
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) pads->handle(e), input.handle(e, {100, 100}, {100, 100});
+    };
+    pump();
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    SDL_JoystickSetVirtualButton(stick, 0, 1);
+    pump();
+    Input in;
+    input.fill(in);
+    Keys keys;
+    for (Key k : kAll)
+      if (in.keyDown(k)) keys.push_back(k);
+    SDL_JoystickDetachVirtual(index);
+    pump();
+    return keys;
+  }
+  // The mapping line of SDL's virtual pad with south and east swapped. SDL
+  // matches a mapping's GUID with the name's checksum cleared.
+  std::string swapped(const char* platform = "Linux") {
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(index);
+    SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    guid.data[2] = guid.data[3] = 0;
+    char text[33];
+    SDL_JoystickGetGUIDString(guid, text, sizeof text);
+    return std::string(text) + ",Swapped Pad,a:b1,b:b0,start:b6,platform:" + platform + ",";
+  }
+  std::vector<Log::Line> lines() { return log.take(); }
+  test::TempDir dir;
+  Log log;
+};
+
+TEST_F(PadMappingTest, ThePlayersMappingsFromTheEnvironmentOrTheConfigFolderAreUsed) {
+  const Keys own{Key::Up, Key::Enter}, back{Key::Escape};
+  const std::string line = swapped();
+  ASSERT_EQ(firstButtonWith(nullptr, ""), own) << "SDL's own mapping, nothing added";
+  EXPECT_EQ(firstButtonWith(line.c_str(), ""), back) << "SDL_GAMECONTROLLERCONFIG";
+  EXPECT_EQ(firstButtonWith(nullptr, "# mine\n" + line + "\n"), back) << "gamecontrollerdb.txt";
+  EXPECT_EQ(firstButtonWith(nullptr, swapped("Windows") + "\n"), own) << "a line for another system";
+  for (const Log::Line& l : lines()) EXPECT_FALSE(l.error) << l.text;
+}
+
+// A file SDL cannot use in part or whole costs one line naming it and the
+// first line at fault; the lines it could use are in, and the pad plays.
+TEST_F(PadMappingTest, ABadFileIsOneLineAndThePadPlaysOn) {
+  struct Case {
+    std::string file;
+    Keys keys;
+    const char* mentions;
+  };
+  const std::string line = swapped();
+  const std::vector<Case> cases{
+      {"garbage\n", {Key::Up, Key::Enter}, ".txt:1: the line names no platform"},
+      {"# mine\n" + line + "\nxyz,Name,a:b0,platform:Linux,\n\n0300,Bad,platform:Linux,\n", {Key::Escape},
+       ".txt:3: the line does not start with a GUID of 32 hex digits (and 1 more lines cannot be used)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(firstButtonWith(nullptr, c.file), c.keys);
+    const auto l = lines();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_TRUE(l[0].error);
+    EXPECT_THAT(l[0].text, testing::HasSubstr(c.mentions));
+  }
+  std::filesystem::remove(dir.path() / "gamecontrollerdb.txt");
+  std::filesystem::create_directory(dir.path() / "gamecontrollerdb.txt");
+  auto pads = std::make_unique<sdl::Gamepads>(dir.path() / "gamecontrollerdb.txt", log);
+  const auto l = lines();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_THAT(l[0].text, testing::HasSubstr("gamecontrollerdb.txt: is a folder; the pads use SDL's own mappings"));
 }
 
 }  // namespace

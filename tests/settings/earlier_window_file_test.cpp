@@ -1,4 +1,4 @@
-#include "settings/window_state.hpp"
+#include "settings/earlier_window_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,26 +12,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WindowStateTest : public testing::Test {
+class EarlierWindowFileTest : public testing::Test {
  protected:
-  fs::path file() const { return windowStateFile(dir.path()); }
+  fs::path file() const { return earlierWindowFile(dir.path()); }
   std::vector<Log::Line> lines() { return log.take(); }
   test::TempDir dir;
   Log log;
 };
 
-TEST_F(WindowStateTest, WhatIsWrittenIsReadBackAndNoFileIsNoStateAndNoLine) {
-  EXPECT_EQ(readWindowState(file(), log), std::nullopt);
-  for (const WindowState& left : {WindowState{720, 1280, true}, WindowState{720, 1280, false, glm::ivec2{-40, 300}}}) {
-    writeWindowState(file(), left, log);
-    EXPECT_EQ(readWindowState(file(), log), left);
+TEST_F(EarlierWindowFileTest, WhatTheEarlierBuildWroteIsReadAndNoFileIsNoStateAndNoLine) {
+  EXPECT_EQ(readEarlierWindowFile(file(), log), std::nullopt);
+  struct Case {
+    const char* text;
+    WindowState state;
+  };
+  const std::vector<Case> cases{
+      {"# The game's window as it was last left; the game rewrites this file.\n"
+       "fullscreen = true\nheight = 1280\nwidth = 720\n",
+       WindowState{720, 1280, true}},
+      {"fullscreen = false\nheight = 1280\nwidth = 720\nx = -40\ny = 300\n",
+       WindowState{720, 1280, false, glm::ivec2{-40, 300}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(file()) << c.text;
+    EXPECT_EQ(readEarlierWindowFile(file(), log), c.state);
+    EXPECT_EQ(test::readFile(file()), c.text);
   }
   EXPECT_TRUE(lines().empty());
 }
 
 // A damaged file opens the default window with one line naming the file
-// and what is wrong, and is moved aside whole, so that nothing is lost.
-TEST_F(WindowStateTest, ADamagedFileIsOneLineAndKeptAside) {
+// and what is wrong, and is left as it is.
+TEST_F(EarlierWindowFileTest, ADamagedFileIsOneLineAndLeftAsItIs) {
   struct Case {
     const char* text;
     const char* mentions;
@@ -49,23 +62,22 @@ TEST_F(WindowStateTest, ADamagedFileIsOneLineAndKeptAside) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::ofstream(file()) << c.text;
-    EXPECT_EQ(readWindowState(file(), log), std::nullopt);
+    EXPECT_EQ(readEarlierWindowFile(file(), log), std::nullopt);
     const auto l = lines();
     ASSERT_EQ(l.size(), 1u);
     EXPECT_TRUE(l[0].error);
     EXPECT_NE(l[0].text.find(file().string()), std::string::npos) << l[0].text;
     EXPECT_NE(l[0].text.find(c.mentions), std::string::npos) << l[0].text;
-    EXPECT_FALSE(fs::exists(file()));
-    EXPECT_EQ(test::readFile(file().string() + ".damaged"), c.text);
+    EXPECT_EQ(test::readFile(file()), c.text);
   }
 }
 
-TEST_F(WindowStateTest, AFolderThatCannotHoldTheFileCostsOneLine) {
-  fs::create_directory(file());  // a folder where the file should be: not even root can write it
-  writeWindowState(file(), {720, 1280, false, std::nullopt}, log);
+TEST_F(EarlierWindowFileTest, AFolderInItsPlaceIsOneLine) {
+  fs::create_directory(file());
+  EXPECT_EQ(readEarlierWindowFile(file(), log), std::nullopt);
   const auto l = lines();
   ASSERT_EQ(l.size(), 1u);
-  EXPECT_NE(l[0].text.find("cannot be written"), std::string::npos) << l[0].text;
+  EXPECT_NE(l[0].text.find("folder"), std::string::npos) << l[0].text;
 }
 
 }  // namespace
