@@ -27,7 +27,9 @@
 #include "collectibles/pickup_shapes.hpp"
 #include "run/camera_poses.hpp"
 #include "run/road.hpp"
+#include "run/speed_schedule.hpp"
 #include "scene/game_scene.hpp"
+#include "screens/game_menu.hpp"
 
 namespace hh {
 
@@ -41,6 +43,10 @@ struct BenchOptions {
   std::string screenshot;
   // The screen drawn over the road: a run's HUD unless told, or none.
   std::string preview = "hud";
+  // The UI's unchanging quads drawn from a kept picture, as the game does, or every quad every frame.
+  std::string uiCache = "on";
+  // The HUD's score rising in every frame as a run's does at its first speed.
+  bool scoreRises = false;
 };
 
 constexpr float kLanes[3] = {laneX(1), laneX(2), laneX(3)};
@@ -106,7 +112,7 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
   sdl::Window window({"Highway Hop bench", b.offscreen ? glm::ivec2{64, 64} : size, false, b.offscreen});
   // Swap as soon as drawn: the bench times the drawing, not the display.
   window.swapAtOnce();
-  gl::Renderer renderer({aa, {}, {}});
+  gl::Renderer renderer({aa, {}, {}, b.uiCache == "on"});
   std::optional<gl::OffscreenTarget> picture;
   if (b.offscreen) picture.emplace(size);
   const glm::ivec2 drawn = b.offscreen ? size : window.drawableSize();
@@ -116,10 +122,15 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
   ms.reserve(static_cast<std::size_t>(b.frames));
   cpuMs.reserve(static_cast<std::size_t>(b.frames));
   Log::Taken lines;
+  int points = 1234;
   for (int f = 0; f < b.frames; ++f) {
     // The world holds still (no run is going) but its clock runs, so that
     // coins turn and flames flicker as in play.
     scene.frame();
+    if (b.scoreRises) {
+      points += static_cast<int>(kFrameTime * kStartSpeed * kPointsPerSpeed);
+      game.gameMenu().updateScore(points);
+    }
     scene.log().take(lines);
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuMs();
@@ -130,10 +141,10 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     cpuMs.push_back(processCpuMs() - cpuStart);
   }
-  std::printf("bench render: %d x %d %s, %s, ui %s, %d frames, %d clones, %d draw calls, %ld triangles: median %.2f ms, p90 %.2f ms, "
+  std::printf("bench render: %d x %d %s, %s, ui %s (cache %s), %d frames, %d clones, %d draw calls, %ld triangles, %zu UI quads (%zu kept): median %.2f ms, p90 %.2f ms, "
               "p99 %.2f ms, %.1f%% over 16.7 ms, %.1f%% over 8.3 ms; CPU a frame, all threads: median %.2f ms, p99 %.2f ms\n",
               drawn.x, drawn.y, picture ? "offscreen" : "window", gl::nameOf(renderer.antiAliasing()).c_str(),
-              b.preview.c_str(), b.frames, clones, renderer.lastDrawCalls(), renderer.lastTriangles(), percentile(ms, 0.5), percentile(ms, 0.9),
+              b.preview.c_str(), b.uiCache.c_str(), b.frames, clones, renderer.lastDrawCalls(), renderer.lastTriangles(), renderer.lastUiQuads(), renderer.lastStillUiQuads(), percentile(ms, 0.5), percentile(ms, 0.9),
               percentile(ms, 0.99), shareOver(ms, 1000.0 / 60.0), shareOver(ms, 1000.0 / 120.0), percentile(cpuMs, 0.5),
               percentile(cpuMs, 0.99));
   if (last) std::printf("bench render: GL %s\n", gl::Renderer::glDescription().c_str());
@@ -171,6 +182,11 @@ void addRenderBench(CLI::App& bench) {
   render->add_option("--ui-preview", options->preview, "The screen drawn with sample widgets over the world, or none")
       ->capture_default_str()
       ->check(CLI::IsMember(screens));
+  render->add_flag("--score-rises", options->scoreRises, "The HUD's score rises in every frame, as in a run");
+  render->add_option("--ui-cache", options->uiCache,
+                     "Draw the UI's unchanging quads once into a kept picture (on), or every quad every frame (off)")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"on", "off"}));
   render->callback([options] {
     try {
       if (!options->screenshot.empty()) checkOutputFiles({{"--screenshot", options->screenshot}}, {defaultDataDir()}, {});

@@ -83,14 +83,15 @@ GlyphAtlas metricsOf(UiAtlasParts& parts) {
 
 OverlayPass::OverlayPass() : OverlayPass(bakeUiAtlas(), {}) {}
 
-OverlayPass::OverlayPass(UiAtlasParts parts, const std::filesystem::path& cacheDir)
+OverlayPass::OverlayPass(UiAtlasParts parts, const std::filesystem::path& cacheDir, bool keepStill)
     : texture_(parts),
       atlas_(metricsOf(parts)),
       boxes_("ui-boxes", shaders::kUiVertex, std::string("#define BOX\n") + shaders::kUiFragment, cacheDir),
       fromAtlas_("ui", shaders::kUiVertex, shaders::kUiFragment, cacheDir),
       array_(VertexArray::make()),
       vertices_(Buffer::make()),
-      indices_(Buffer::make()) {
+      indices_(Buffer::make()),
+      still_(cacheDir, keepStill) {
   glBindVertexArray(array_.get());
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.get());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.get());
@@ -460,19 +461,6 @@ void OverlayPass::draw(glm::ivec2 size, bool veilLaid) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  // The picture stays opaque: blending leaves its alpha alone.
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-
-  if (batch_.quads() > indexedQuads_) {
-    indexedQuads_ = std::max<std::size_t>(batch_.quads(), 256) * 2;
-    std::vector<GLuint> index;
-    index.reserve(indexedQuads_ * 6);
-    for (GLuint q = 0; q < indexedQuads_; ++q)
-      for (GLuint i : {0u, 1u, 2u, 0u, 2u, 3u}) index.push_back(q * 4 + i);
-    glBindVertexArray(array_.get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(GLuint)), index.data(),
-                 GL_STATIC_DRAW);
-  }
   for (const Program* p : {&boxes_, &fromAtlas_}) {
     p->use();
     glUniform2f(p->uniform("uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
@@ -480,21 +468,47 @@ void OverlayPass::draw(glm::ivec2 size, bool veilLaid) {
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_.texture());
+  // What stayed the same comes from the kept picture, drawn again only when
+  // that changes; the rest is drawn over it.
+  still_.sort(batch_.vertices(), first, size);
+  if (still_.stale()) {
+    still_.beginRedraw();
+    drawQuads(still_.still(), size);
+    still_.endRedraw();
+  }
+  still_.lay();
+  // The picture stays opaque: blending leaves its alpha alone.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  drawQuads(still_.live(), size);
+  glDisable(GL_BLEND);
+}
+
+void OverlayPass::drawQuads(const std::vector<UiVertex>& v, glm::ivec2 size) {
+  const std::size_t quads = v.size() / 4;
+  if (quads == 0) return;
+  glViewport(0, 0, size.x, size.y);
   glBindVertexArray(array_.get());
+  if (quads > indexedQuads_) {
+    indexedQuads_ = std::max<std::size_t>(quads, 256) * 2;
+    std::vector<GLuint> index;
+    index.reserve(indexedQuads_ * 6);
+    for (GLuint q = 0; q < indexedQuads_; ++q)
+      for (GLuint i : {0u, 1u, 2u, 0u, 2u, 3u}) index.push_back(q * 4 + i);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(GLuint)), index.data(),
+                 GL_STATIC_DRAW);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.get());
-  const std::vector<UiVertex>& v = batch_.vertices();
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data(), GL_STREAM_DRAW);
   // A draw for each run of quads of one kind, in the batch's order.
   const auto isBox = [&](std::size_t q) { return v[q * 4].params.x == static_cast<float>(shaders::kBoxQuad); };
-  for (std::size_t q = first, end = first; q < batch_.quads(); q = end) {
+  for (std::size_t q = 0, end = 0; q < quads; q = end) {
     const bool box = isBox(q);
-    while (end < batch_.quads() && isBox(end) == box) ++end;
+    while (end < quads && isBox(end) == box) ++end;
     (box ? boxes_ : fromAtlas_).use();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - q) * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(q * 6 * sizeof(GLuint)));
   }
   glBindVertexArray(0);
-  glDisable(GL_BLEND);
 }
 
 }  // namespace hh::gl

@@ -13,6 +13,7 @@
 #include "platform/gl/program.hpp"
 #include "platform/gl/ui_atlas.hpp"
 #include "platform/gl/ui_batch.hpp"
+#include "platform/gl/ui_still_layer.hpp"
 #include "platform/scene.hpp"
 
 namespace hh::gl {
@@ -25,8 +26,10 @@ class OverlayPass {
  public:
   // Needs a current GL context. Once the parts are uploaded only the
   // glyphs' metrics stay on our side, the GL holding the pixels. Compiled
-  // programs are kept in cacheDir (none if empty).
-  OverlayPass(UiAtlasParts parts, const std::filesystem::path& cacheDir);
+  // programs are kept in cacheDir (none if empty). With keepStill, the quads
+  // that stay the same are drawn from a picture kept between frames (see
+  // ui_still_layer.hpp); without, every quad is drawn in every frame.
+  OverlayPass(UiAtlasParts parts, const std::filesystem::path& cacheDir, bool keepStill = true);
   // The atlas baked afresh, nothing kept.
   OverlayPass();
   // Lays out and draws the scene's widgets over a picture of `size`.
@@ -46,6 +49,9 @@ class OverlayPass {
   void draw(glm::ivec2 size, bool veilLaid);
   // The quads of the last drawing.
   std::size_t quads() const { return batch_.quads(); }
+  // Those of them drawn from the kept picture, and how often it was drawn.
+  std::size_t stillQuads() const { return still_.still().size() / 4; }
+  std::size_t stillRedraws() const { return still_.redraws(); }
 
  private:
   // A text laid out once in atlas pixels, from the pen on the baseline;
@@ -84,6 +90,7 @@ class OverlayPass {
   void backing(const Style& style, ui::Box box, float scale, bool pressed);
   void text(const std::string& source, bool rich, ui::Box area, const TextLook& look);
   const Run& run(const std::string& source, bool rich, Font font, bool capitals);
+  void drawQuads(const std::vector<UiVertex>& quads, glm::ivec2 size);
 
   UiAtlas texture_;
   GlyphAtlas atlas_;
@@ -94,6 +101,7 @@ class OverlayPass {
   Buffer indices_;
   std::size_t indexedQuads_ = 0;
   UiBatch batch_;
+  UiStillLayer still_;
   std::size_t veilQuads_ = 0;
   glm::vec4 veil_{0.0f};
   std::vector<const Widget*> order_;

@@ -70,7 +70,7 @@ Renderer::Renderer(const RendererOptions& options)
       shadowArray_(VertexArray::make()),
       shadowVertices_(Buffer::make()),
       instanceBuffer_(Buffer::make()),
-      overlay_(options.uiAtlas ? options.uiAtlas() : bakeUiAtlas(), options.cacheDir) {
+      overlay_(options.uiAtlas ? options.uiAtlas() : bakeUiAtlas(), options.cacheDir, options.keepStillUi) {
   glBindVertexArray(shadowArray_.get());
   glBindBuffer(GL_ARRAY_BUFFER, shadowVertices_.get());
   const auto stride = static_cast<GLsizei>(6 * sizeof(float));

@@ -28,6 +28,9 @@ struct RendererOptions {
   // The UI atlas's parts, when they are read elsewhere (while the window
   // comes up); when empty, the atlas is baked here.
   std::function<UiAtlasParts()> uiAtlas;
+  // The UI's quads that stay the same drawn once into a kept picture, laid
+  // over each frame; off, every quad is drawn in every frame.
+  bool keepStillUi = true;
 };
 
 // Draws a scene (it only reads it, though through handles that could
@@ -52,6 +55,9 @@ class Renderer {
   AntiAliasing antiAliasing() const { return frame_.antiAliasing(); }
   // Draw calls of the last drawing.
   int lastDrawCalls() const { return drawCalls_; }
+  // The UI's quads of the last drawing, and those of them laid from the kept picture.
+  std::size_t lastUiQuads() const { return overlay_.quads(); }
+  std::size_t lastStillUiQuads() const { return overlay_.stillQuads(); }
   // Triangles of the last drawing's world.
   long lastTriangles() const { return triangles_; }
   // What the GL says it is, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), 4.5 (Core Profile) Mesa 22.3.6".

@@ -106,6 +106,27 @@ TEST_F(OverlayPassTest, ASteadyFrameAllocatesNothingAndNeitherDoesTheOneAfterATe
   EXPECT_EQ(drawCounted(pass, target), 0u) << "the changed text settles: steady again";
 }
 
+// Once the HUD has settled into the kept picture, neither a frame drawn from
+// it nor the frames that draw it again after a text change allocate.
+TEST_F(OverlayPassTest, FramesFromTheKeptPictureAndItsRedrawingAllocateNothing) {
+  gl::OverlayPass pass;
+  gl::OffscreenTarget target({540, 960});
+  scene().screen.size = {540, 960};
+  frames(1);
+  const int settle = static_cast<int>(gl::UiStillLayer::kSettle);
+  for (int i = 0; i <= settle; ++i) drawCounted(pass, target);
+  ASSERT_GT(pass.stillQuads(), 0u);
+  EXPECT_EQ(drawCounted(pass, target), 0u);
+
+  dynamic_cast<Label*>(scene().findWidget("scoreText"))->text = "0000001235";
+  drawCounted(pass, target);
+  const std::size_t redraws = pass.stillRedraws();
+  std::size_t allocated = 0;
+  for (int i = 0; i <= settle; ++i) allocated += drawCounted(pass, target);
+  EXPECT_GT(pass.stillRedraws(), redraws) << "the new digit never joined the picture";
+  EXPECT_EQ(allocated, 0u);
+}
+
 // What the first picture holds is drawn whole from then on, never eased in
 // again; a screen shown later starts faded.
 TEST_F(OverlayPassTest, OnlyAScreenShownAfterTheFirstPictureEasesIn) {
