@@ -114,9 +114,22 @@ void runPlay(const PlayOptions& o) {
   HouseAds ads({set.bannerText, set.bannerTextColor, set.bannerBackgroundColor});
   QueuedAnalytics analytics(analyticsFile(dir), analyticsUploadOf(set), HH_GAME_VERSION, bootLog);
   mixer::AudioOutputOpening audioOpening(bootLog);
-  // The sound device is opened and the scene built while the window and its
-  // GL context come up, which take far longer; nothing of them is touched
-  // here until they are done.
+  // The window opens as it was left, but for what the command line names.
+  // Where the settings hold no window yet, the data folder's window.toml of
+  // an earlier build is read; the state goes into the settings at quit, and
+  // that file is left for the player.
+  std::optional<WindowState> kept = set.window;
+  if (!kept && settings.valid) kept = readEarlierWindowFile(earlierWindowFile(dir), bootLog);
+  WindowState opened{o.width, o.height, o.fullscreen, std::nullopt};
+  if (kept && !o.sizeNamed) opened.width = kept->width, opened.height = kept->height;
+  if (kept && !o.fullscreen) opened.fullscreen = kept->fullscreen;
+  if (kept) opened.position = kept->position;
+  sdl::Window window({"Highway Hop", {opened.width, opened.height}, opened.fullscreen, false, 1, opened.position});
+  const double windowMs = msSince(began);
+  // The sound device is opened and the scene built while the renderer makes
+  // its shaders, which takes longer; nothing of them is touched here until
+  // they are done. Not before the window is up: SDL keeps no lock over its
+  // hints, which its video sets and its sound reads.
   struct Built {
     std::unique_ptr<AudioOutput> audio;
     std::unique_ptr<SqliteStore> store;
@@ -132,19 +145,6 @@ void runPlay(const PlayOptions& o) {
     b.ms = msSince(began);
     return b;
   });
-
-  // The window opens as it was left, but for what the command line names.
-  // Where the settings hold no window yet, the data folder's window.toml of
-  // an earlier build is read; the state goes into the settings at quit, and
-  // that file is left for the player.
-  std::optional<WindowState> kept = set.window;
-  if (!kept && settings.valid) kept = readEarlierWindowFile(earlierWindowFile(dir), bootLog);
-  WindowState opened{o.width, o.height, o.fullscreen, std::nullopt};
-  if (kept && !o.sizeNamed) opened.width = kept->width, opened.height = kept->height;
-  if (kept && !o.fullscreen) opened.fullscreen = kept->fullscreen;
-  if (kept) opened.position = kept->position;
-  sdl::Window window({"Highway Hop", {opened.width, opened.height}, opened.fullscreen, false, 1, opened.position});
-  const double windowMs = msSince(began);
   gl::Renderer renderer({*gl::antiAliasingNamed(o.antiAliasing), cacheDir, [&] { return uiAtlas.get(); }});
   const double rendererMs = msSince(began) - windowMs;
   const Built built = building.get();
