@@ -180,6 +180,7 @@ void runPlay(const PlayOptions& o) {
   loop.onFocusGained = [&] { audio.resume(); };
   loop.holdWhileAway = [&] { return holdsWhileAway(scene); };
   loop.padMappings = defaultConfigDir() / "gamecontrollerdb.txt";
+  loop.fitWorldScale = renderer.antiAliasing() == gl::AntiAliasing::Fxaa && renderer.drawsInSoftware();
   sdl::runGameLoop(window, scene, renderer, loop);
   // A fullscreen window keeps the windowed size it will come back to.
   WindowState left = opened;

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace hh {
@@ -42,6 +43,22 @@ struct ModelPart {
   bool tinted = false;  // colours multiplied by the object's tint from Model::tints
 };
 
+// What an object does on screen as it comes into view, from one point in
+// the model's axes: a flash over the whole picture, a shake of the view,
+// sparks thrown out and a puff of smoke; and, for as long as it stays in
+// view, smoke rising from there. Played on the scene's clock, so it stands
+// still while the game does. Only the picture changes: the camera and every
+// pose the game reads stay as the game set them.
+struct Burst {
+  glm::vec3 at{0.0f};
+  float flashSeconds = 0.0f;
+  float shakeSeconds = 0.0f;
+  float shakeSize = 0.0f;  // the view's largest offset, in metres
+  int sparks = 0;
+  int puffs = 0;
+  float smokePerSecond = 0.0f;  // puffs rising while in view
+};
+
 // What a scene object looks like: plain data that headless code can build;
 // the renderer uploads it once and draws it as often as it is used.
 struct Model {
@@ -56,6 +73,7 @@ struct Model {
   // where the two cannot be told apart; none: this one at every distance.
   std::shared_ptr<const Model> far;
   float farFrom = 0.0f;
+  std::optional<Burst> burst;
 };
 
 }  // namespace hh

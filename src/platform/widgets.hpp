@@ -31,7 +31,8 @@ struct Rect {
 // changes shape.
 enum class Anchor { TopLeft, Top, TopRight, Left, Centre, Right, BottomLeft, Bottom, BottomRight };
 
-// A widget's place in reference pixels of a 1080 x 1920 portrait screen:
+// A widget's place in reference pixels of a 1080 x 1920 portrait screen
+// (or, for a window wider than it is tall, of a 1920 x 1080 landscape one):
 // its centre lies offset from its anchor (x right, y up), and the whole is
 // scaled to fit the canvas. A zero size means no layout: rect places it.
 struct Layout {
@@ -109,6 +110,9 @@ class Widget {
   bool enabled = true;
   Rect rect;
   Layout layout;
+  // Its place in a window wider than it is tall; with none it keeps its
+  // layout there, at the size a phone turned on its side would give it.
+  Layout wideLayout;
   Style style;
   glm::vec4 color{1.0f};
 

@@ -10,7 +10,6 @@ namespace {
 using shapes::addPart;
 using shapes::at;
 using shapes::flicker;
-using shapes::hover;
 
 constexpr glm::vec3 kHeroRed{0.93f, 0.13f, 0.10f};
 constexpr glm::vec3 kStripe{0.97f, 0.97f, 0.95f};
@@ -26,7 +25,6 @@ constexpr glm::vec3 kWhitePaint{1.0f};  // tinted per clone
 constexpr glm::vec3 kFlameOrange{1.0f, 0.50f, 0.08f};
 constexpr glm::vec3 kFlameYellow{1.0f, 0.86f, 0.25f};
 constexpr glm::vec3 kFlameRed{0.98f, 0.28f, 0.06f};
-constexpr glm::vec3 kSmoke{0.36f, 0.35f, 0.35f};
 
 void wheels(Mesh& mesh, float track, float base) {
   for (float x : {-track, track})
@@ -146,16 +144,15 @@ Model buildFrontFire() {
     flame.glow = 1.0f;
     phase += 0.37f;
   }
-  // Smoke rising above the flames.
-  const glm::vec3 puffs[] = {{0.1f, 2.3f, 1.4f}, {-0.3f, 2.8f, 1.1f}, {0.25f, 3.3f, 0.8f}};
-  float size = 0.3f;
-  for (glm::vec3 p : puffs) {
-    Mesh mesh;
-    shapes::sphere(mesh, at(p), size, 10, kSmoke);
-    addPart(model, std::move(mesh)).motion = hover(0.2f, 0.8f, phase);
-    phase += 0.45f;
-    size += 0.1f;
-  }
+  // As it comes into view, the crash: a flash, a jolt, sparks and a puff of
+  // smoke from the bonnet; then smoke rising over the flames.
+  model.burst = Burst{.at = {0.0f, 0.9f, 2.0f},
+                      .flashSeconds = 0.1f,
+                      .shakeSeconds = 0.4f,
+                      .shakeSize = 0.3f,
+                      .sparks = 36,
+                      .puffs = 12,
+                      .smokePerSecond = 6.0f};
   return model;
 }
 

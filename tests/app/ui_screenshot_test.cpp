@@ -122,23 +122,27 @@ TEST_F(UiScreenshotTest, ARealGameOverShowsItsPicture) {
 
 // The same real game over, on a save whose best the run beats or does not:
 // a new best shows the gold badge at the score's corner and no best line; a
-// lesser score shows the saved best under the score and no badge.
+// lesser score shows the saved best under the score, its trophy right beside
+// its words, and no badge.
 TEST_F(UiScreenshotTest, ARealGameOverShowsTheNewBestBadgeOnlyWhenTheRunBeatsTheBest) {
   if (!test::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
   const struct {
     const char* name;
     int best;
     bool badge;
-  } cases[] = {{"first", 0, true}, {"beaten", 5, true}, {"lesser", 99999, false}};
-  const glm::ivec2 size{540, 960};
-  build();
-  scene().screen = {glm::vec2{size}, {}};
-  frames(1);
-  auto box = [&](const char* widget) { return ui::boxOf(*scene().findWidget(widget), scene().screen); };
-  const ui::Box badge = box("newBest");
-  const ui::Box bestLine = box("pauseMenuBest");
+    glm::ivec2 size;
+  } cases[] = {{"first", 0, true, {540, 960}},
+               {"beaten", 5, true, {540, 960}},
+               {"lesser", 99999, false, {540, 960}},
+               {"lesser, landscape", 99999, false, {1280, 720}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    build();
+    scene().screen = {glm::vec2{c.size}, {}};
+    frames(1);
+    auto box = [&](const char* widget) { return ui::boxOf(*scene().findWidget(widget), scene().screen); };
+    const ui::Box badge = box("newBest");
+    const ui::Box bestLine = box("pauseMenuBest");
     const std::filesystem::path folder = dataDir() / c.name;
     std::filesystem::create_directories(folder);
     {
@@ -149,36 +153,45 @@ TEST_F(UiScreenshotTest, ARealGameOverShowsTheNewBestBadgeOnlyWhenTheRunBeatsThe
     }
     const auto shot = dataDir() / (std::string(c.name) + ".png");
     const std::string command = "xvfb-run -a -s '-screen 0 1600x2600x24' " + test::quoted(HH_BINARY) +
-                                " play --autostart --data-dir " + test::quoted(folder.string()) +
-                                " --width 540 --height 960 --frames 620 --screenshot " + test::quoted(shot.string()) +
-                                " >/dev/null 2>" + test::quoted((dataDir() / "err.txt").string()) + " </dev/null";
+                                " play --autostart --data-dir " + test::quoted(folder.string()) + " --width " +
+                                std::to_string(c.size.x) + " --height " + std::to_string(c.size.y) +
+                                " --frames 620 --screenshot " + test::quoted(shot.string()) + " >/dev/null 2>" +
+                                test::quoted((dataDir() / "err.txt").string()) + " </dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << test::readFile(dataDir() / "err.txt");
     const test::Picture pic = test::Picture::load(shot);
     ASSERT_TRUE(pic.rgb);
 
     // Gold: the badge's fill, which nothing else on the screen shows there.
+    const auto gold = [](glm::ivec3 p) { return p.r > 220 && p.g > 160 && p.b < 90; };
+    const auto white = [](glm::ivec3 p) { return p.r > 230 && p.g > 230 && p.b > 230; };
     auto goldIn = [&](const ui::Box& b) {
-      int gold = 0, all = 0;
+      int golden = 0, all = 0;
       for (float y = b.min.y; y < b.max.y; y += 2.0f)
         for (float x = b.min.x; x < b.max.x; x += 2.0f) {
-          const glm::ivec3 p = pic.atFromBottom({x, y});
-          gold += p.r > 220 && p.g > 160 && p.b < 90;
+          golden += gold(pic.atFromBottom({x, y}));
           ++all;
         }
-      return static_cast<float>(gold) / static_cast<float>(all);
+      return static_cast<float>(golden) / static_cast<float>(all);
     };
-    // White: the best line's words over the dimmed world.
-    int white = 0;
-    for (float x = bestLine.min.x; x < bestLine.max.x; x += 1.0f) {
-      const glm::ivec3 p = pic.atFromBottom({x, bestLine.centre().y});
-      white += p.r > 230 && p.g > 230 && p.b > 230;
-    }
+    // White: the best line's words over the dimmed world; gold before them,
+    // its trophy.
+    int whites = 0;
+    for (float x = bestLine.min.x; x < bestLine.max.x; x += 1.0f) whites += white(pic.atFromBottom({x, bestLine.centre().y}));
+    float words = bestLine.max.x, trophy = -1.0f;
+    for (float y = bestLine.min.y; y < bestLine.max.y; y += 1.0f)
+      for (float x = bestLine.min.x; x < words; x += 1.0f)
+        if (white(pic.atFromBottom({x, y}))) words = x;
+    for (float y = bestLine.min.y; y < bestLine.max.y; y += 1.0f)
+      for (float x = bestLine.min.x; x < words; x += 1.0f)
+        if (gold(pic.atFromBottom({x, y}))) trophy = std::max(trophy, x);
     if (c.badge) {
       EXPECT_GT(goldIn(badge), 0.3f) << "no new-best badge";
-      EXPECT_EQ(white, 0) << "the best line shows beside a new best";
+      EXPECT_EQ(whites, 0) << "the best line shows beside a new best";
     } else {
       EXPECT_LT(goldIn(badge), 0.02f) << "a new-best badge for a lesser score";
-      EXPECT_GT(white, size.x / 100) << "no best line under a lesser score";
+      EXPECT_GT(whites, c.size.x / 100) << "no best line under a lesser score";
+      EXPECT_GE(trophy, 0.0f) << "no trophy before the best line's words";
+      EXPECT_LT(words - trophy, bestLine.size().y * 0.5f) << "the trophy stands apart from its words";
     }
   }
 }

@@ -5,9 +5,10 @@
 // screen, the continue offer and the game over. On the way a switch is
 // changed, the tutorial is played out by swipes, hiding the page pauses and
 // holds the game, a coin is taken and a crash runs out into the game over;
-// the switch, the coins and the finished tutorial are kept across a reload,
-// after which the reports go to a PostHog server the settings name, the game
-// starts again offline, and a second tab is refused.
+// the phone is turned on its side and back; the switch, the coins and the
+// finished tutorial are kept across a reload, after which the reports go to a
+// PostHog server the settings name, the game starts again offline, and a
+// second tab is refused.
 // Usage: node run.mjs SITE_FOLDER [SHOTS_FOLDER]
 import fs from 'node:fs';
 import os from 'node:os';
@@ -23,6 +24,8 @@ const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, h
 const phoneAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
                    'Chrome/120.0 Mobile Safari/537.36';
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+// The viewport as it is now: the phone, upright or turned on its side.
+let view = phone;
 
 let passed = 0;
 let failed = 0;
@@ -69,7 +72,7 @@ async function buttonAt(page, name, s = null) {
   s ??= await state(page);
   const at = s.buttons[name];
   if (!at) return null;
-  const scale = s.size[0] / phone.width;
+  const scale = s.size[0] / view.width;
   return { x: at[0] / scale, y: (s.size[1] - at[1]) / scale, width: at[2] / scale, height: at[3] / scale };
 }
 
@@ -356,6 +359,24 @@ try {
     checkDrawn('the game-over screen is drawn where the game placed it', over, 'orange');
   await tap(page, 'homeButton');
   check('HOME goes back to the main menu', !!(await until(page, (t) => t.screens.includes('mainMenu'), 5000)));
+
+  // Turned on its side, the page lays the game out for a wide window: PLAY
+  // is drawn where the game now places it, and a tap finds the shop button
+  // in its new place.
+  view = { ...phone, width: phone.height, height: phone.width };
+  await page.setViewport(view);
+  s = await until(page, (t) => t.size[0] > t.size[1] && 'shopButton' in t.buttons, 5000);
+  if (check('turned on its side, the game fills the wide page', !!s, JSON.stringify(s?.size))) {
+    const wide = { png: await shoot(page, 'main-menu-wide'), at: await buttonAt(page, 'startButton', s) };
+    checkDrawn('the wide PLAY button is drawn where the game placed it', wide, 'orange');
+    await tap(page, 'shopButton');
+    check('a tap on the wide shop button opens the shop', !!(await until(page, (t) => t.screens.includes('shopMenu'), 5000)));
+    await tap(page, 'CloseButton');
+    await until(page, (t) => t.screens.includes('mainMenu'), 5000);
+  }
+  view = phone;
+  await page.setViewport(view);
+  await until(page, (t) => t.size[0] < t.size[1], 5000);
 
   // Pointed by the settings file at a PostHog server (this one, which keeps
   // what it is sent), the reloaded game uploads what it reported.

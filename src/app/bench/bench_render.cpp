@@ -1,6 +1,7 @@
 #include "app/bench/bench_commands.hpp"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "platform/data_dir.hpp"
 #include "platform/frame_time.hpp"
 #include "platform/gl/offscreen.hpp"
+#include "platform/gl/render_scale.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/printable.hpp"
 #include "platform/sdl/window.hpp"
@@ -39,6 +41,9 @@ struct BenchOptions {
   int frames = 600;
   std::vector<std::string> sizes{"1080x1920", "540x960"};
   std::string antiAliasing = "auto";
+  // The share of each size's width and height the world is drawn at, or
+  // "fit": chosen as play does, for frames of a 120 Hz display.
+  std::string worldScale = "1";
   bool offscreen = false;
   std::string screenshot;
   // The screen drawn over the road: a run's HUD unless told, or none.
@@ -47,13 +52,19 @@ struct BenchOptions {
   std::string uiCache = "on";
   // The HUD's score rising in every frame as a run's does at its first speed.
   bool scoreRises = false;
+  // The car crashes afresh every kCrashFrames: its fire goes for a frame and
+  // comes back, and the crash's flash, shake, sparks and smoke play again.
+  bool crash = false;
 };
+
+constexpr int kCrashFrames = 120;
 
 constexpr float kLanes[3] = {laneX(1), laneX(2), laneX(3)};
 
 // Clones of the game's own templates, where a crowded moment of a run puts
 // them: the crowd the renderer has to keep up with.
 constexpr const char* kNoScreen = "none";
+constexpr const char* kFit = "fit";
 
 int buildFullestWorld(GameScene& game) {
   Scene& scene = game.scene();
@@ -113,6 +124,13 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
   // Swap as soon as drawn: the bench times the drawing, not the display.
   window.swapAtOnce();
   gl::Renderer renderer({aa, {}, {}, b.uiCache == "on"});
+  std::optional<gl::RenderScaleGovernor> governor;
+  if (b.worldScale == kFit) {
+    governor.emplace(1000.0 / 120.0);
+  } else {
+    renderer.setWorldScale(std::stof(b.worldScale));
+  }
+  float least = renderer.worldScale();
   std::optional<gl::OffscreenTarget> picture;
   if (b.offscreen) picture.emplace(size);
   const glm::ivec2 drawn = b.offscreen ? size : window.drawableSize();
@@ -131,6 +149,7 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
       points += static_cast<int>(kFrameTime * kStartSpeed * kPointsPerSpeed);
       game.gameMenu().updateScore(points);
     }
+    if (b.crash) game.objects().frontFire.setActive(f % kCrashFrames != 0);
     scene.log().take(lines);
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuMs();
@@ -139,12 +158,16 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
     if (!picture) window.present();
     gl::finishDrawing();  // the time the picture takes, not the time to queue it
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    if (governor) {
+      renderer.setWorldScale(governor->next(ms.back()));
+      least = std::min(least, renderer.worldScale());
+    }
     cpuMs.push_back(processCpuMs() - cpuStart);
   }
-  std::printf("bench render: %d x %d %s, %s, ui %s (cache %s), %d frames, %d clones, %d draw calls, %ld triangles, %zu UI quads (%zu kept): median %.2f ms, p90 %.2f ms, "
+  std::printf("bench render: %d x %d %s, %s, world at %.2f%s, ui %s (cache %s)%s, %d frames, %d clones, %d draw calls, %ld triangles, %zu UI quads (%zu kept): median %.2f ms, p90 %.2f ms, "
               "p99 %.2f ms, %.1f%% over 16.7 ms, %.1f%% over 8.3 ms; CPU a frame, all threads: median %.2f ms, p99 %.2f ms\n",
               drawn.x, drawn.y, picture ? "offscreen" : "window", gl::nameOf(renderer.antiAliasing()).c_str(),
-              b.preview.c_str(), b.uiCache.c_str(), b.frames, clones, renderer.lastDrawCalls(), renderer.lastTriangles(), renderer.lastUiQuads(), renderer.lastStillUiQuads(), percentile(ms, 0.5), percentile(ms, 0.9),
+              renderer.worldScale(), governor ? fmt::format(" (fit, least {:.2f})", least).c_str() : "", b.preview.c_str(), b.uiCache.c_str(), b.crash ? ", crashing" : "", b.frames, clones, renderer.lastDrawCalls(), renderer.lastTriangles(), renderer.lastUiQuads(), renderer.lastStillUiQuads(), percentile(ms, 0.5), percentile(ms, 0.9),
               percentile(ms, 0.99), shareOver(ms, 1000.0 / 60.0), shareOver(ms, 1000.0 / 120.0), percentile(cpuMs, 0.5),
               percentile(cpuMs, 0.99));
   if (last) std::printf("bench render: GL %s\n", gl::Renderer::glDescription().c_str());
@@ -175,7 +198,13 @@ void addRenderBench(CLI::App& bench) {
   render->add_option("--anti-aliasing", options->antiAliasing, "Edge smoothing: auto (by driver), off, fxaa, msaa2 or msaa4")
       ->capture_default_str()
       ->check(CLI::IsMember({"auto", "off", "fxaa", "msaa2", "msaa4"}));
+  render->add_option("--world-scale", options->worldScale,
+                     "The share of the width and height the world is drawn at before the edge smoothing stretches it, or fit (as play chooses it, for a 120 Hz display)")
+      ->capture_default_str()
+      ->check(CLI::IsMember({kFit}) | CLI::Range(gl::RenderScaleGovernor::kLeast, 1.0f));
   render->add_flag("--offscreen", options->offscreen, "Draw into a picture of our own instead of a window");
+  render->add_flag("--crash", options->crash,
+                   "Crash afresh every " + std::to_string(kCrashFrames) + " frames: the crash's effects play all through");
   render->add_option("--screenshot", options->screenshot, "Write a frame of the last size to this PNG file");
   std::vector<std::string> screens = previewScreens();
   screens.push_back(kNoScreen);

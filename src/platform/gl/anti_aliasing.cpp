@@ -1,7 +1,11 @@
 #include "platform/gl/anti_aliasing.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <utility>
 
 #include "platform/gl/offscreen.hpp"
@@ -10,6 +14,14 @@
 namespace hh::gl {
 
 namespace {
+
+// A colour's brightness as the smoothing measures it, in the shaders and here.
+constexpr glm::vec3 kLumaWeights{0.299f, 0.587f, 0.114f};
+
+std::string lumaFunction() {
+  return fmt::format("float luma(vec3 c) {{ return dot(c, vec3({}, {}, {})); }}\n", kLumaWeights.r, kLumaWeights.g,
+                     kLumaWeights.b);
+}
 
 constexpr std::array<std::pair<std::string_view, AntiAliasing>, 5> kNames{{
     {"auto", AntiAliasing::Auto},
@@ -44,14 +56,14 @@ AntiAliasing chosenFor(std::string_view renderer) {
 }
 
 FrameTarget::FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir)
-    : aa_(aa == AntiAliasing::Auto ? chosenFor(glText(GL_RENDERER)) : aa) {
+    : aa_(aa == AntiAliasing::Auto ? chosenFor(glText(GL_RENDERER)) : aa), cacheDir_(cacheDir) {
   if (aa_ == AntiAliasing::Off) return;
   framebuffer_ = Framebuffer::make();
   depth_ = Renderbuffer::make();
   if (aa_ == AntiAliasing::Fxaa) {
     picture_ = Texture::make();
-    mark_.emplace("edge marking", shaders::kEdgeMarkFragment, cacheDir);
-    smooth_.emplace("smoothing", shaders::kSmoothFragment, cacheDir);
+    mark_.emplace("edge marking", "", shaders::kEdgeMarkFragment, cacheDir);
+    smooth_.emplace("smoothing", "", shaders::kSmoothFragment, cacheDir);
     empty_ = VertexArray::make();
   } else {
     color_ = Renderbuffer::make();
@@ -66,6 +78,12 @@ FrameTarget::FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir)
     colorFormat_ = alpha > 0 ? GL_RGBA8 : GL_RGB8;
   }
 }
+
+std::string FrameTarget::worldPrelude() const {
+  return smooth_ ? "#define LUMA_IN_ALPHA\n" + lumaFunction() : std::string();
+}
+
+float FrameTarget::clearAlpha(glm::vec3 c) const { return smooth_ ? glm::dot(c, kLumaWeights) : 1.0f; }
 
 void FrameTarget::resize(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
@@ -89,9 +107,15 @@ void FrameTarget::resize(glm::ivec2 size) {
   size_ = size;
 }
 
-void FrameTarget::begin(glm::ivec2 size) {
-  if (aa_ == AntiAliasing::Off) return;
-  if (size != size_) resize(size);
+void FrameTarget::begin(glm::ivec2 size, float scale) {
+  targetSize_ = size;
+  if (aa_ == AntiAliasing::Off) {
+    size_ = size;
+    return;
+  }
+  const glm::ivec2 world =
+      smooth_ ? glm::max(glm::ivec2(glm::round(glm::vec2(size) * std::clamp(scale, 0.1f, 1.0f))), glm::ivec2{1}) : size;
+  if (world != size_) resize(world);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
 }
 
@@ -104,7 +128,19 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     return false;
   }
+  // A world drawn smaller is stretched over the target by the marking
+  // pass, which stores every pixel anyway (bilinear there); both passes
+  // read the picture's pixel under each of the target's.
+  const bool stretched = size_ != targetSize_;
+  if (stretched && !markStretched_) {
+    // Made the first time it is needed: a full-size world never pays for it.
+    markStretched_.emplace("stretched edge marking", "#define STRETCHED\n", shaders::kEdgeMarkFragment, cacheDir_);
+    smoothStretched_.emplace("stretched smoothing", "#define STRETCHED\n", shaders::kSmoothFragment, cacheDir_);
+  }
+  const EdgePass& mark = stretched ? *markStretched_ : *mark_;
+  const EdgePass& smooth = stretched ? *smoothStretched_ : *smooth_;
   glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, targetSize_.x, targetSize_.y);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
@@ -113,25 +149,29 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
-  mark_->draw(size_, veil);
+  mark.draw(size_, targetSize_, veil);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
-  smooth_->draw(size_, veil);
+  smooth.draw(size_, targetSize_, veil);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   return true;
 }
 
-FrameTarget::EdgePass::EdgePass(const char* name, const char* fragment, const std::filesystem::path& cacheDir)
-    : program(name, shaders::kSmoothVertex, std::string(shaders::kEdgeCommon) + fragment, cacheDir),
+FrameTarget::EdgePass::EdgePass(const char* name, const char* defines, const char* fragment,
+                                const std::filesystem::path& cacheDir)
+    : program(name, shaders::kSmoothVertex, defines + lumaFunction() + shaders::kEdgeCommon + fragment, cacheDir),
       pictureAt(program.uniform("uPicture")),
       texelAt(program.uniform("uTexel")),
+      scaleAt(program.uniform("uScale")),
       veilAt(program.uniform("uVeil")) {}
 
-void FrameTarget::EdgePass::draw(glm::ivec2 size, glm::vec4 veil) const {
+void FrameTarget::EdgePass::draw(glm::ivec2 picture, glm::ivec2 target, glm::vec4 veil) const {
   program.use();
   glUniform1i(pictureAt, 0);
-  glUniform2f(texelAt, 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
+  glUniform2f(texelAt, 1.0f / static_cast<float>(picture.x), 1.0f / static_cast<float>(picture.y));
+  const glm::vec2 scale = glm::vec2(picture) / glm::vec2(target);
+  glUniform2f(scaleAt, scale.x, scale.y);
   glUniform4f(veilAt, veil.r, veil.g, veil.b, veil.a);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <optional>
 #include <string>
@@ -40,16 +41,28 @@ class FrameTarget {
   FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir);
 
   AntiAliasing antiAliasing() const { return aa_; }
+  // What the shaders of a world drawn into this target put before their
+  // source. For the smoothing pass it defines luma() and LUMA_IN_ALPHA: each
+  // pixel's brightness goes into the picture's alpha, where the smoothing
+  // reads a neighbour's in the one fetch.
+  std::string worldPrelude() const;
+  // The alpha of a picture cleared to colour c.
+  float clearAlpha(glm::vec3 c) const;
   // Samples a pixel of what is drawn between begin and finish.
   int samples() const { return samples_; }
-  // Binds where the world of a picture of `size` is to be drawn.
-  void begin(glm::ivec2 size);
+  // Binds where the world of a picture of `size` is to be drawn. With the
+  // smoothing pass the world may be drawn smaller, `scale` of the size's
+  // width and height, and is stretched to the size as it is smoothed; the
+  // other ways draw it at the size.
+  void begin(glm::ivec2 size, float scale = 1.0f);
+  // Where the world is drawn, in pixels.
+  glm::ivec2 worldSize() const { return size_; }
   // Puts what was drawn into framebuffer `target` (bound when begin was
-  // called), and binds it. The smoothing, which touches every pixel anyway,
-  // also lays a veil over it (a premultiplied colour, see
-  // OverlayPass::veil) and says so; the other ways leave it to be drawn. The
-  // smoothing marks the edges in the target's depth buffer, whose depths are
-  // of no use once the world is drawn.
+  // called, of begin's size), and binds it. The smoothing, which touches
+  // every pixel anyway, also lays a veil over it (a premultiplied colour,
+  // see OverlayPass::veil) and says so; the other ways leave it to be drawn.
+  // The smoothing marks the edges in the target's depth buffer, whose depths
+  // are of no use once the world is drawn.
   bool finish(GLuint target, glm::vec4 veil = glm::vec4{0.0f});
 
  private:
@@ -57,7 +70,8 @@ class FrameTarget {
 
   AntiAliasing aa_;
   int samples_ = 1;
-  glm::ivec2 size_{0};
+  glm::ivec2 size_{0};        // of the world's picture
+  glm::ivec2 targetSize_{0};  // of the framebuffer it goes to
   Framebuffer framebuffer_;
   Renderbuffer color_;  // with samples
   GLenum colorFormat_ = GL_RGBA8;
@@ -65,12 +79,15 @@ class FrameTarget {
   Renderbuffer depth_;
   // One of the smoothing's two passes over the whole picture.
   struct EdgePass {
-    EdgePass(const char* name, const char* fragment, const std::filesystem::path& cacheDir);
-    void draw(glm::ivec2 size, glm::vec4 veil) const;
+    EdgePass(const char* name, const char* defines, const char* fragment, const std::filesystem::path& cacheDir);
+    void draw(glm::ivec2 picture, glm::ivec2 target, glm::vec4 veil) const;
     Program program;
-    GLint pictureAt, texelAt, veilAt;
+    GLint pictureAt, texelAt, scaleAt, veilAt;
   };
   std::optional<EdgePass> mark_, smooth_;
+  // For a world drawn smaller than its target (STRETCHED).
+  std::optional<EdgePass> markStretched_, smoothStretched_;
+  std::filesystem::path cacheDir_;
   VertexArray empty_;
 };
 

@@ -19,7 +19,7 @@ namespace hh::gl {
 
 namespace {
 
-// Pressed, a button sinks into its shadow and darkens.
+// Held down, a button sinks into its shadow and darkens.
 constexpr float kPressDepth = 6.0f;
 constexpr float kPressDarken = 0.82f;
 constexpr float kShadowDrop = 10.0f;
@@ -30,8 +30,10 @@ constexpr float kPadding = 0.16f;
 // first picture holds.
 constexpr double kHidden = -1.0;
 constexpr double kLongAgo = -1e9;
-// A screen eases in over this many seconds, rising from a little below.
+// A screen eases in over this many seconds, rising from a little below, and
+// fades out sinking back over the next; so does a box asking a question.
 constexpr float kEaseIn = 0.2f;
+constexpr float kFadeOut = 0.2f;
 constexpr float kEaseRise = 60.0f;
 // A counting number reaches its value in this many seconds.
 constexpr float kCountUp = 0.9f;
@@ -63,6 +65,11 @@ float easeOut(float t) {
 float pulse(float age) {
   const float beat = age > kBurst ? 0.04f * std::sin((age - kBurst) * 5.0f) : 0.0f;
   return 1.0f - 0.4f * std::exp(-7.0f * age) * std::cos(11.0f * age) + beat;
+}
+
+// A box asking a question (leave the road? continue?): a panel with a title.
+bool asksAQuestion(const Widget& w) {
+  return typeid(w) == typeid(Widget) && w.style.shape == Shape::Panel && !w.style.caption.empty();
 }
 
 int depthOf(const Scene& scene, ObjectId id) {
@@ -144,8 +151,30 @@ void OverlayPass::order(const Scene& scene) {
   std::stable_sort(keys.begin(), keys.end(),
                    [](const Key& a, const Key& b) { return a.canvas != b.canvas ? a.canvas < b.canvas : a.depth < b.depth; });
   for (const Key& k : keys) order_.push_back(k.widget);
+  const auto at = [&](const Widget* w) {
+    const auto found = std::find(order_.begin(), order_.end(), w);
+    return found == order_.end() ? kNone : static_cast<std::size_t>(found - order_.begin());
+  };
+  // What fades with what: a screen with all it holds, and a box asking a
+  // question with its own widgets, on its screen.
+  fades_.assign(order_.size(), Fade{});
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const Widget& w = *order_[i];
+    Fade& f = fades_[i];
+    f.screen = at(w.canvas());
+    f.group = f.screen;
+    if (!w.canvas() || &w == w.canvas()) continue;
+    for (ObjectId o = w.object(); o.isSet() && o != w.canvas()->object(); o = scene.parentOf(o))
+      if (const auto box = std::find_if(order_.begin(), order_.end(),
+                                        [&](const Widget* b) { return b->object() == o && asksAQuestion(*b); });
+          box != order_.end()) {
+        f.group = static_cast<std::size_t>(box - order_.begin());
+        break;
+      }
+  }
   shownAt_.assign(order_.size(), kHidden);
   counted_.assign(order_.size(), std::string());
+  kept_.assign(order_.size(), std::string());
   gains_.assign(order_.size(), Gain{});
 }
 
@@ -189,14 +218,20 @@ const OverlayPass::Run& OverlayPass::run(const std::string& source, bool rich, F
   return r;
 }
 
-void OverlayPass::text(const std::string& source, bool rich, ui::Box area, const TextLook& look) {
-  if (source.empty()) return;
-  const Run& r = run(source, rich, look.font, look.capitals);
+float OverlayPass::fitScale(const Run& r, ui::Box area, const TextLook& look) const {
   // Shrunk to fit its box, a text is never cut off nor spills over.
   const float cap = atlas_.capHeight(look.font);
   float k = look.em / static_cast<float>(GlyphAtlas::kEm);
   if (r.width * k > area.size().x) k = area.size().x / std::max(r.width, 1.0f);
   if (cap * k > area.size().y * 0.78f) k = area.size().y * 0.78f / std::max(cap, 1.0f);
+  return k;
+}
+
+void OverlayPass::text(const std::string& source, bool rich, ui::Box area, const TextLook& look) {
+  if (source.empty()) return;
+  const Run& r = run(source, rich, look.font, look.capitals);
+  const float cap = atlas_.capHeight(look.font);
+  const float k = fitScale(r, area, look);
   const float width = r.width * k;
   float x = area.centre().x - width * 0.5f;
   if (look.align == Align::Left) x = area.min.x;
@@ -220,9 +255,7 @@ void OverlayPass::backing(const Style& style, ui::Box box, float scale, bool pre
   if (style.shadow && !pressed)
     batch_.box(shifted(box, {0.0f, -kShadowDrop * scale}), {0.0f, 0.0f, 0.0f, 0.3f * style.fill.a}, radius, {}, 0.0f,
                kShadowBlur * scale);
-  glm::vec4 fill = style.fill;
-  if (pressed) fill = glm::vec4{glm::vec3{fill} * kPressDarken, fill.a};
-  batch_.box(box, fill, radius, style.edge, style.edgeWidth * scale);
+  batch_.box(box, style.fill, radius, style.edge, style.edgeWidth * scale);
 }
 
 void OverlayPass::burst(ui::Box box, float scale, float age) {
@@ -275,7 +308,7 @@ void OverlayPass::widget(const Scene& scene, const Widget& w, std::size_t index,
 
   if (auto* c = dynamic_cast<const Canvas*>(&w)) {
     if (st.fill.a > 0.0f) batch_.box({{0.0f, 0.0f}, scene.screen.size}, st.fill, 0.0f);
-    if (!c->title.empty() && w.layout.size.x > 0.0f) text(c->title, false, ui::place(w.layout, frame), look);
+    if (!c->title.empty() && w.layout.size.x > 0.0f) text(c->title, false, ui::boxOf(w, scene.screen), look);
     return;
   }
   if (auto* b = dynamic_cast<const Banner*>(&w)) {
@@ -292,6 +325,8 @@ void OverlayPass::widget(const Scene& scene, const Widget& w, std::size_t index,
   ui::Box box = ui::boxOf(w, scene.screen);
   if (pressed) box = shifted(box, {0.0f, -kPressDepth * s});
   if (st.dimsBehind.a > 0.0f) batch_.box({{0.0f, 0.0f}, scene.screen.size}, st.dimsBehind, 0.0f);
+  // Held down, all a button shows darkens, its picture and words too.
+  const std::size_t first = batch_.quads();
   if (st.glowsWhenShown && age < kGlow) {
     const glm::vec2 grow = box.size() * 0.12f;
     batch_.box({box.min - grow, box.max + grow}, glm::vec4{1.0f, 0.85f, 0.3f, 0.8f * (1.0f - age / kGlow)},
@@ -330,6 +365,12 @@ void OverlayPass::widget(const Scene& scene, const Widget& w, std::size_t index,
   bool rich = false;
   if (button) words = &button->caption;
   if (auto* label = dynamic_cast<const Label*>(&w)) words = &label->text, rich = label->rich;
+  // A screen fading out shows the words it went with, whatever its game
+  // writes on it since (a price raised by the very tap that closed it).
+  if (words && fades_[index].group != kNone) {
+    if (!w.shown()) words = &kept_[index];
+    else if (kept_[index] != *words) kept_[index] = *words;
+  }
   if (st.floatsGains && words) floatGain(scene, *words, box, look, index, s);
   if (st.countsUp && words && age < kCountUp) {
     long value = 0;
@@ -384,51 +425,79 @@ void OverlayPass::widget(const Scene& scene, const Widget& w, std::size_t index,
     }
     if (hasWords) {
       const float side = content.size().y;
-      drawPicture(batch_, icon, {content.min.x + side * 0.5f, content.centre().y}, side * 0.5f);
-      content.min.x += side * 1.2f;
+      float left = content.min.x;
+      // With no backing whose edge it could sit at, the picture keeps beside
+      // its words, the two centred as one.
+      if (st.shape == Shape::None && look.align == Align::Centre) {
+        const ui::Box room{{left + side * 1.2f, content.min.y}, content.max};
+        const Run& r = run(*words, rich, look.font, look.capitals);
+        const float width = r.width * fitScale(r, room, look);
+        left = std::max(left, content.centre().x - (side * 1.2f + width) * 0.5f);
+        look.align = Align::Left;
+      }
+      drawPicture(batch_, icon, {left + side * 0.5f, content.centre().y}, side * 0.5f);
+      content.min.x = left + side * 1.2f;
     } else {
       const float half = std::min(content.size().x, content.size().y) * 0.5f;
       drawPicture(batch_, icon, content.centre(), half, 1.0f, clip, time);
     }
   }
   if (hasWords) text(*words, rich, content, look);
+  if (pressed) batch_.darken(first, kPressDarken);
 }
 
 void OverlayPass::layOut(const Scene& scene, glm::ivec2 size) {
   order(scene);
   batch_.clear();
   const double now = scene.time();
-  // A screen eases in: its backdrop fades in, and what it holds rises as it fades.
-  const Canvas* screen = nullptr;
-  float screenAge = kEaseIn;
-  std::size_t backdrop = 0, content = 0;
-  const auto ease = [&] {
-    if (screenAge >= kEaseIn) return;
-    const float t = easeOut(screenAge / kEaseIn);
-    batch_.ease(content, 1.0f, {0.0f, -(1.0f - t) * kEaseRise * ui::frameOf(scene.screen, screen).scale});
-    batch_.ease(backdrop, t, {0.0f, 0.0f});
-  };
   for (std::size_t i = 0; i < order_.size(); ++i) {
     const Widget& w = *order_[i];
-    if (!w.shown()) {
+    Fade& f = fades_[i];
+    const bool shown = w.shown();
+    if (shown && shownAt_[i] == kHidden) shownAt_[i] = laidOut_ ? now : kLongAgo;
+    if (f.group == i) ease(i, shown, now);
+    // What a screen showed when it went is drawn as long as it fades out.
+    f.drawn = shown || (f.drawn && f.group != kNone && fades_[f.group].hiddenAt != kHidden);
+    if (!f.drawn) {
       shownAt_[i] = kHidden;
       continue;
     }
-    if (shownAt_[i] == kHidden) shownAt_[i] = laidOut_ ? now : kLongAgo;
     const float age = static_cast<float>(std::min(now - shownAt_[i], 1e6));
-    if (w.canvas() != screen) {
-      ease();
-      screen = w.canvas();
-      screenAge = screen == &w ? age : kEaseIn;
-      backdrop = batch_.quads();
-      content = backdrop;
-    }
+    const std::size_t first = batch_.quads();
     widget(scene, w, i, age);
-    if (screen == &w) content = batch_.quads();
+    const float shows = f.group == kNone ? 1.0f : fades_[f.group].shows;
+    if (shows >= 1.0f) continue;
+    // A screen's backdrop and a box's dimming fade where they are; what
+    // they hold rises into place as it fades in, and sinks as it fades out.
+    std::size_t still = first;
+    if (f.screen == i) still = batch_.quads();
+    else if (f.group == i && w.style.dimsBehind.a > 0.0f) still = first + 1;
+    batch_.ease(still, 1.0f, {0.0f, -(1.0f - shows) * kEaseRise * ui::frameOf(scene.screen, w.canvas()).scale});
+    batch_.ease(first, shows, {0.0f, 0.0f});
   }
-  ease();
   laidOut_ = true;
   findVeil(size);
+}
+
+void OverlayPass::ease(std::size_t head, bool shown, double now) {
+  Fade& f = fades_[head];
+  const auto easedIn = [&] { return easeOut(static_cast<float>(now - shownAt_[head]) / kEaseIn); };
+  const auto fadedOut = [&] {
+    const float t = std::clamp(static_cast<float>(now - f.hiddenAt) / kFadeOut, 0.0f, 1.0f);
+    return f.from * (1.0f - t * t * (3.0f - 2.0f * t));
+  };
+  if (shown && f.hiddenAt != kHidden) {
+    // Shown again before it faded out: it eases in from as much as shows.
+    shownAt_[head] = now - kEaseIn * (1.0f - std::cbrt(1.0f - fadedOut()));
+    f.hiddenAt = kHidden;
+  } else if (!shown && f.drawn && f.hiddenAt == kHidden) {
+    f.hiddenAt = now;
+    f.from = easedIn();
+  }
+  if (!shown && now - f.hiddenAt >= kFadeOut) f.hiddenAt = kHidden;
+  f.shows = shown ? easedIn() : f.hiddenAt != kHidden ? fadedOut() : 0.0f;
+  // A box asking a question shows no more than its screen does.
+  if (f.screen != head && f.screen != kNone) f.shows *= fades_[f.screen].shows;
 }
 
 void OverlayPass::findVeil(glm::ivec2 size) {

@@ -80,6 +80,9 @@ class OverlayPass {
   };
 
   void order(const Scene& scene);
+  // How much of a screen, or of a box asking a question, shows now: easing
+  // in since it was shown, or fading out since it was hidden.
+  void ease(std::size_t head, bool shown, double now);
   void findVeil(glm::ivec2 size);
   // `age`: the seconds since the widget was last shown.
   void widget(const Scene& scene, const Widget& w, std::size_t index, float age);
@@ -89,6 +92,8 @@ class OverlayPass {
                  float scale);
   void backing(const Style& style, ui::Box box, float scale, bool pressed);
   void text(const std::string& source, bool rich, ui::Box area, const TextLook& look);
+  // The scale a text is drawn at in an area, its em shrunk to fit.
+  float fitScale(const Run& r, ui::Box area, const TextLook& look) const;
   const Run& run(const std::string& source, bool rich, Font font, bool capitals);
   void drawQuads(const std::vector<UiVertex>& quads, glm::ivec2 size);
 
@@ -110,6 +115,21 @@ class OverlayPass {
   // Beside order_: the scene time each widget was last shown at, and a
   // counting number's or a floating rise's text as now shown.
   std::vector<double> shownAt_;
+  // Beside order_ too: what each widget fades with, a screen or a box asking
+  // a question (none for kNone), and the screen it lies on; for a screen or
+  // box, how much of it shows now and, while it fades out, since when and
+  // from how much; and whether the widget was in the last picture.
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  struct Fade {
+    std::size_t group = kNone, screen = kNone;
+    float shows = 1.0f;
+    double hiddenAt = -1.0;  // never, unless fading out
+    float from = 0.0f;
+    bool drawn = false;
+  };
+  std::vector<Fade> fades_;
+  // A widget's words as last shown, for drawing it while its screen fades out.
+  std::vector<std::string> kept_;
   std::vector<std::string> counted_;
   // A counter's number as last drawn, and its last rise and when it came.
   struct Gain {

@@ -8,6 +8,7 @@
 #include "platform/driver_allocations.hpp"
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/part_motion.hpp"
+#include "platform/gl/render_scale.hpp"
 #include "platform/gl/shaders.hpp"
 #include "platform/gl/ui_atlas_file.hpp"
 
@@ -60,13 +61,14 @@ Renderer::WorldProgram::WorldProgram(const char* name, const std::string& fragme
 Renderer::Renderer(const RendererOptions& options)
     : softwareGl_(shadesInSoftware(glText(GL_RENDERER))),
       frame_(options.antiAliasing, options.cacheDir),
-      plain_("world", shaders::kWorldFragment, options.cacheDir),
-      glossy_("glossy world", std::string("#define GLOSSY\n") + shaders::kWorldFragment, options.cacheDir),
+      plain_("world", frame_.worldPrelude() + shaders::kWorldFragment, options.cacheDir),
+      glossy_("glossy world", frame_.worldPrelude() + "#define GLOSSY\n" + shaders::kWorldFragment, options.cacheDir),
       shadow_("shadow", shaders::kShadowVertex, shaders::kShadowFragment, options.cacheDir),
       shadowViewProjectionAt_(shadow_.uniform("uViewProjection")),
       shadowCameraAt_(shadow_.uniform("uCamera")),
       shadowHazeRangeAt_(shadow_.uniform("uHazeRange")),
-      sky_(options.cacheDir),
+      sky_(options.cacheDir, frame_.worldPrelude()),
+      bursts_(options.cacheDir),
       shadowArray_(VertexArray::make()),
       shadowVertices_(Buffer::make()),
       instanceBuffer_(Buffer::make()),
@@ -90,6 +92,8 @@ Renderer::Renderer(const RendererOptions& options)
   glFinish();
 }
 
+void Renderer::setWorldScale(float scale) { worldScale_ = std::clamp(scale, RenderScaleGovernor::kLeast, 1.0f); }
+
 std::string Renderer::glDescription() { return glText(GL_RENDERER) + ", " + glText(GL_VERSION); }
 
 void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
@@ -99,25 +103,30 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   ++drawing_;
   drawCalls_ = 0;
   triangles_ = 0;
-  frame_.begin(size);
+  frame_.begin(size, worldScale_);
+  const glm::ivec2 world = frame_.worldSize();
   look_ = scene.look;
-  glViewport(0, 0, size.x, size.y);
-  glClearColor(look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b, 1.0f);
+  glViewport(0, 0, world.x, world.y);
+  glClearColor(look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b, frame_.clearAlpha(look_.skyHorizon));
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  const Transform eye = scene.camera ? poses_.pose(scene, scene.camera, fraction) : Transform{};
-  view_ = cameraView(eye, scene.fieldOfView, static_cast<float>(size.x) / static_cast<float>(size.y));
   // The parts' own motion runs on the scene's clock, blended like the poses.
   const double seconds = scene.time() - (1.0 - fraction) * scene.frameTime();
+  bursts_.update(scene, seconds);
+  Transform eye = scene.camera ? poses_.pose(scene, scene.camera, fraction) : Transform{};
+  // A burst shakes the picture only: the camera stays where the game put it.
+  eye.position += eye.rotation * glm::vec3{bursts_.shake(seconds), 0.0f};
+  view_ = cameraView(eye, scene.fieldOfView, static_cast<float>(size.x) / static_cast<float>(size.y));
 
   const Visibility visible(view_, look_.hazeFull);
   collect(scene, fraction, visible);
   batch(seconds, visible);
   drawWorld();
   drawShadows();
-  sky_.draw(view_, look_, size);
+  sky_.draw(view_, look_, world);
   ++drawCalls_;
+  drawCalls_ += bursts_.draw(scene, poses_, view_, seconds, fraction);
   glBindVertexArray(0);
   overlay_.layOut(scene, size);
   const bool veilLaid = frame_.finish(static_cast<GLuint>(target), overlay_.veil());
@@ -131,6 +140,7 @@ void Renderer::collect(Scene& scene, float fraction, const Visibility& visible) 
   const glm::vec3 forward = glm::vec3{glm::inverse(view_.view) * glm::vec4{0, 0, 1, 0}};
   scene.forEachObject([&](GameObject object) {
     const std::shared_ptr<const Model>& near = object.model();
+    if (near && near->burst) bursts_.meet(object);
     if (!near || !object.activeInHierarchy()) return;
     const Transform pose = poses_.pose(scene, object, fraction);
     const std::shared_ptr<const Model>& model =
@@ -262,7 +272,9 @@ void Renderer::drawShadows() {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  // The picture stays opaque: blending leaves its alpha alone.
+  // Blending leaves the picture's alpha alone: it stays opaque, or keeps the
+  // brightness of what lies under a shadow, whose soft edge needs no
+  // smoothing.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   shadow_.use();
   set(shadowViewProjectionAt_, view_.viewProjection);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gl/anti_aliasing.hpp"
+#include "platform/gl/burst_pass.hpp"
 #include "platform/gl/camera.hpp"
 #include "platform/gl/model_cache.hpp"
 #include "platform/gl/overlay_pass.hpp"
@@ -35,7 +36,8 @@ struct RendererOptions {
 
 // Draws a scene (it only reads it, though through handles that could
 // write) from the scene's camera: the world lit
-// by the sun, soft shadows on the road, the sky, then the flat overlay.
+// by the sun, soft shadows on the road, the sky, the bursts' smoke, sparks
+// and flash, then the flat overlay.
 // Every copy of a model part in view is drawn in one call with the others,
 // glossy parts first, each batch from near to far.
 // Needs a current GL 3.3 core or GL ES 3.0 context for its whole life.
@@ -49,10 +51,20 @@ class Renderer {
   // samples of its own: the renderer smooths edges as its options say.
   void draw(Scene& scene, float fraction, glm::ivec2 size);
 
-  // The camera of the last drawing.
+  // The share of the size's width and height the world is drawn at, from
+  // RenderScaleGovernor::kLeast to 1, then stretched to the whole size by the edge smoothing; the
+  // overlay is drawn at the whole size. Only the smoothing pass has a
+  // picture to stretch: with any other edge smoothing the world is drawn at
+  // the whole size.
+  void setWorldScale(float scale);
+  float worldScale() const { return worldScale_; }
+  // The camera of the last drawing, as drawn: with a burst's shake, if one
+  // was shaking it.
   const CameraView& lastView() const { return view_; }
   // The edge smoothing in use, Auto resolved for the driver.
   AntiAliasing antiAliasing() const { return frame_.antiAliasing(); }
+  // Whether the GL draws on the processor (see gl::shadesInSoftware).
+  bool drawsInSoftware() const { return softwareGl_; }
   // Draw calls of the last drawing.
   int lastDrawCalls() const { return drawCalls_; }
   // The UI's quads of the last drawing, and those of them laid from the kept picture.
@@ -101,6 +113,7 @@ class Renderer {
   Program shadow_;
   GLint shadowViewProjectionAt_, shadowCameraAt_, shadowHazeRangeAt_;
   SkyLayer sky_;
+  BurstPass bursts_;
   VertexArray shadowArray_;
   Buffer shadowVertices_;
   Buffer instanceBuffer_;
@@ -114,6 +127,7 @@ class Renderer {
   std::size_t batchesUsed_ = 0;
   std::vector<Instance> instanceData_;
   std::vector<float> shadowData_;
+  float worldScale_ = 1.0f;
   std::uint64_t drawing_ = 0;
   int drawCalls_ = 0;
   long triangles_ = 0;

@@ -35,7 +35,9 @@ void main() {
 
 // The haze over distance, per pixel: it grows far from evenly along a long
 // road piece. Glossy parts add the sun's highlight, also per pixel, where a
-// small bright spot moves over a face; GLOSSY is defined for them.
+// small bright spot moves over a face; GLOSSY is defined for them. With
+// LUMA_IN_ALPHA (and luma()) defined, the pixel's brightness goes into the
+// alpha, for the edge smoothing (see FrameTarget::worldPrelude).
 const char* const kWorldFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -68,7 +70,12 @@ void main() {
     color += uSunColor * (uGloss * (1.0 - uGlow) * highlight);
   }
 #endif
-  fragColor = vec4(mix(color, uHaze, smoothstep(uHazeRange.x, uHazeRange.y, distance)), 1.0);
+  vec3 seen = mix(color, uHaze, smoothstep(uHazeRange.x, uHazeRange.y, distance));
+#ifdef LUMA_IN_ALPHA
+  fragColor = vec4(seen, luma(seen));
+#else
+  fragColor = vec4(seen, 1.0);
+#endif
 }
 )";
 
@@ -134,12 +141,20 @@ void main() {
 }
 )";
 
-// The sky's picture, behind whatever the world left empty.
+// The sky's picture, behind whatever the world left empty; its brightness
+// into the alpha as the world's (LUMA_IN_ALPHA).
 const char* const kSkyShowFragment = R"(
 in vec2 vScreen;
 uniform sampler2D uSky;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uSky, vScreen * 0.5 + 0.5).rgb, 1.0); }
+void main() {
+  vec3 sky = texture(uSky, vScreen * 0.5 + 0.5).rgb;
+#ifdef LUMA_IN_ALPHA
+  fragColor = vec4(sky, luma(sky));
+#else
+  fragColor = vec4(sky, 1.0);
+#endif
+}
 )";
 
 const char* const kShadowVertex = R"(
@@ -185,28 +200,39 @@ void main() {
 }
 )";
 
-// What both passes read around a pixel. uVeil, premultiplied, tints the
-// whole picture after smoothing: a menu's dimming, which would otherwise
-// cost a blended pass over every pixel.
+// What both passes read around a pixel of the target, at the picture's
+// pixel under it (the world may be drawn smaller): its colour, and the
+// brightness of it and its four corner neighbours from the picture's alpha,
+// where the world's shaders put it (a neighbour past the picture's edge is
+// the edge's pixel). uVeil, premultiplied, tints the whole picture after smoothing: a
+// menu's dimming, which would otherwise cost a blended pass over every
+// pixel. luma() comes before it.
 const char* const kEdgeCommon = R"(
 uniform sampler2D uPicture;
+uniform vec2 uScale;  // the picture's size over the target's, with STRETCHED
 uniform vec4 uVeil;
 out vec4 fragColor;
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 struct Around {
   vec3 m;
   float nw, ne, sw, se, lo, hi;
 };
 Around around() {
+#ifdef STRETCHED
+  ivec2 at = ivec2(gl_FragCoord.xy * uScale);
+#else
   ivec2 at = ivec2(gl_FragCoord.xy);
-  ivec2 last = textureSize(uPicture, 0) - 1;
+#endif
+  // Clamped once for all four: a software GPU pays for every vector step.
+  ivec2 lo = max(at - 1, ivec2(0));
+  ivec2 hi = min(at + 1, textureSize(uPicture, 0) - 1);
   Around a;
-  a.m = texelFetch(uPicture, at, 0).rgb;
-  a.nw = luma(texelFetch(uPicture, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
-  a.ne = luma(texelFetch(uPicture, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
-  a.sw = luma(texelFetch(uPicture, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
-  a.se = luma(texelFetch(uPicture, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
-  float lm = luma(a.m);
+  vec4 m = texelFetch(uPicture, at, 0);
+  a.m = m.rgb;
+  a.nw = texelFetch(uPicture, ivec2(lo.x, hi.y), 0).a;
+  a.ne = texelFetch(uPicture, hi, 0).a;
+  a.sw = texelFetch(uPicture, lo, 0).a;
+  a.se = texelFetch(uPicture, ivec2(hi.x, lo.y), 0).a;
+  float lm = m.a;
   a.lo = min(lm, min(min(a.nw, a.ne), min(a.sw, a.se)));
   a.hi = max(lm, max(max(a.nw, a.ne), max(a.sw, a.se)));
   return a;
@@ -218,10 +244,17 @@ vec4 veiled(vec3 c) { return vec4(c * (1.0 - uVeil.a) + uVeil.rgb, 1.0); }
 
 // The first pass: an edge's pixels are marked nearest.
 const char* const kEdgeMarkFragment = R"(
+#ifdef STRETCHED
+in vec2 vUv;
+#endif
 void main() {
   Around a = around();
   gl_FragDepth = onEdge(a) ? 0.0 : 1.0;
+#ifdef STRETCHED
+  fragColor = veiled(texture(uPicture, vUv).rgb);  // a world drawn smaller, stretched
+#else
   fragColor = veiled(a.m);
+#endif
 }
 )";
 

@@ -9,9 +9,9 @@
 
 namespace hh::gl {
 
-SkyLayer::SkyLayer(const std::filesystem::path& cacheDir)
+SkyLayer::SkyLayer(const std::filesystem::path& cacheDir, const std::string& prelude)
     : paint_("sky", shaders::kSkyVertex, shaders::kSkyFragment, cacheDir),
-      show_("sky show", shaders::kSkyVertex, shaders::kSkyShowFragment, cacheDir),
+      show_("sky show", shaders::kSkyVertex, prelude + shaders::kSkyShowFragment, cacheDir),
       screenToWorldAt_(paint_.uniform("uScreenToWorld")),
       cameraAt_(paint_.uniform("uCamera")),
       skyTopAt_(paint_.uniform("uSkyTop")),

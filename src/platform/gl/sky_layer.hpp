@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "platform/gl/camera.hpp"
 #include "platform/gl/gl_object.hpp"
@@ -19,7 +20,9 @@ namespace hh::gl {
 // few octaves of it, was the costliest shading of the whole frame.
 class SkyLayer {
  public:
-  explicit SkyLayer(const std::filesystem::path& cacheDir);
+  // `prelude` goes before the showing shader's source, as before the world's
+  // (see FrameTarget::worldPrelude).
+  SkyLayer(const std::filesystem::path& cacheDir, const std::string& prelude);
 
   // Draws it into the bound framebuffer of `size` where the depth buffer
   // is still empty; leaves that framebuffer bound. Below the horizon it

@@ -33,6 +33,12 @@ void UiBatch::ease(std::size_t first, float alpha, glm::vec2 by) {
   }
 }
 
+void UiBatch::darken(std::size_t first, float by) {
+  for (std::size_t v = first * 4; v < vertices_.size(); ++v)
+    for (std::uint8_t* c : {vertices_[v].color, vertices_[v].outline})
+      for (int i = 0; i < 3; ++i) c[i] = static_cast<std::uint8_t>(static_cast<float>(c[i]) * by + 0.5f);
+}
+
 void UiBatch::box(const ui::Box& b, glm::vec4 fill, float radius, glm::vec4 rim, float rimWidth, float softness) {
   // The quad reaches past the box by its softness, so a blurred edge is not cut off.
   const glm::vec2 half = b.size() * 0.5f;

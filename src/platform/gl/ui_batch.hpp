@@ -29,6 +29,8 @@ class UiBatch {
   // Fades the quads from `first` on by `alpha` and moves them by `by`: a
   // screen easing in.
   void ease(std::size_t first, float alpha, glm::vec2 by);
+  // Darkens the quads from `first` on: a button held down.
+  void darken(std::size_t first, float by);
 
   // A rounded box with a rim inside it; softness blurs its edge (a shadow).
   void box(const ui::Box& b, glm::vec4 fill, float radius, glm::vec4 rim = {}, float rimWidth = 0.0f,

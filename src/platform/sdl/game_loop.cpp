@@ -3,8 +3,10 @@
 #include <epoxy/gl.h>
 
 #include <csignal>
+#include <optional>
 
 #include "platform/gl/offscreen.hpp"
+#include "platform/gl/render_scale.hpp"
 #include "platform/sdl/frame_clock.hpp"
 #include "platform/sdl/gamepads.hpp"
 #include "platform/sdl/input_collector.hpp"
@@ -15,6 +17,13 @@ namespace {
 
 constexpr int kMostFramesPerRefresh = 4;
 constexpr int kUnseenWaitMs = 250;
+constexpr double kDefaultRefreshMs = 1000.0 / 60.0;
+
+double refreshMs() {
+  SDL_DisplayMode mode{};
+  return SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? 1000.0 / mode.refresh_rate
+                                                                            : kDefaultRefreshMs;
+}
 
 volatile std::sig_atomic_t quitSignalled = 0;
 
@@ -55,7 +64,9 @@ class Loop {
         renderer_(renderer),
         options_(options),
         clock_(scene.frameTime(), kMostFramesPerRefresh),
-        pads_(options.padMappings, scene.log()) {}
+        pads_(options.padMappings, scene.log()) {
+    if (options.fitWorldScale && !counted()) governor_.emplace(refreshMs());
+  }
 
   void run() {
     const QuitOnSignal signals;
@@ -170,7 +181,17 @@ class Loop {
 
   void draw(float fraction) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!governor_) {
+      renderer_.draw(scene_, fraction, window_.drawableSize());
+      window_.present();
+      return;
+    }
+    const Uint64 start = SDL_GetPerformanceCounter();
     renderer_.draw(scene_, fraction, window_.drawableSize());
+    gl::finishDrawing();  // the drawing's own time, not the wait for the display
+    const double ms =
+        1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    renderer_.setWorldScale(governor_->next(ms));
     window_.present();
   }
 
@@ -186,6 +207,7 @@ class Loop {
   gl::Renderer& renderer_;
   const LoopOptions& options_;
   FrameClock clock_;
+  std::optional<gl::RenderScaleGovernor> governor_;
   Gamepads pads_;
   InputCollector input_;
   int framesRun_ = 0;

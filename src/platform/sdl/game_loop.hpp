@@ -34,6 +34,11 @@ struct LoopOptions {
   // The player's gamepad mapping lines, added to SDL's own (see
   // pad_mappings.hpp); none when empty.
   std::filesystem::path padMappings;
+  // Draws the world smaller while frames have no room in a display refresh
+  // (see gl::RenderScaleGovernor), timing each drawing to its end: for a
+  // software GL, whose drawing is done on the processor anyway. Never in a
+  // counted run, whose pictures stay the same on any machine.
+  bool fitWorldScale = false;
 };
 
 // Runs the scene in the window: fixed game frames of the scene's frame time

@@ -38,8 +38,14 @@ Frame frameOf(const Screen& screen, const Canvas* canvas) {
                           glm::vec2{canvas->area.z, canvas->area.w} * screen.size}
                     : screen.safeArea();
   area.max = glm::max(area.max, area.min + 1.0f);
-  const glm::vec2 fit = area.size() / kReference;
-  return {area, std::min(fit.x, fit.y)};
+  const bool wide = area.size().x > area.size().y;
+  const glm::vec2 fit = area.size() / (wide ? kWideReference : kReference);
+  return {area, std::min(fit.x, fit.y), wide};
+}
+
+const Layout& layoutIn(const Widget& widget, const Frame& frame) {
+  const bool hasWide = widget.wideLayout.size.x > 0.0f && widget.wideLayout.size.y > 0.0f;
+  return frame.wide && hasWide ? widget.wideLayout : widget.layout;
 }
 
 Box place(const Layout& layout, const Frame& frame) {
@@ -50,8 +56,10 @@ Box place(const Layout& layout, const Frame& frame) {
 }
 
 Box boxOf(const Widget& widget, const Screen& screen) {
-  if (widget.layout.size.x > 0.0f && widget.layout.size.y > 0.0f)
-    return place(widget.layout, frameOf(screen, widget.canvas()));
+  if (widget.layout.size.x > 0.0f && widget.layout.size.y > 0.0f) {
+    const Frame frame = frameOf(screen, widget.canvas());
+    return place(layoutIn(widget, frame), frame);
+  }
   const glm::vec2 centre = widget.rect.anchor * screen.size;
   const glm::vec2 half = widget.rect.size * screen.size * 0.5f;
   return {centre - half, centre + half};

@@ -4,8 +4,10 @@
 
 namespace hh::ui {
 
-// The portrait screen the widgets are laid out for, in reference pixels.
+// The portrait screen the widgets are laid out for, in reference pixels,
+// and the same screen turned on its side, for windows wider than tall.
 inline constexpr glm::vec2 kReference{1080.0f, 1920.0f};
+inline constexpr glm::vec2 kWideReference{kReference.y, kReference.x};
 
 // A box in window pixels, y up.
 struct Box {

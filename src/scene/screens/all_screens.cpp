@@ -26,6 +26,10 @@ Banner& buildBanner(Scene& scene) {
   const std::string name(kBanner);
   Banner& banner = scene.addWidget<Banner>(name, scene.create(name));
   banner.layout = {B, {0, 75}, {960, 150}};
+  // A wide window's bottom edge is road from side to side in the menu's view
+  // and across its middle in a run's, and its top is sky above the far road:
+  // there the banner keeps to a strip at the top.
+  banner.wideLayout = {T, {0, -55}, {728, 90}};
   Style look;
   look.textSize = 54.0f;
   look.textOutline = kInk;

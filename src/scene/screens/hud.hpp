@@ -86,7 +86,24 @@ inline const Screen& screen() {
           {kNodiamond, label("Not enough diamonds!"), {}, {C, {0, -400}, {820, 120}},
            labelLook(50, Shape::Pill, {}, Font::Body).filled(kRed), Shows::Shown, give<&GameMenu::nodiamond>},
       },
-      {kPauseButton}};
+      {kPauseButton},
+      // A wide window keeps the banner's strip at the top centre, between
+      // the score and the coins, and the pause button comes down to its
+      // corner. The middle is narrower there, between the gas meter and the
+      // power slots.
+      {
+          {kPauseButton, {BR, {-130, 130}, {160, 160}}},
+          {kLeftArrow, {C, {-380, -20}, {260, 260}}},
+          {kRightArrow, {C, {380, -20}, {260, 260}}},
+          {kUpArrow, {C, {0, 150}, {260, 260}}},
+          {kYourock, {C, {0, 355}, {760, 140}}},
+          {kContinueBox, {C, {0, 30}, {780, 750}}},
+          {kContinueButton, {C, {0, -10}, {580, 170}}},
+          {kContinueSlider, {C, {0, -160}, {640, 40}}},
+          {kDiamondValue, {C, {0, 190}, {380, 110}}},
+          {kTotalDiamonds, {C, {0, -285}, {300, 80}}},
+          {kNodiamond, {C, {0, -430}, {820, 110}}},
+      }};
   return s;
 }
 

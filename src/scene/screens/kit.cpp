@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace hh::screens {
@@ -135,6 +136,15 @@ void build(const Screen& screen, const Receivers& to) {
     }
     if (!canvas) canvas = o;
     row.give(to, w);
+  }
+  for (const WidePlace& p : screen.wide) {
+    const bool ofTheScreen =
+        std::any_of(screen.rows.begin(), screen.rows.end(), [&](const Row& row) { return row.name == p.name; });
+    Widget* w = ofTheScreen ? scene.findWidget(p.name) : nullptr;
+    if (!w)
+      throw std::logic_error(
+          fmt::format("the wide place of \"{}\" names no widget of the screen {}", p.name, screen.component));
+    w->wideLayout = p.layout;
   }
 }
 

@@ -187,18 +187,27 @@ struct Row {
   Give give;
 };
 
+// Where a row's widget lies in a window wider than it is tall.
+struct WidePlace {
+  std::string_view name;
+  Layout layout;
+};
+
 // A screen: its canvas's row first, then its widgets, each after its parent.
-// The trace shows the rows' fields in this order.
+// The trace shows the rows' fields in this order. A row its wide places do
+// not name keeps its layout in a wide window.
 struct Screen {
   std::string_view component;  // the trace's name for the screen
   std::vector<std::string_view> mainButtons;
   std::vector<Row> rows;
   std::vector<std::string_view> pauseButtons = {};
+  std::vector<WidePlace> wide = {};
 };
 
 // Makes a screen's widgets, each on a scene object of its own under its
-// parent's, with its look, and hands each to its components. Throws
-// std::logic_error for a parent not made before its child.
+// parent's, with its look and its places, and hands each to its components.
+// Throws std::logic_error for a parent not made before its child, or a wide
+// place naming no row of the screen.
 void build(const Screen& screen, const Receivers& to);
 
 }  // namespace hh::screens

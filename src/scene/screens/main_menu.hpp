@@ -51,6 +51,23 @@ inline const Screen& screen() {
            Shows::Shown, give<&MainMenu::no>},
           {kKeysHint, label(""), {}, {B, {0, 470}, {980, 80}}, labelLook(40, Shape::Pill, {}, Font::Body),
            Shows::Nothing, give<&MainMenu::keysHint>},
+      },
+      {},
+      // In a wide window the column is shorter: the title under the
+      // banner's strip, the switches in the bottom corners, and the quit box
+      // between the best score and the shop button.
+      {
+          {kCanvas, {T, {0, -195}, {1000, 150}}},
+          {kStartButton, {C, {0, -100}, {640, 200}}},
+          {kShopButton, {C, {0, -325}, {520, 150}}},
+          {kHighScoreValue, {T, {0, -385}, {520, 120}}},
+          {kSoundButton, {BL, {130, 130}, {150, 150}}},
+          {kMusicButton, {BL, {310, 130}, {150, 150}}},
+          {kQuit, {BR, {-130, 130}, {150, 150}}},
+          {kQuitbox, {C, {0, -78}, {860, 336}}},
+          {kYes, {C, {-200, -128}, {320, 144}}},
+          {kNo, {C, {200, -128}, {320, 144}}},
+          {kKeysHint, {B, {0, 60}, {980, 80}}},
       }};
   return s;
 }

@@ -56,7 +56,22 @@ inline const Screen& screen() {
           {kRunCoins, label("0"), kGameOverImage, {C, {0, -590}, {420, 120}},
            labelLook(72, Shape::Pill, "coin").heading("COINS", kCaptionHeight).counting(), {}, keepToTheLook},
       },
-      {kResumeButton}};
+      {kResumeButton},
+      // In a wide window the score and the buttons keep the middle, and the
+      // game over spreads its picture to the left and the run's coins to the
+      // right of them, level with each other.
+      {
+          {kResumeButton, {C, {0, -10}, {600, 170}}},
+          {kHomeButton, {C, {0, -220}, {480, 150}}},
+          {kPlayButton, {C, {0, -10}, {600, 170}}},
+          {kSoundPauseButton, {C, {-100, -420}, {150, 150}}},
+          {kMusicPauseButton, {C, {100, -420}, {150, 150}}},
+          {kPauseMenuScore, {C, {0, 250}, {600, 150}}},
+          {kGameOverImage, {C, {-610, 40}, {580, 420}}},
+          {kNewBest, {C, {250, 340}, {330, 96}}},
+          {kPauseMenuBest, {C, {0, 140}, {440, 62}}},
+          {kRunCoins, {C, {610, 40}, {420, 120}}},
+      }};
   return s;
 }
 

@@ -25,8 +25,10 @@ inline constexpr std::string_view kRocketValue = "rocketValue";
 inline constexpr std::string_view kMessage = "message";
 inline constexpr std::string_view kMsgtext = "msgtext";
 
-// The tracks' rows run down the screen.
+// The tracks' rows run down the screen; in a wide window their columns run
+// across it.
 constexpr float trackY(int track) { return -640.0f - 290.0f * static_cast<float>(track); }
+constexpr float trackX(int track) { return -560.0f + 560.0f * static_cast<float>(track); }
 
 inline const Screen& screen() {
   static const Screen s{
@@ -68,6 +70,26 @@ inline const Screen& screen() {
            give<&ShopMenu::message>},
           {kMsgtext, richLabel(""), kMessage, {B, {0, 360}, {860, 110}}, labelLook(52, Shape::None, {}, Font::Body),
            Shows::Text, give<&ShopMenu::msgtext>},
+      },
+      {},
+      // In a wide window the tracks stand side by side, each a column of its
+      // level, its price and its button.
+      {
+          {kCanvas, {T, {0, -185}, {560, 130}}},
+          {kCloseButton, {TR, {-110, -110}, {144, 144}}},
+          {kTotalCoin, {T, {-230, -330}, {400, 110}}},
+          {kTotalDiamonds, {T, {230, -330}, {400, 110}}},
+          {kGasLevel, {T, {trackX(0), -520}, {340, 120}}},
+          {kGasValue, {T, {trackX(0), -680}, {330, 120}}},
+          {kGasUpgrade, {T, {trackX(0), -840}, {250, 144}}},
+          {kMagnetLevel, {T, {trackX(1), -520}, {340, 120}}},
+          {kMagnetValue, {T, {trackX(1), -680}, {330, 120}}},
+          {kMagnetUpgrade, {T, {trackX(1), -840}, {250, 144}}},
+          {kRocketLevel, {T, {trackX(2), -520}, {340, 120}}},
+          {kRocketValue, {T, {trackX(2), -680}, {330, 120}}},
+          {kRocketUpgrade, {T, {trackX(2), -840}, {250, 144}}},
+          {kMessage, {B, {0, 85}, {920, 130}}},
+          {kMsgtext, {B, {0, 85}, {860, 100}}},
       }};
   return s;
 }

@@ -20,6 +20,7 @@
 #include "run/road.hpp"
 #include "scene/game_scene.hpp"
 #include "support/colour_vision.hpp"
+#include "support/gl_driver_kept.hpp"
 #include "support/memory_store.hpp"
 
 namespace hh {
@@ -272,6 +273,7 @@ class PaletteVisionTest : public ::testing::Test {
   static void SetUpTestSuite() {
     try {
       window_ = std::make_unique<sdl::Window>(sdl::WindowOptions{"palette test", {64, 64}, false, true, 1});
+      test::keepGlDriversLoaded();
     } catch (const std::exception& e) {
       why_ = e.what();
     }

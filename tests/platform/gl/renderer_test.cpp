@@ -14,6 +14,7 @@
 #include "platform/sdl/window.hpp"
 #include "scene/model_shapes.hpp"
 #include "scene/world_look.hpp"
+#include "support/gl_driver_kept.hpp"
 #include "support/memory_store.hpp"
 #include "support/fifo_in_place.hpp"
 #include "support/temp_dir.hpp"
@@ -46,6 +47,7 @@ class RendererTest : public ::testing::Test {
   static void SetUpTestSuite() {
     try {
       window_ = std::make_unique<sdl::Window>(sdl::WindowOptions{"renderer test", {64, 64}, false, true, 1});
+      test::keepGlDriversLoaded();
     } catch (const std::exception& e) {
       why_ = e.what();
     }
@@ -298,6 +300,75 @@ TEST_F(RendererTest, BelowTheHorizonAnEmptyPictureShowsTheHazeOrALowSunsGlow) {
   renderer_ = std::make_unique<gl::Renderer>();  // the sky is painted for one look
   const glm::u8vec4 glow = draw().at(below.x, below.y);
   EXPECT_GT(glow.r, high.at(below.x, below.y).r + 10);
+}
+
+// The smoothed picture reaches a window, whose pixels may lie in another
+// order of bytes and rows than a picture of our own, as it reaches one of
+// those, dimmed by a menu or not.
+TEST_F(RendererTest, TheWindowGetsThePictureAnOffscreenTargetGets) {
+  place(box(kRed), {3, -1, 12}).setRotation(glm::angleAxis(glm::radians(25.0f), glm::vec3{0, 0, 1}));
+  place(box(kBlue), {-3, -1, 12});
+  const glm::ivec2 size = window_->drawableSize();
+  scene.screen.size = glm::vec2{size};
+  renderer_ = std::make_unique<gl::Renderer>(gl::RendererOptions{gl::AntiAliasing::Fxaa, {}, {}});
+  for (bool dimmed : {false, true}) {
+    SCOPED_TRACE(dimmed ? "dimmed" : "as drawn");
+    if (dimmed) scene.addWidget<Canvas>("menu", scene.create("menu")).style.fill = {0.1f, 0.2f, 0.5f, 0.4f};
+    gl::OffscreenTarget own(size);
+    renderer_->draw(scene, 1.0f, size);
+    const gl::Image expected = own.read();
+    gl::bindWindowFramebuffer();
+    renderer_->draw(scene, 1.0f, size);
+    std::vector<std::uint8_t> window(static_cast<std::size_t>(size.x) * size.y * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+    int differ = 0;
+    for (int y = 0; y < size.y; ++y)
+      for (int x = 0; x < size.x; ++x) {
+        // The GL's rows start at the bottom.
+        const std::uint8_t* w = &window[(static_cast<std::size_t>(size.y - 1 - y) * size.x + x) * 4];
+        const glm::u8vec4 e = expected.at(x, y);
+        if (w[0] != e.r || w[1] != e.g || w[2] != e.b) ++differ;
+      }
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+// A world drawn smaller is stretched over the whole picture: everything
+// where it is at full size, in its colours. Only the smoothing pass
+// stretches: the other ways draw at full size whatever is asked.
+TEST_F(RendererTest, AWorldDrawnSmallerIsStretchedOverTheWholePicture) {
+  place(box(kRed), {3, -1, 12});
+  place(box(kBlue), {-3, -1, 12});
+  struct Case {
+    gl::AntiAliasing aa;
+    float scale;
+    float worldKept;  // the least share of the world's pixels as at full size
+  };
+  const Case cases[] = {
+      {gl::AntiAliasing::Fxaa, 0.7f, 0.9f},
+      {gl::AntiAliasing::Fxaa, 0.85f, 0.9f},
+      {gl::AntiAliasing::Off, 0.7f, 1.0f},
+      {gl::AntiAliasing::Msaa4, 0.7f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << gl::nameOf(c.aa) << " at " << c.scale);
+    renderer_ = std::make_unique<gl::Renderer>(gl::RendererOptions{c.aa, {}, {}});
+    const gl::Image full = draw();
+    renderer_->setWorldScale(c.scale);
+    const gl::Image small = draw();
+    EXPECT_LT(colorDistance(pixelOf(small, {3, -1, 12}), kRed), 0.05f);
+    EXPECT_LT(colorDistance(pixelOf(small, {-3, -1, 12}), kBlue), 0.05f);
+    int alike = 0;
+    for (int y = 0; y < kSize.y; ++y)
+      for (int x = 0; x < kSize.x; ++x)
+        if (colorDistance(small.at(x, y), glm::vec3{full.at(x, y)} / 255.0f) < 0.1f) ++alike;
+    EXPECT_GE(alike, static_cast<int>(c.worldKept * static_cast<float>(kSize.x * kSize.y)));
+    if (c.worldKept == 1.0f) {
+      EXPECT_EQ(small.rgba, full.rgba);
+    }
+  }
 }
 
 // A menu dims the world under it with a flat fill, or two; whichever way

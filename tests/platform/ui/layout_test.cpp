@@ -14,10 +14,13 @@ TEST(LayoutTest, TheReferenceScreenScalesWholeIntoTheWindowAndAnchorsKeepTheirEd
     glm::vec2 window;
     float scale;
   };
-  // Portrait phones scale evenly; a landscape window is fitted by its
-  // height, and its spare width goes between the anchors.
-  const Case cases[] = {{{360, 640}, 1.0f / 3}, {{1080, 1920}, 1.0f}, {{1440, 2560}, 4.0f / 3},
-                        {{1280, 720}, 0.375f},  {{1080, 2400}, 1.0f}};
+  // Portrait phones scale evenly; a square window is still laid out as a
+  // phone. A landscape window fits the reference turned on its side, by its
+  // height when it is wider than 16:9 and by its width when it is narrower,
+  // and its spare room goes between the anchors.
+  const Case cases[] = {{{360, 640}, 1.0f / 3}, {{1080, 1920}, 1.0f},      {{1440, 2560}, 4.0f / 3},
+                        {{1280, 720}, 2.0f / 3}, {{1080, 2400}, 1.0f},      {{1000, 1000}, 1000.0f / 1920},
+                        {{1920, 1080}, 1.0f},    {{2560, 1080}, 1.0f},      {{1024, 768}, 1024.0f / 1920}};
   const Canvas canvas = full();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.window.x) + "x" + std::to_string(c.window.y));
@@ -37,6 +40,40 @@ TEST(LayoutTest, TheReferenceScreenScalesWholeIntoTheWindowAndAnchorsKeepTheirEd
     const Box top = place({Anchor::Top, {0, -25}, {100, 50}}, f);
     EXPECT_NEAR(top.max.y, c.window.y, 1e-3);
     EXPECT_NEAR(top.centre().x, c.window.x / 2, 1e-3);
+  }
+}
+
+TEST(LayoutTest, AWideAreaTakesAWidgetsWideLayoutAndNoOtherAreaDoes) {
+  struct Case {
+    const char* what;
+    glm::vec2 window;
+    glm::vec4 area;  // the canvas's, as fractions of the window
+    bool hasWide;
+    glm::vec2 centre;  // where the widget's box is centred
+    float width;
+  };
+  // Laid out 100 under the top's middle, 200 wide; its wide layout 300 in
+  // from the left edge's middle, 400 wide.
+  const float square = 1000.0f / 1920;
+  const Case cases[] = {
+      {"portrait", {1080, 1920}, {0, 0, 1, 1}, true, {540, 1820}, 200},
+      {"square", {1000, 1000}, {0, 0, 1, 1}, true, {500, 1000 - 100 * square}, 200 * square},
+      {"landscape", {1920, 1080}, {0, 0, 1, 1}, true, {300, 540}, 400},
+      {"landscape, no wide layout", {1920, 1080}, {0, 0, 1, 1}, false, {960, 980}, 200},
+      {"the top half of a tall window", {1000, 1800}, {0, 0.5f, 1, 1}, true, {300 * square, 1350}, 400 * square},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas canvas = full();
+    canvas.area = c.area;
+    Widget w("w", {});
+    w.layout = {Anchor::Top, {0, -100}, {200, 50}};
+    if (c.hasWide) w.wideLayout = {Anchor::Left, {300, 0}, {400, 50}};
+    const Frame f = frameOf({c.window, {}}, &canvas);
+    const Box b = place(layoutIn(w, f), f);
+    EXPECT_NEAR(b.centre().x, c.centre.x, 1e-3);
+    EXPECT_NEAR(b.centre().y, c.centre.y, 1e-3);
+    EXPECT_NEAR(b.size().x, c.width, 1e-3);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -55,7 +57,9 @@ TEST_F(ScreenKitTest, RowsBecomeWidgetsUnderTheirParentsHandedToTheirComponents)
                            give<&MainMenu::startButton, &PauseMenu::playButton>},
                           {"testArrow", arrow(), {}, {C, {0, -300}, {100, 100}}, pictureLook(), Shows::Nothing,
                            give<&GameMenu::leftArrow>},
-                      }};
+                      },
+                      {},
+                      {{"testButton", {C, {300, 0}, {200, 100}}}}};
   make(screen);
   const MainMenu& menu = own->menu;
   const GameMenu& hud = own->hud;
@@ -72,6 +76,9 @@ TEST_F(ScreenKitTest, RowsBecomeWidgetsUnderTheirParentsHandedToTheirComponents)
   EXPECT_EQ(menu.startButton->caption, "GO");
   EXPECT_EQ(menu.startButton->layout.offset, glm::vec2(0, 10));
   EXPECT_EQ(menu.startButton->style.icon, "play");
+  // Its wide place is its own; a row with none has none.
+  EXPECT_EQ(menu.startButton->wideLayout.offset, glm::vec2(300, 0));
+  EXPECT_EQ(scene().findWidget("testBox")->wideLayout.size, glm::vec2(0, 0));
 
   // An arrow shows the picture of its name and plays its clips on a child.
   ASSERT_NE(hud.leftArrow, nullptr);
@@ -100,6 +107,30 @@ TEST_F(ScreenKitTest, AParentNotMadeBeforeItsChildIsRefusedNamingBoth) {
     const std::string what = e.what();
     EXPECT_NE(what.find("\"testYes\""), std::string::npos) << what;
     EXPECT_NE(what.find("\"testBox\""), std::string::npos) << what;
+  }
+}
+
+// A wide place for a widget the screen lacks (a misspelt name, or another
+// screen's widget) would leave that widget where the portrait puts it.
+TEST_F(ScreenKitTest, AWidePlaceForNoWidgetOfTheScreenIsRefusedNamingIt) {
+  for (const char* name : {"testButon", "startButton"}) {
+    SCOPED_TRACE(name);
+    const Screen screen{"Test",
+                        {},
+                        {
+                            {"testCanvas", canvas(), {}, {}, canvasLook(night(0.5f)), Shows::Nothing,
+                             give<&MainMenu::mainMenu>},
+                            {"testButton", button("GO"), {}, {C, {0, 10}, {200, 100}},
+                             buttonLook(kGo, Shape::Pill, "play"), Shows::Nothing, give<&MainMenu::startButton>},
+                        },
+                        {},
+                        {{name, {C, {300, 0}, {200, 100}}}}};
+    try {
+      make(screen);
+      FAIL() << "no error";
+    } catch (const std::logic_error& e) {
+      EXPECT_NE(std::string(e.what()).find(fmt::format("\"{}\"", name)), std::string::npos) << e.what();
+    }
   }
 }
 
