@@ -113,23 +113,7 @@ void runPlay(const PlayOptions& o) {
       std::async(std::launch::async, [&] { return gl::loadUiAtlas(bootLog, bannerCharacters); });
   HouseAds ads({set.bannerText, set.bannerTextColor, set.bannerBackgroundColor});
   QueuedAnalytics analytics(analyticsFile(dir), analyticsUploadOf(set), HH_GAME_VERSION, bootLog);
-  std::unique_ptr<AudioOutput> audio = mixer::openAudioOutput(bootLog);
-  // The scene is built while the window and its GL context come up, which
-  // take far longer; nothing of it is touched here until it is done.
-  struct Built {
-    std::unique_ptr<SqliteStore> store;
-    std::unique_ptr<GameScene> game;
-    double ms = 0;
-  };
-  std::future<Built> building = std::async(std::launch::async, [&] {
-    Built b;
-    b.store = SqliteStore::open(preferencesFile(dir), bootLog);
-    b.game = std::make_unique<GameScene>(*b.store, makeBulletPhysics(), SceneConfig{o.seed, kFrameTime, logTo},
-                                         SceneServices{set, &ads, &analytics, audio.get()});
-    b.ms = msSince(began);
-    return b;
-  });
-
+  mixer::AudioOutputOpening audioOpening(bootLog);
   // The window opens as it was left, but for what the command line names.
   // Where the settings hold no window yet, the data folder's window.toml of
   // an earlier build is read; the state goes into the settings at quit, and
@@ -142,12 +126,32 @@ void runPlay(const PlayOptions& o) {
   if (kept) opened.position = kept->position;
   sdl::Window window({"Highway Hop", {opened.width, opened.height}, opened.fullscreen, false, 1, opened.position});
   const double windowMs = msSince(began);
+  // The sound device is opened and the scene built while the renderer makes
+  // its shaders, which takes longer; nothing of them is touched here until
+  // they are done. Not before the window is up: SDL keeps no lock over its
+  // hints, which its video sets and its sound reads.
+  struct Built {
+    std::unique_ptr<AudioOutput> audio;
+    std::unique_ptr<SqliteStore> store;
+    std::unique_ptr<GameScene> game;
+    double ms = 0;
+  };
+  std::future<Built> building = std::async(std::launch::async, [&] {
+    Built b;
+    b.audio = audioOpening.open();
+    b.store = SqliteStore::open(preferencesFile(dir), bootLog);
+    b.game = std::make_unique<GameScene>(*b.store, makeBulletPhysics(), SceneConfig{o.seed, kFrameTime, logTo},
+                                         SceneServices{set, &ads, &analytics, b.audio.get()});
+    b.ms = msSince(began);
+    return b;
+  });
   gl::Renderer renderer({*gl::antiAliasingNamed(o.antiAliasing), cacheDir, [&] { return uiAtlas.get(); }});
   const double rendererMs = msSince(began) - windowMs;
   const Built built = building.get();
   GameScene& game = *built.game;
   Scene& scene = game.scene();
-  const ClipMaker clips(*audio);
+  AudioOutput& audio = *built.audio;
+  const ClipMaker clips(audio);
   scene.screen.size = window.drawableSize();
   if (o.safeArea.size() == 4) scene.screen.insets = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
 
@@ -171,9 +175,9 @@ void runPlay(const PlayOptions& o) {
   // Sound rests while the window is away.
   loop.onFocusLost = [&] {
     pauseOnLeaving(scene);
-    audio->pause();
+    audio.pause();
   };
-  loop.onFocusGained = [&] { audio->resume(); };
+  loop.onFocusGained = [&] { audio.resume(); };
   loop.holdWhileAway = [&] { return holdsWhileAway(scene); };
   loop.padMappings = defaultConfigDir() / "gamecontrollerdb.txt";
   loop.fitWorldScale = renderer.antiAliasing() == gl::AntiAliasing::Fxaa && renderer.drawsInSoftware();

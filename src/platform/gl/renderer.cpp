@@ -83,9 +83,12 @@ Renderer::Renderer(const RendererOptions& options)
   glBindVertexArray(0);
   // The driver sets up its shader compiler at the first drawing and keeps it
   // to the end: let that happen now, once, rather than in the first frame.
+  // The sky's picture is half the size drawn, and a software GL builds the
+  // code that shows it anew for a side that is a power of two: drawn at a
+  // size whose half is not, like a window's, the code is the first frame's.
   const DriverAllocations notOurs;
-  const OffscreenTarget warmUp({1, 1});
-  sky_.draw(view_, look_, {1, 1});
+  const OffscreenTarget warmUp({6, 6});
+  sky_.draw(view_, look_, {6, 6});
   glFinish();
 }
 

@@ -138,23 +138,35 @@ class MixerOutput final : public AudioOutput {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> openAudioOutput(Log& log) {
+AudioOutputOpening::AudioOutputOpening(Log& log) : log_(log) {
   // The sound system's own set-up (ALSA, D-Bus) keeps what it allocates.
   const DriverAllocations notOurs;
   // SIGTERM ends the game at any moment, never as an event SDL keeps for a
   // loop that may not be running yet (see the window's own hint).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log.info(fmt::format("No sound device ({}): the game goes on silent", SDL_GetError()));
-    return std::make_unique<NullAudioOutput>();
-  }
+  started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!started_) log_.info(fmt::format("No sound device ({}): the game goes on silent", SDL_GetError()));
+}
+
+AudioOutputOpening::~AudioOutputOpening() {
+  if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::unique_ptr<AudioOutput> AudioOutputOpening::open() {
+  if (!started_) return std::make_unique<NullAudioOutput>();
+  const DriverAllocations notOurs;
+  // The output stops the sound system itself from here on, or, failing to
+  // open, this does.
+  started_ = false;
   // No format changes allowed: SDL converts, so clips are made in one format.
   if (Mix_OpenAudioDevice(AudioOutput::kSampleRate, AUDIO_S16SYS, kDeviceChannels, kBufferFrames, nullptr, 0) != 0) {
-    log.info(fmt::format("No sound device ({}): the game goes on silent", Mix_GetError()));
+    log_.info(fmt::format("No sound device ({}): the game goes on silent", Mix_GetError()));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return std::make_unique<NullAudioOutput>();
   }
   return std::make_unique<MixerOutput>();
 }
+
+std::unique_ptr<AudioOutput> openAudioOutput(Log& log) { return AudioOutputOpening(log).open(); }
 
 }  // namespace hh::mixer

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <chrono>
@@ -130,6 +131,34 @@ TEST_F(MixerOutputTest, ClipsMadeOnTheirOwnThreadArriveAndTheMusicStartsWithThem
     wait(10);
   }
   EXPECT_TRUE(started);
+}
+
+// The window's thread starts the sound system, another opens the device
+// while the window comes up, and the frames play through it.
+TEST_F(MixerOutputTest, ADeviceOpenedOnAnotherThreadIsHeardFromTheFrameThread) {
+  {
+    mixer::AudioOutputOpening opening(log);
+    std::unique_ptr<AudioOutput> output;
+    std::thread([&] { output = opening.open(); }).join();
+    ASSERT_EQ(dynamic_cast<NullAudioOutput*>(output.get()), nullptr) << "no disk device";
+    output->addClip(std::string(clips::kCrash), clips::make(clips::kCrash));
+    source(clips::kCrash).play();
+    play(*output);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    wait(300);
+  }
+  int loudest = 0;
+  for (Sint16 v : heard()) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+  EXPECT_GT(loudest, 32767 / 8);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the output stops the sound system";
+}
+
+TEST_F(MixerOutputTest, AnOpeningNeverOpenedStopsTheSoundSystem) {
+  {
+    const mixer::AudioOutputOpening opening(log);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 TEST(NoSoundDevice, GivesOneLogLineAndASilentOutput) {
