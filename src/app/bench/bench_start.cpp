@@ -34,9 +34,12 @@ struct Launch {
   std::string phases;  // what the game said it spent the time on
 };
 
-// Starts the game in a window for one frame, with its caches in `cache`,
-// and waits for the line it prints once that frame is on screen.
-Launch launch(const std::filesystem::path& cache, const std::filesystem::path& data) {
+// Starts the game in a window for one frame, with its caches in `cache` and
+// its settings in `config` (never the player's own, which the game writes
+// its window into), and waits for the line it prints once that frame is on
+// screen.
+Launch launch(const std::filesystem::path& cache, const std::filesystem::path& config,
+              const std::filesystem::path& data) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("cannot make a pipe");
   posix_spawn_file_actions_t actions;
@@ -45,8 +48,10 @@ Launch launch(const std::filesystem::path& cache, const std::filesystem::path& d
   posix_spawn_file_actions_addclose(&actions, out[0]);
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("XDG_CACHE_HOME=", 0) != 0) env.emplace_back(*e);
+    if (const std::string kept(*e); kept.rfind("XDG_CACHE_HOME=", 0) != 0 && kept.rfind("XDG_CONFIG_HOME=", 0) != 0)
+      env.push_back(kept);
   env.push_back("XDG_CACHE_HOME=" + cache.string());
+  env.push_back("XDG_CONFIG_HOME=" + config.string());
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -111,8 +116,8 @@ void runStartBench(const StartOptions& o) {
     // A fresh cache folder each time: the first launch finds nothing kept.
     const std::filesystem::path cache = root / ("cache" + std::to_string(r));
     std::filesystem::create_directories(cache);
-    first.push_back(launch(cache, root / "data"));
-    second.push_back(launch(cache, root / "data"));
+    first.push_back(launch(cache, root / "config", root / "data"));
+    second.push_back(launch(cache, root / "config", root / "data"));
   }
   print("first", first);
   print("second", second);
