@@ -164,7 +164,15 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
   const glm::vec4 smoothVeil = stretched ? glm::vec4{0.0f} : veil;
+  if (stretched) {
+    // Between two pictures of one size and format the copy is a plain copy
+    // of memory, far cheaper than the marking pass storing every pixel.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.get());
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  }
   mark_->draw(size_, smoothVeil);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
   smooth_->draw(size_, smoothVeil);
