@@ -52,7 +52,7 @@ class FrameTarget {
   int samples() const { return samples_; }
   // Binds where the world of a picture of `size` is to be drawn. With the
   // smoothing pass the world may be drawn smaller, `scale` of the size's
-  // width and height, and is stretched to the size as it is smoothed; the
+  // width and height, smoothed at that size and then stretched to the size; the
   // other ways draw it at the size.
   void begin(glm::ivec2 size, float scale = 1.0f);
   // Where the world is drawn, in pixels.
