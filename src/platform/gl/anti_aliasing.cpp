@@ -62,8 +62,8 @@ FrameTarget::FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir)
   depth_ = Renderbuffer::make();
   if (aa_ == AntiAliasing::Fxaa) {
     picture_ = Texture::make();
-    mark_.emplace("edge marking", "", shaders::kEdgeMarkFragment, cacheDir);
-    smooth_.emplace("smoothing", "", shaders::kSmoothFragment, cacheDir);
+    mark_.emplace("edge marking", lumaFunction() + shaders::kEdgeCommon + shaders::kEdgeMarkFragment, cacheDir);
+    smooth_.emplace("smoothing", lumaFunction() + shaders::kEdgeCommon + shaders::kSmoothFragment, cacheDir);
     empty_ = VertexArray::make();
   } else {
     color_ = Renderbuffer::make();
@@ -119,6 +119,27 @@ void FrameTarget::begin(glm::ivec2 size, float scale) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
 }
 
+void FrameTarget::keepSmoothed() {
+  if (!stretch_) {
+    // Made the first time it is needed: a full-size world never pays for it.
+    smoothed_ = Texture::make();
+    smoothedFramebuffer_ = Framebuffer::make();
+    stretch_.emplace("stretching", shaders::kStretchFragment, cacheDir_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, smoothedFramebuffer_.get());
+  glBindTexture(GL_TEXTURE_2D, smoothed_.get());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size_.x, size_.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothed_.get(), 0);
+  // The world's depths are spent once it is drawn: the marks go there.
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
+  checkComplete(size_);
+  smoothedSize_ = size_;
+}
+
 bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   if (aa_ == AntiAliasing::Off) return false;
   if (!smooth_) {
@@ -128,19 +149,12 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     return false;
   }
-  // A world drawn smaller is stretched over the target by the marking
-  // pass, which stores every pixel anyway (bilinear there); both passes
-  // read the picture's pixel under each of the target's.
+  // A world drawn smaller is smoothed at its own size, which costs its
+  // share of the pixels, and stretched over the target once, veiled then.
   const bool stretched = size_ != targetSize_;
-  if (stretched && !markStretched_) {
-    // Made the first time it is needed: a full-size world never pays for it.
-    markStretched_.emplace("stretched edge marking", "#define STRETCHED\n", shaders::kEdgeMarkFragment, cacheDir_);
-    smoothStretched_.emplace("stretched smoothing", "#define STRETCHED\n", shaders::kSmoothFragment, cacheDir_);
-  }
-  const EdgePass& mark = stretched ? *markStretched_ : *mark_;
-  const EdgePass& smooth = stretched ? *smoothStretched_ : *smooth_;
-  glBindFramebuffer(GL_FRAMEBUFFER, target);
-  glViewport(0, 0, targetSize_.x, targetSize_.y);
+  if (stretched && smoothedSize_ != size_) keepSmoothed();
+  glBindFramebuffer(GL_FRAMEBUFFER, stretched ? smoothedFramebuffer_.get() : target);
+  glViewport(0, 0, size_.x, size_.y);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
@@ -149,29 +163,40 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
-  mark.draw(size_, targetSize_, veil);
+  const glm::vec4 smoothVeil = stretched ? glm::vec4{0.0f} : veil;
+  if (stretched) {
+    // Between two pictures of one size and format the copy is a plain copy
+    // of memory, far cheaper than the marking pass storing every pixel.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.get());
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  }
+  mark_->draw(size_, smoothVeil);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
-  smooth.draw(size_, targetSize_, veil);
+  smooth_->draw(size_, smoothVeil);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
+  if (stretched) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, targetSize_.x, targetSize_.y);
+    glBindTexture(GL_TEXTURE_2D, smoothed_.get());
+    stretch_->draw(size_, veil);
+  }
   return true;
 }
 
-FrameTarget::EdgePass::EdgePass(const char* name, const char* defines, const char* fragment,
-                                const std::filesystem::path& cacheDir)
-    : program(name, shaders::kSmoothVertex, defines + lumaFunction() + shaders::kEdgeCommon + fragment, cacheDir),
+FrameTarget::EdgePass::EdgePass(const char* name, const std::string& fragment, const std::filesystem::path& cacheDir)
+    : program(name, shaders::kSmoothVertex, fragment, cacheDir),
       pictureAt(program.uniform("uPicture")),
       texelAt(program.uniform("uTexel")),
-      scaleAt(program.uniform("uScale")),
       veilAt(program.uniform("uVeil")) {}
 
-void FrameTarget::EdgePass::draw(glm::ivec2 picture, glm::ivec2 target, glm::vec4 veil) const {
+void FrameTarget::EdgePass::draw(glm::ivec2 picture, glm::vec4 veil) const {
   program.use();
   glUniform1i(pictureAt, 0);
   glUniform2f(texelAt, 1.0f / static_cast<float>(picture.x), 1.0f / static_cast<float>(picture.y));
-  const glm::vec2 scale = glm::vec2(picture) / glm::vec2(target);
-  glUniform2f(scaleAt, scale.x, scale.y);
   glUniform4f(veilAt, veil.r, veil.g, veil.b, veil.a);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }

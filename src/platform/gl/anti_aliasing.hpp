@@ -52,7 +52,7 @@ class FrameTarget {
   int samples() const { return samples_; }
   // Binds where the world of a picture of `size` is to be drawn. With the
   // smoothing pass the world may be drawn smaller, `scale` of the size's
-  // width and height, and is stretched to the size as it is smoothed; the
+  // width and height, smoothed at that size and then stretched to the size; the
   // other ways draw it at the size.
   void begin(glm::ivec2 size, float scale = 1.0f);
   // Where the world is drawn, in pixels.
@@ -61,12 +61,14 @@ class FrameTarget {
   // called, of begin's size), and binds it. The smoothing, which touches
   // every pixel anyway, also lays a veil over it (a premultiplied colour,
   // see OverlayPass::veil) and says so; the other ways leave it to be drawn.
-  // The smoothing marks the edges in the target's depth buffer, whose depths
-  // are of no use once the world is drawn.
+  // The smoothing marks the edges in a depth buffer whose depths are of no
+  // use once the world is drawn: the target's, or the world's own when the
+  // world is smoothed at its smaller size and then stretched over the target.
   bool finish(GLuint target, glm::vec4 veil = glm::vec4{0.0f});
 
  private:
   void resize(glm::ivec2 size);
+  void keepSmoothed();
 
   AntiAliasing aa_;
   int samples_ = 1;
@@ -77,16 +79,20 @@ class FrameTarget {
   GLenum colorFormat_ = GL_RGBA8;
   Texture picture_;     // for the pass
   Renderbuffer depth_;
-  // One of the smoothing's two passes over the whole picture.
+  // A pass over the whole of its target, reading one picture.
   struct EdgePass {
-    EdgePass(const char* name, const char* defines, const char* fragment, const std::filesystem::path& cacheDir);
-    void draw(glm::ivec2 picture, glm::ivec2 target, glm::vec4 veil) const;
+    EdgePass(const char* name, const std::string& fragment, const std::filesystem::path& cacheDir);
+    void draw(glm::ivec2 picture, glm::vec4 veil) const;
     Program program;
-    GLint pictureAt, texelAt, scaleAt, veilAt;
+    GLint pictureAt, texelAt, veilAt;
   };
   std::optional<EdgePass> mark_, smooth_;
-  // For a world drawn smaller than its target (STRETCHED).
-  std::optional<EdgePass> markStretched_, smoothStretched_;
+  // For a world drawn smaller than its target: smoothed into a picture of
+  // its own size, which one bilinear pass stretches over the target.
+  Framebuffer smoothedFramebuffer_;
+  Texture smoothed_;
+  glm::ivec2 smoothedSize_{0};
+  std::optional<EdgePass> stretch_;
   std::filesystem::path cacheDir_;
   VertexArray empty_;
 };

@@ -200,16 +200,14 @@ void main() {
 }
 )";
 
-// What both passes read around a pixel of the target, at the picture's
-// pixel under it (the world may be drawn smaller): its colour, and the
-// brightness of it and its four corner neighbours from the picture's alpha,
-// where the world's shaders put it (a neighbour past the picture's edge is
-// the edge's pixel). uVeil, premultiplied, tints the whole picture after smoothing: a
+// What both passes read around a pixel: its colour, and the brightness of
+// it and its four corner neighbours from the picture's alpha, where the
+// world's shaders put it (a neighbour past the picture's edge is the edge's
+// pixel). uVeil, premultiplied, tints the whole picture after smoothing: a
 // menu's dimming, which would otherwise cost a blended pass over every
 // pixel. luma() comes before it.
 const char* const kEdgeCommon = R"(
 uniform sampler2D uPicture;
-uniform vec2 uScale;  // the picture's size over the target's, with STRETCHED
 uniform vec4 uVeil;
 out vec4 fragColor;
 struct Around {
@@ -217,11 +215,7 @@ struct Around {
   float nw, ne, sw, se, lo, hi;
 };
 Around around() {
-#ifdef STRETCHED
-  ivec2 at = ivec2(gl_FragCoord.xy * uScale);
-#else
   ivec2 at = ivec2(gl_FragCoord.xy);
-#endif
   // Clamped once for all four: a software GPU pays for every vector step.
   ivec2 lo = max(at - 1, ivec2(0));
   ivec2 hi = min(at + 1, textureSize(uPicture, 0) - 1);
@@ -244,17 +238,10 @@ vec4 veiled(vec3 c) { return vec4(c * (1.0 - uVeil.a) + uVeil.rgb, 1.0); }
 
 // The first pass: an edge's pixels are marked nearest.
 const char* const kEdgeMarkFragment = R"(
-#ifdef STRETCHED
-in vec2 vUv;
-#endif
 void main() {
   Around a = around();
   gl_FragDepth = onEdge(a) ? 0.0 : 1.0;
-#ifdef STRETCHED
-  fragColor = veiled(texture(uPicture, vUv).rgb);  // a world drawn smaller, stretched
-#else
   fragColor = veiled(a.m);
-#endif
 }
 )";
 
@@ -276,6 +263,16 @@ void main() {
   Around a = around();
   fragColor = veiled(onEdge(a) ? smoothed(a) : a.m);
 }
+)";
+
+// A world smoothed at a smaller size, stretched over its target (bilinear)
+// and veiled on the way.
+const char* const kStretchFragment = R"(
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec4 uVeil;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uPicture, vUv).rgb * (1.0 - uVeil.a) + uVeil.rgb, 1.0); }
 )";
 
 }  // namespace hh::gl::shaders

@@ -372,24 +372,28 @@ TEST_F(RendererTest, AWorldDrawnSmallerIsStretchedOverTheWholePicture) {
 }
 
 // A menu dims the world under it with a flat fill, or two; whichever way
-// edges are smoothed (the smoothing pass lays the dimming on itself), the
-// dimmed picture is the same.
+// edges are smoothed (the smoothing pass lays the dimming on itself), and
+// with the world drawn at full size or smaller, the dimmed picture is the same.
 TEST_F(RendererTest, AMenusDimmingIsTheSameWhicheverWayEdgesAreSmoothed) {
   place(box(kRed), {3, -1, 12});
   scene.screen.size = glm::vec2{kSize};
   const glm::vec4 fills[] = {{0.1f, 0.2f, 0.5f, 0.4f}, {1.0f, 1.0f, 1.0f, 0.2f}};
-  const auto dimmed = [&](gl::AntiAliasing aa) {
+  const auto dimmed = [&](gl::AntiAliasing aa, float scale) {
     renderer_ = std::make_unique<gl::Renderer>(gl::RendererOptions{aa, {}, {}});
+    renderer_->setWorldScale(scale);
     return draw();
   };
-  const gl::Image bright = dimmed(gl::AntiAliasing::Off);
+  const gl::Image bright = dimmed(gl::AntiAliasing::Off, 1.0f);
   for (const glm::vec4& fill : fills) scene.addWidget<Canvas>("menu", scene.create("menu")).style.fill = fill;
-  const gl::Image drawnOver = dimmed(gl::AntiAliasing::Off);
-  const gl::Image laidOn = dimmed(gl::AntiAliasing::Fxaa);
-  for (glm::ivec2 at : {glm::ivec2{kSize.x / 2, 2}, glm::ivec2{gl::pixelOf(renderer_->lastView(), {3, -1, 12}, kSize)}}) {
-    SCOPED_TRACE(testing::Message() << "at " << at.x << ", " << at.y);
-    EXPECT_GT(colorDistance(drawnOver.at(at.x, at.y), glm::vec3{bright.at(at.x, at.y)} / 255.0f), 0.1f);
-    EXPECT_LT(colorDistance(laidOn.at(at.x, at.y), glm::vec3{drawnOver.at(at.x, at.y)} / 255.0f), 0.02f);
+  const gl::Image drawnOver = dimmed(gl::AntiAliasing::Off, 1.0f);
+  for (float scale : {1.0f, 0.7f}) {
+    const gl::Image laidOn = dimmed(gl::AntiAliasing::Fxaa, scale);
+    for (glm::ivec2 at :
+         {glm::ivec2{kSize.x / 2, 2}, glm::ivec2{gl::pixelOf(renderer_->lastView(), {3, -1, 12}, kSize)}}) {
+      SCOPED_TRACE(testing::Message() << "world at " << scale << ", at " << at.x << ", " << at.y);
+      EXPECT_GT(colorDistance(drawnOver.at(at.x, at.y), glm::vec3{bright.at(at.x, at.y)} / 255.0f), 0.1f);
+      EXPECT_LT(colorDistance(laidOn.at(at.x, at.y), glm::vec3{drawnOver.at(at.x, at.y)} / 255.0f), 0.02f);
+    }
   }
 }
 
