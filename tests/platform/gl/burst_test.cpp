@@ -6,12 +6,11 @@
 
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/renderer.hpp"
-#include "platform/sdl/window.hpp"
 #include "scene/model_shapes.hpp"
 #include "scene/models.hpp"
 #include "scene/world_look.hpp"
 #include "support/counted_allocations.hpp"
-#include "support/gl_driver_kept.hpp"
+#include "support/gl_window_suite.hpp"
 #include "support/memory_store.hpp"
 
 namespace hh {
@@ -39,20 +38,12 @@ int brightness(glm::u8vec4 p) { return p.r + p.g + p.b; }
 
 // Bursts drawn through the real renderer offscreen, on a scene whose clock
 // runs by its frames.
-class BurstTest : public ::testing::Test {
+class BurstTest : public test::GlWindowSuite {
  protected:
-  static void SetUpTestSuite() {
-    try {
-      window_ = std::make_unique<sdl::Window>(sdl::WindowOptions{"burst test", {64, 64}, false, true, 1});
-      test::keepGlDriversLoaded();
-    } catch (const std::exception& e) {
-      why_ = e.what();
-    }
-  }
-  static void TearDownTestSuite() { window_.reset(); }
 
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no GL context on this machine: " << why_;
+    GlWindowSuite::SetUp();
+    if (IsSkipped()) return;
     renderer_ = std::make_unique<gl::Renderer>();
     camera = scene.create("camera");
     scene.camera = camera;
@@ -77,8 +68,6 @@ class BurstTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) scene.frame();
   }
 
-  inline static std::unique_ptr<sdl::Window> window_;
-  inline static std::string why_;
   std::unique_ptr<gl::Renderer> renderer_;
   test::MemoryStore memory;
   Scene scene{memory.store(), nullptr};

@@ -15,12 +15,11 @@
 #include "platform/gl/offscreen.hpp"
 #include "platform/gl/renderer.hpp"
 #include "platform/headless/null_physics.hpp"
-#include "platform/sdl/window.hpp"
 #include "run/camera_poses.hpp"
 #include "run/road.hpp"
 #include "scene/game_scene.hpp"
 #include "support/colour_vision.hpp"
-#include "support/gl_driver_kept.hpp"
+#include "support/gl_window_suite.hpp"
 #include "support/memory_store.hpp"
 
 namespace hh {
@@ -268,20 +267,8 @@ Measured measure(PaletteOnTheRoad& road, Vision v, std::string& table) {
   return m;
 }
 
-class PaletteVisionTest : public ::testing::Test {
+class PaletteVisionTest : public test::GlWindowSuite {
  protected:
-  static void SetUpTestSuite() {
-    try {
-      window_ = std::make_unique<sdl::Window>(sdl::WindowOptions{"palette test", {64, 64}, false, true, 1});
-      test::keepGlDriversLoaded();
-    } catch (const std::exception& e) {
-      why_ = e.what();
-    }
-  }
-  static void TearDownTestSuite() { window_.reset(); }
-  void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no GL context on this machine: " << why_;
-  }
   // Where the pictures go to be looked at, when asked for.
   static std::optional<std::filesystem::path> picturesDir() {
     const char* dir = std::getenv("HH_PALETTE_PICTURES");
@@ -296,8 +283,6 @@ class PaletteVisionTest : public ::testing::Test {
     for (Vision v : test::kVisions) writeSeen(crowd, v, *dir / fmt::format("{}-{}.png", palette, nameOf(v)));
   }
 
-  inline static std::unique_ptr<sdl::Window> window_;
-  inline static std::string why_;
 };
 
 TEST_F(PaletteVisionTest, TheColourBlindPaletteKeepsTrafficPickupsAndRoadApartForEveryVision) {

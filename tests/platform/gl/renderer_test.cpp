@@ -11,10 +11,9 @@
 #include <string>
 
 #include "platform/gl/offscreen.hpp"
-#include "platform/sdl/window.hpp"
 #include "scene/model_shapes.hpp"
 #include "scene/world_look.hpp"
-#include "support/gl_driver_kept.hpp"
+#include "support/gl_window_suite.hpp"
 #include "support/memory_store.hpp"
 #include "support/fifo_in_place.hpp"
 #include "support/temp_dir.hpp"
@@ -42,20 +41,12 @@ float colorDistance(glm::u8vec4 pixel, glm::vec3 color) { return glm::distance(g
 // Draws small scenes offscreen through the real renderer, in a GL context
 // of its own: a hidden window (SDL's offscreen driver where there is no
 // display).
-class RendererTest : public ::testing::Test {
+class RendererTest : public test::GlWindowSuite {
  protected:
-  static void SetUpTestSuite() {
-    try {
-      window_ = std::make_unique<sdl::Window>(sdl::WindowOptions{"renderer test", {64, 64}, false, true, 1});
-      test::keepGlDriversLoaded();
-    } catch (const std::exception& e) {
-      why_ = e.what();
-    }
-  }
-  static void TearDownTestSuite() { window_.reset(); }
 
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no GL context on this machine: " << why_;
+    GlWindowSuite::SetUp();
+    if (IsSkipped()) return;
     renderer_ = std::make_unique<gl::Renderer>();
     camera = scene.create("camera");
     scene.camera = camera;
@@ -78,8 +69,6 @@ class RendererTest : public ::testing::Test {
     return image.at(static_cast<int>(p.x), static_cast<int>(p.y));
   }
 
-  inline static std::unique_ptr<sdl::Window> window_;
-  inline static std::string why_;
   std::unique_ptr<gl::Renderer> renderer_;
   test::MemoryStore memory;
   Scene scene{memory.store(), nullptr};
@@ -308,7 +297,7 @@ TEST_F(RendererTest, BelowTheHorizonAnEmptyPictureShowsTheHazeOrALowSunsGlow) {
 TEST_F(RendererTest, TheWindowGetsThePictureAnOffscreenTargetGets) {
   place(box(kRed), {3, -1, 12}).setRotation(glm::angleAxis(glm::radians(25.0f), glm::vec3{0, 0, 1}));
   place(box(kBlue), {-3, -1, 12});
-  const glm::ivec2 size = window_->drawableSize();
+  const glm::ivec2 size = window().drawableSize();
   scene.screen.size = glm::vec2{size};
   renderer_ = std::make_unique<gl::Renderer>(gl::RendererOptions{gl::AntiAliasing::Fxaa, {}, {}});
   for (bool dimmed : {false, true}) {
