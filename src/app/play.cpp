@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/first_frame_warm_up.hpp"
 #include "app/option_values.hpp"
 #include "app/output_files.hpp"
 #include "players/autopilot_hands.hpp"
@@ -64,6 +65,7 @@ struct PlayOptions {
   std::vector<float> safeArea;
   std::string preview;
   bool tellFirstFrame = false;
+  std::string warmUp = "auto";
   std::string antiAliasing = "auto";
   bool verbose = false;
 };
@@ -109,8 +111,8 @@ void runPlay(const PlayOptions& o) {
   // for it last.
   const std::filesystem::path cacheDir = defaultCacheDir();
   const std::u32string bannerCharacters = gl::GlyphAtlas::charactersBeyondAscii(set.bannerText);
-  std::future<gl::UiAtlasParts> uiAtlas =
-      std::async(std::launch::async, [&] { return gl::loadUiAtlas(bootLog, bannerCharacters); });
+  std::shared_future<gl::UiAtlasParts> uiAtlas =
+      std::async(std::launch::async, [&] { return gl::loadUiAtlas(bootLog, bannerCharacters); }).share();
   HouseAds ads({set.bannerText, set.bannerTextColor, set.bannerBackgroundColor});
   QueuedAnalytics analytics(analyticsFile(dir), analyticsUploadOf(set), HH_GAME_VERSION, bootLog);
   mixer::AudioOutputOpening audioOpening(bootLog);
@@ -126,6 +128,15 @@ void runPlay(const PlayOptions& o) {
   if (kept) opened.position = kept->position;
   sdl::Window window({"Highway Hop", {opened.width, opened.height}, opened.fullscreen, false, 1, opened.position});
   const double windowMs = msSince(began);
+  const auto atlasParts = [&] { return uiAtlas.get(); };
+  const gl::AntiAliasing antiAliasing = *gl::antiAliasingNamed(o.antiAliasing);
+  // Before the sound opens: its windows set SDL's hints as the window did.
+  std::optional<FirstFrameWarmUp> warmUp;
+  if (o.warmUp != "off" && FirstFrameWarmUp::pays(cacheDir))
+    warmUp.emplace(window,
+                   FirstFrameWarmUp::Options{o.seed, o.autostart && !o.autopilot, o.preview, antiAliasing, set,
+                                             atlasParts, o.warmUp == "failing"},
+                   bootLog);
   // The sound device is opened and the scene built while the renderer makes
   // its shaders, which takes longer; nothing of them is touched here until
   // they are done. Not before the window is up: SDL keeps no lock over its
@@ -145,7 +156,7 @@ void runPlay(const PlayOptions& o) {
     b.ms = msSince(began);
     return b;
   });
-  gl::Renderer renderer({*gl::antiAliasingNamed(o.antiAliasing), cacheDir, [&] { return uiAtlas.get(); }});
+  gl::Renderer renderer({antiAliasing, cacheDir, atlasParts});
   const double rendererMs = msSince(began) - windowMs;
   const Built built = building.get();
   GameScene& game = *built.game;
@@ -169,6 +180,8 @@ void runPlay(const PlayOptions& o) {
   loop.frames = o.frames;
   loop.screenshot = o.screenshot;
   loop.beforeFrame = [&] {
+    // The warm-ups' windows go as soon as nothing is drawing in them.
+    if (warmUp && warmUp->done()) warmUp.reset();
     scene.log().take(forgotten);
     if (autopilot) autopilot->beforeFrame();
   };
@@ -182,6 +195,7 @@ void runPlay(const PlayOptions& o) {
   loop.padMappings = defaultConfigDir() / "gamecontrollerdb.txt";
   loop.fitWorldScale = renderer.antiAliasing() == gl::AntiAliasing::Fxaa && renderer.drawsInSoftware();
   sdl::runGameLoop(window, scene, renderer, loop);
+  FirstFrameWarmUp::noteFirstFrame(cacheDir);
   // A fullscreen window keeps the windowed size it will come back to.
   WindowState left = opened;
   left.fullscreen = window.fullscreen();
@@ -236,6 +250,10 @@ void addPlayCommand(CLI::App& app) {
   play->add_flag("--verbose", options->verbose, "Show every line of the log on the terminal, not only the errors");
   // For bench start.
   play->add_flag("--tell-first-frame", options->tellFirstFrame, "Print where the time to the first frame went")
+      ->group("");
+  // For the tests: the first frame drawn without the warm-up, or with one that fails.
+  play->add_option("--shader-warm-up", options->warmUp, "Warm the driver's shader cache up in other threads")
+      ->check(CLI::IsMember({"auto", "off", "failing"}))
       ->group("");
   play->callback([options, width, height] {
     options->sizeNamed = width->count() > 0 || height->count() > 0;

@@ -48,6 +48,8 @@ std::uintmax_t freeBytes(std::filesystem::path folder) {
 
 }  // namespace
 
+bool driverKeepsShaders() { return !set("MESA_SHADER_CACHE_DISABLE") && !set("MESA_GLSL_CACHE_DISABLE"); }
+
 std::string keepDriverCacheOnlyWithRoom() {
   // Older Mesa reads the older name.
   if (set("MESA_SHADER_CACHE_DISABLE") || set("MESA_GLSL_CACHE_DISABLE")) return {};

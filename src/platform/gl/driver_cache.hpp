@@ -13,4 +13,8 @@ namespace hh::gl {
 // the line to log when the cache was switched off, else nothing.
 std::string keepDriverCacheOnlyWithRoom();
 
+// Whether the driver keeps the shaders it compiles this launch: not where
+// the player's variables, or the rule above, switched its cache off.
+bool driverKeepsShaders();
+
 }  // namespace hh::gl

@@ -86,6 +86,7 @@ Renderer::Renderer(const RendererOptions& options)
   // The sky's picture is half the size drawn, and a software GL builds the
   // code that shows it anew for a side that is a power of two: drawn at a
   // size whose half is not, like a window's, the code is the first frame's.
+  if (!options.skyAtOnce) return;
   const DriverAllocations notOurs;
   const OffscreenTarget warmUp({6, 6});
   sky_.draw(view_, look_, {6, 6});
@@ -96,7 +97,7 @@ void Renderer::setWorldScale(float scale) { worldScale_ = std::clamp(scale, Rend
 
 std::string Renderer::glDescription() { return glText(GL_RENDERER) + ", " + glText(GL_VERSION); }
 
-void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
+void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size, unsigned passes) {
   if (size.x <= 0 || size.y <= 0) return;
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -122,15 +123,21 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size) {
   const Visibility visible(view_, look_.hazeFull);
   collect(scene, fraction, visible);
   batch(seconds, visible);
-  drawWorld();
-  drawShadows();
-  sky_.draw(view_, look_, world);
-  ++drawCalls_;
+  if (passes & pass::kWorld) drawWorld();
+  if (passes & pass::kShadows) drawShadows();
+  if (passes & pass::kSky) {
+    sky_.draw(view_, look_, world);
+    ++drawCalls_;
+  }
   drawCalls_ += bursts_.draw(scene, poses_, view_, seconds, fraction);
   glBindVertexArray(0);
   overlay_.layOut(scene, size);
-  const bool veilLaid = frame_.finish(static_cast<GLuint>(target), overlay_.veil());
-  overlay_.draw(size, veilLaid);
+  bool veilLaid = false;
+  if (passes & pass::kFinish)
+    veilLaid = frame_.finish(static_cast<GLuint>(target), overlay_.veil());
+  else
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  if (passes & pass::kOverlay) overlay_.draw(size, veilLaid);
   poses_.finishDraw();
 }
 

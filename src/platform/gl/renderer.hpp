@@ -32,7 +32,15 @@ struct RendererOptions {
   // The UI's quads that stay the same drawn once into a kept picture, laid
   // over each frame; off, every quad is drawn in every frame.
   bool keepStillUi = true;
+  // The sky's shader code built at once, drawn small (see the constructor);
+  // a renderer that only warms up the driver for another draws it in its turn.
+  bool skyAtOnce = true;
 };
+
+// The passes of a drawing, in the order drawn, for drawing some alone.
+namespace pass {
+inline constexpr unsigned kWorld = 1, kShadows = 2, kSky = 4, kFinish = 8, kOverlay = 16, kAll = 31;
+}
 
 // Draws a scene (it only reads it, though through handles that could
 // write) from the scene's camera: the world lit
@@ -49,7 +57,9 @@ class Renderer {
   // object a fraction of the way from its pose at the start of the scene's
   // last frame to its pose now (1: as it is now). The framebuffer needs no
   // samples of its own: the renderer smooths edges as its options say.
-  void draw(Scene& scene, float fraction, glm::ivec2 size);
+  // With only some passes, the others are left out and the drawing is
+  // whatever they leave: for filling the driver's shader cache alone.
+  void draw(Scene& scene, float fraction, glm::ivec2 size, unsigned passes = pass::kAll);
 
   // The share of the size's width and height the world is drawn at, from
   // RenderScaleGovernor::kLeast to 1, then stretched to the whole size by the edge smoothing; the

@@ -77,6 +77,16 @@ Window::~Window() {
   SDL_DestroyWindow(window_);
 }
 
+bool Window::makeCurrent() const {
+  const DriverAllocations notOurs;
+  return SDL_GL_MakeCurrent(window_, context_) == 0;
+}
+
+void Window::release() const {
+  const DriverAllocations notOurs;
+  SDL_GL_MakeCurrent(window_, nullptr);
+}
+
 glm::ivec2 Window::drawableSize() const {
   glm::ivec2 size;
   SDL_GL_GetDrawableSize(window_, &size.x, &size.y);

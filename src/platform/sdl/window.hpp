@@ -49,6 +49,11 @@ class Window {
   void toggleFullscreen();
   bool fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
   void present() { SDL_GL_SwapWindow(window_); }
+  // Makes its GL context current on the calling thread (false with SDL's
+  // error where it cannot), or lets go of it there, so that another thread
+  // may take it.
+  bool makeCurrent() const;
+  void release() const;
   // Swaps as soon as a frame is drawn, no longer waiting for the display:
   // for timing the drawing alone.
   void swapAtOnce() { SDL_GL_SetSwapInterval(0); }
