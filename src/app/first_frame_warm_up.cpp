@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,6 +15,7 @@
 #include "platform/gl/renderer.hpp"
 #include "platform/headless/null_physics.hpp"
 #include "platform/printable.hpp"
+#include "platform/services/house_ads.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
 #include "scene/game_scene.hpp"
 #include "scene/screen_preview.hpp"
@@ -52,7 +54,7 @@ void FirstFrameWarmUp::noteFirstFrame(const std::filesystem::path& cacheDir) {
   if (!std::filesystem::exists(note, unknown)) gl::keepFile(note, "");
 }
 
-int FirstFrameWarmUp::threadsFor(int processors) { return std::clamp(processors - 1, 0, 3); }
+int FirstFrameWarmUp::threadsFor(int processors) { return std::clamp(processors - 1, 0, 4); }
 
 int FirstFrameWarmUp::processors() {
   cpu_set_t mine;
@@ -102,7 +104,10 @@ void FirstFrameWarmUp::warmUp(const sdl::Window& side, std::stop_token stop) {
     if (options_.failing) throw std::runtime_error("it was told to fail");
     Log quiet;
     const std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(quiet);
-    GameScene game(*store, makeNullPhysics(), SceneConfig{options_.seed, kFrameTime, {}}, SceneServices{options_.settings});
+    const Settings& set = options_.settings;
+    // The banner is part of the screen; nothing is reported, played or saved.
+    HouseAds ads({set.bannerText, set.bannerTextColor, set.bannerBackgroundColor});
+    GameScene game(*store, makeNullPhysics(), SceneConfig{options_.seed, kFrameTime, {}}, SceneServices{set, &ads});
     Scene& scene = game.scene();
     scene.screen.size = size_;
     scene.start();
@@ -112,6 +117,8 @@ void FirstFrameWarmUp::warmUp(const sdl::Window& side, std::stop_token stop) {
     gl::RendererOptions made{options_.antiAliasing, {}, options_.uiAtlas};
     made.skyAtOnce = false;
     gl::Renderer renderer(made);
+    std::optional<gl::OffscreenTarget> picture;
+    if (options_.offscreen) picture.emplace(size_, side.samples());
     for (int next = nextPass_++; next < static_cast<int>(std::size(kPasses)) && !stop.stop_requested();
          next = nextPass_++) {
       renderer.draw(scene, 1.0f, size_, kPasses[next]);

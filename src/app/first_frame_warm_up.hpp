@@ -36,6 +36,9 @@ class FirstFrameWarmUp {
     Settings settings;
     // The UI atlas, as the window's renderer gets it.
     std::function<gl::UiAtlasParts()> uiAtlas;
+    // The first frame goes into a picture of the window's size, for a
+    // screenshot, rather than into the window: drawn there too.
+    bool offscreen = false;
     // Each warm-up fails at its start, as one whose GL refused would.
     bool failing = false;
   };

@@ -135,7 +135,7 @@ void runPlay(const PlayOptions& o) {
   if (o.warmUp != "off" && FirstFrameWarmUp::pays(cacheDir))
     warmUp.emplace(window,
                    FirstFrameWarmUp::Options{o.seed, o.autostart && !o.autopilot, o.preview, antiAliasing, set,
-                                             atlasParts, o.warmUp == "failing"},
+                                             atlasParts, !o.screenshot.empty(), o.warmUp == "failing"},
                    bootLog);
   // The sound device is opened and the scene built while the renderer makes
   // its shaders, which takes longer; nothing of them is touched here until
