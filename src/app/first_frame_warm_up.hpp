@@ -62,6 +62,7 @@ class FirstFrameWarmUp {
 
   // Whether every warm-up has ended (it can then go at no wait).
   bool done() const { return running_.load() == 0; }
+
  private:
   void warmUp(const sdl::Window& side, std::stop_token stop);
 
