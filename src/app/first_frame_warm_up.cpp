@@ -51,7 +51,8 @@ bool FirstFrameWarmUp::pays(const std::filesystem::path& cacheDir) {
 void FirstFrameWarmUp::noteFirstFrame(const std::filesystem::path& cacheDir) {
   const std::filesystem::path note = firstFrameNote(cacheDir);
   std::error_code unknown;
-  if (!std::filesystem::exists(note, unknown)) gl::keepFile(note, "");
+  // Drawn without the driver's cache, the code is not on disk for the next.
+  if (gl::driverKeepsShaders() && !std::filesystem::exists(note, unknown)) gl::keepFile(note, "");
 }
 
 int FirstFrameWarmUp::threadsFor(int processors) { return std::clamp(processors - 1, 0, 4); }

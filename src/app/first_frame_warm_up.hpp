@@ -53,7 +53,8 @@ class FirstFrameWarmUp {
   // drawn before with this GL and this build (its code is then on disk).
   // Asks the GL that is current.
   static bool pays(const std::filesystem::path& cacheDir);
-  // Notes in the cache folder that this GL and build drew a first frame.
+  // Notes in the cache folder that this GL and build drew a first frame
+  // with the driver's cache on.
   static void noteFirstFrame(const std::filesystem::path& cacheDir);
   // The warm-ups to run on a machine with this many processors: none on one.
   static int threadsFor(int processors);

@@ -55,5 +55,17 @@ TEST(FirstFrameWarmUpTest, TheFirstFrameIsTheSameWithOrWithoutTheWarmUp) {
   }
 }
 
+// Once a first frame was drawn with this GL, its code is in the driver's
+// cache: the next launch starts no warm-up (one told to fail says nothing).
+TEST(FirstFrameWarmUpTest, TheNextLaunchDoesNotWarmUp) {
+  if (!test::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+  test::TempDir dir;
+  const std::string failed = "a warm-up of the first frame's shaders stopped";
+  EXPECT_NE(launch(dir.path(), "", "failing").log.find(failed), std::string::npos);
+  const Launch next = launch(dir.path(), "", "failing");
+  EXPECT_FALSE(next.picture.empty());
+  EXPECT_EQ(next.log.find(failed), std::string::npos) << next.log;
+}
+
 }  // namespace
 }  // namespace hh
