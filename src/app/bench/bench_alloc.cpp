@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/bench/bench_commands.hpp"
 #include "app/option_values.hpp"
@@ -168,12 +169,12 @@ void report(const char* what, const Tally& t) {
 
 // One frame as `sim --autopilot` runs it, counted whole: the autopilot's
 // turn, the frame, and taking the frame's log lines and analytics items.
-void countedFrame(GameScene& game, AutopilotHands* pilot, Log::Taken& lines) {
+void countedFrame(GameScene& game, AutopilotHands* pilot, Log::Taken& lines, std::vector<std::string>& reported) {
   counting = true;
   if (pilot) pilot->beforeFrame();
   game.scene().frame();
   game.scene().log().take(lines);
-  game.analytics().takeReported();
+  game.analytics().takeReported(reported);
   counting = false;
 }
 
@@ -188,16 +189,17 @@ void runAllocBench(const AllocOptions& o) {
   Log log;
   std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
   Log::Taken lines;
+  std::vector<std::string> reported;
 
   // Before any run: the scene with no run going, as behind the main menu.
   {
     GameScene idle(*store, makeBulletPhysics(), {o.seed});
     idle.scene().start();
     idle.analytics().awaitDependencyCheck();
-    for (int f = 0; f < 60; ++f) countedFrame(idle, nullptr, lines);
+    for (int f = 0; f < 60; ++f) countedFrame(idle, nullptr, lines, reported);
     resetCounts();
     Tally still;
-    for (; still.frames < o.idleFrames; ++still.frames) countedFrame(idle, nullptr, lines);
+    for (; still.frames < o.idleFrames; ++still.frames) countedFrame(idle, nullptr, lines, reported);
     addCounts(still);
     report("no run going", still);
   }
@@ -215,7 +217,7 @@ void runAllocBench(const AllocOptions& o) {
   resetCounts();
   for (int f = 0; f < o.frames; ++f) {
     const bool wasInRun = gm.gameStarted() && !gm.collided();
-    countedFrame(game, &pilot, lines);
+    countedFrame(game, &pilot, lines, reported);
     Tally& t = f < kWarmFrames ? first : wasInRun && gm.gameStarted() && !gm.collided() ? inRun : betweenRuns;
     ++t.frames;
     addCounts(t);
