@@ -444,7 +444,19 @@ std::unique_ptr<SqliteStore> SqliteStore::inMemory(Log& log) {
 }
 
 SqliteStore::SqliteStore(Log& log, fs::path file, std::unique_ptr<Connection> connection, Values values)
-    : log_(log), file_(std::move(file)), connection_(std::move(connection)), values_(std::move(values)) {}
+    : log_(log), file_(std::move(file)), connection_(std::move(connection)), values_(std::move(values)) {
+  // Room for every key new to the store and as many pending at once.
+  constexpr std::size_t kNodes = 2 * kKeysRoom;
+  nodes_.reserve(kNodes);
+  Values made;
+  for (std::size_t i = 0; i < kNodes; ++i) {
+    std::string key;
+    key.reserve(kKeyRoom);
+    key.assign(std::to_string(i));
+    made.emplace(std::move(key), 0);
+  }
+  while (!made.empty()) nodes_.push_back(made.extract(made.begin()));
+}
 
 SqliteStore::~SqliteStore() {
   if (pending_.empty()) return;
@@ -498,11 +510,34 @@ void SqliteStore::keep(std::string_view key, Value value) {
   // The file already holds it, or will; skipping spares a disk sync per
   // repeated write.
   if (found != values_.end() && found->second == value) return;
-  if (connection_ || waiting_) pending_.insert_or_assign(std::string(key), value);
+  if (connection_ || waiting_) put(pending_, key, value);
   if (found != values_.end()) {
     found->second = std::move(value);
   } else {
-    values_.emplace(std::string(key), std::move(value));
+    put(values_, key, value);
+  }
+}
+
+void SqliteStore::put(Values& into, std::string_view key, const Value& value) {
+  if (const auto found = into.find(key); found != into.end()) {
+    found->second = value;
+    return;
+  }
+  if (nodes_.empty()) {
+    into.emplace(std::string(key), value);
+    return;
+  }
+  Values::node_type node = std::move(nodes_.back());
+  nodes_.pop_back();
+  node.key().assign(key);
+  node.mapped() = value;
+  into.insert(std::move(node));
+}
+
+void SqliteStore::keepPendingNodes() {
+  while (!pending_.empty()) {
+    Values::node_type node = pending_.extract(pending_.begin());
+    if (nodes_.size() < nodes_.capacity()) nodes_.push_back(std::move(node));
   }
 }
 
@@ -533,7 +568,7 @@ void SqliteStore::flush() {
     return;
   }
   if (report_) report_({SaveReport::Stage::Saved, pending_});
-  pending_.clear();
+  keepPendingNodes();
   if (failing_) log_.info("Preferences are saved to " + printable(file_.string()) + " again");
   failing_ = false;
 }
