@@ -144,8 +144,9 @@ struct Tally {
   std::size_t siteCount = 0;
 };
 
-// Moves what the counter holds into a tally, site by site.
-void addCounts(Tally& into) {
+// Adds what the counter holds to a tally, site by site, and empties the
+// counter unless told to keep it for another tally.
+void addCounts(Tally& into, bool empty = true) {
   into.allocations += allocations;
   for (std::size_t i = 0; i < siteCount; ++i) {
     const Site& s = sites[i];
@@ -157,7 +158,7 @@ void addCounts(Tally& into) {
     else if (into.siteCount < kMostSites)
       into.sites[into.siteCount++] = s;
   }
-  resetCounts();
+  if (empty) resetCounts();
 }
 
 void report(const char* what, const Tally& t) {
@@ -213,18 +214,28 @@ void runAllocBench(const AllocOptions& o) {
   AutopilotHands pilot(game);
   game.scene().start();
   game.analytics().awaitDependencyCheck();
-  Tally first, inRun, betweenRuns;
+  Tally first, inRun, betweenRuns, afterFirst;
   resetCounts();
   for (int f = 0; f < o.frames; ++f) {
     const bool wasInRun = gm.gameStarted() && !gm.collided();
     countedFrame(game, &pilot, lines, reported);
-    Tally& t = f < kWarmFrames ? first : wasInRun && gm.gameStarted() && !gm.collided() ? inRun : betweenRuns;
+    if (f < kWarmFrames) {
+      ++first.frames;
+      addCounts(first);
+      continue;
+    }
+    Tally& t = wasInRun && gm.gameStarted() && !gm.collided() ? inRun : betweenRuns;
     ++t.frames;
+    ++afterFirst.frames;
+    // The whole run's tally takes the frame's counts before its kind does,
+    // which then moves them on.
+    addCounts(afterFirst, false);
     addCounts(t);
   }
   report("the autopilot's first minute, every frame", first);
   report("after it, frames of a run (rows spawned included)", inRun);
   report("after it, frames between runs (crashes, offers, screens)", betweenRuns);
+  report("after it, every frame", afterFirst);
 }
 
 }  // namespace
