@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/printable.hpp"
+#include "platform/sqlite/kept_memory.hpp"
 #include "platform/sqlite/queued_event.hpp"
 #include "platform/sqlite/move_aside.hpp"
 
@@ -228,6 +229,7 @@ void EventQueue::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); 
 
 EventQueue::EventQueue(const std::optional<fs::path>& file, Log& log, std::size_t capacity)
     : log_(log), file_(file), name_(file ? printable(file->string()) : ""), capacity_(capacity) {
+  useKeptMemoryForSqlite();
   std::lock_guard lock(dbMutex_);
   if (file_)
     open();

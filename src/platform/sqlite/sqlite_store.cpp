@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/printable.hpp"
+#include "platform/sqlite/kept_memory.hpp"
 #include "platform/sqlite/move_aside.hpp"
 
 namespace hh {
@@ -327,23 +328,39 @@ bool isEmptyFile(const fs::path& file) {
 }  // namespace
 
 struct SqliteStore::Connection {
-  Db db;  // declared first so that it closes after its statement is finalized
+  Db db;  // declared first so that it closes after its statements are finalized
   Statement upsert;
+  // The transaction's own statements, kept rather than parsed again at every
+  // write, which would cost SQLite a dozen allocations each time.
+  Statement begin{}, commit{}, rollback{};
 
   // Commits the values in one transaction; gives why the file refused them,
   // or empty on success, in which case the file holds all of them.
   std::string write(const Values& values) {
     sqlite3* handle = db.get();
-    int rc = run(handle, "BEGIN IMMEDIATE");
+    int rc = runKept(begin, "BEGIN IMMEDIATE");
     for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) rc = writeOne(it->first, it->second);
-    if (rc == SQLITE_OK) rc = run(handle, "COMMIT");
+    if (rc == SQLITE_OK) rc = runKept(commit, "COMMIT");
     if (rc == SQLITE_OK) return {};
     std::string problem = sqlite3_errmsg(handle);
-    if (!sqlite3_get_autocommit(handle)) run(handle, "ROLLBACK");
+    if (!sqlite3_get_autocommit(handle)) runKept(rollback, "ROLLBACK");
     return problem;
   }
 
  private:
+  // Runs one of the kept statements, prepared at its first use.
+  int runKept(Statement& kept, const char* sql) {
+    if (!kept) {
+      sqlite3_stmt* raw = nullptr;
+      const int rc = sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr);
+      kept.reset(raw);
+      if (rc != SQLITE_OK) return rc;
+    }
+    const int rc = sqlite3_step(kept.get());
+    sqlite3_reset(kept.get());
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
   int writeOne(std::string_view key, const Value& value) {
     sqlite3_stmt* statement = upsert.get();
     const int* number = std::get_if<int>(&value);
@@ -360,6 +377,7 @@ struct SqliteStore::Connection {
 };
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Log& log) {
+  useKeptMemoryForSqlite();
   const std::string name = printable(file.string());
   auto onDefaults = [&](const std::string& why) {
     log.error(why + "; preferences will not be saved this session");
