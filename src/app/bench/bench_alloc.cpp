@@ -1,5 +1,6 @@
 #include <cxxabi.h>
 #include <execinfo.h>
+#include <stdlib.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "app/bench/bench_commands.hpp"
 #include "app/option_values.hpp"
+#include "platform/data_dir.hpp"
 #include "players/autopilot_hands.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
@@ -187,8 +190,22 @@ void runAllocBench(const AllocOptions& o) {
   void* warm[1];
   backtrace(warm, 1);  // its first call loads what it needs, allocating
 
+  // A saved game in a folder of the bench's own, as play keeps one, so that
+  // the saves at every coin are counted as the player's are.
+  std::string folder = (std::filesystem::temp_directory_path() / "highway-hop-alloc-XXXXXX").string();
+  if (!mkdtemp(folder.data())) {
+    std::fprintf(stderr, "highway-hop bench alloc: cannot make a data folder in %s\n", folder.c_str());
+    throw CLI::RuntimeError(1);
+  }
+  struct RemovedAtEnd {
+    std::filesystem::path folder;
+    ~RemovedAtEnd() {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  } removed{folder};
   Log log;
-  std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
+  std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(folder), log);
   Log::Taken lines;
   std::vector<std::string> reported;
 
