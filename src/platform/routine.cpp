@@ -48,8 +48,9 @@ class FreeLists {
 
   // A list that runs dry is filled with as many frames again as its class
   // has made so far, at least kFirstFill: a rare moment that runs more
-  // routines at once than any before (lane changes in quick succession)
-  // then finds them waiting, as a vector's doubling would.
+  // routines of one size at once than any before (a lane change each way
+  // and a jump pressed in one frame) then finds them waiting, as a vector's
+  // doubling would.
   void* fill(Free** head, std::size_t size) {
     constexpr std::size_t kFirstFill = 8;
     std::size_t& made = made_[static_cast<std::size_t>(head - heads_.data())];
