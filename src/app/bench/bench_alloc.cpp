@@ -18,6 +18,7 @@
 #include "app/bench/bench_commands.hpp"
 #include "app/option_values.hpp"
 #include "platform/data_dir.hpp"
+#include "platform/services/queued_analytics.hpp"
 #include "players/autopilot_hands.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
@@ -191,7 +192,8 @@ void runAllocBench(const AllocOptions& o) {
   backtrace(warm, 1);  // its first call loads what it needs, allocating
 
   // A saved game in a folder of the bench's own, as play keeps one, so that
-  // the saves at every coin are counted as the player's are.
+  // the saves at every coin and the analytics queue's writes are counted as
+  // the player's are.
   std::string folder = (std::filesystem::temp_directory_path() / "highway-hop-alloc-XXXXXX").string();
   if (!mkdtemp(folder.data())) {
     std::fprintf(stderr, "highway-hop bench alloc: cannot make a data folder in %s\n", folder.c_str());
@@ -206,12 +208,16 @@ void runAllocBench(const AllocOptions& o) {
   } removed{folder};
   Log log;
   std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(folder), log);
+  // Play's own analytics queue, beside the saved game; with the default
+  // settings nothing is sent and the frame writes the queue's file.
+  QueuedAnalytics analytics(analyticsFile(folder), AnalyticsUpload{}, HH_GAME_VERSION, log);
+  const SceneServices services{{}, nullptr, &analytics, nullptr};
   Log::Taken lines;
   std::vector<std::string> reported;
 
   // Before any run: the scene with no run going, as behind the main menu.
   {
-    GameScene idle(*store, makeBulletPhysics(), {o.seed});
+    GameScene idle(*store, makeBulletPhysics(), {o.seed}, services);
     idle.scene().start();
     idle.analytics().awaitDependencyCheck();
     for (int f = 0; f < 60; ++f) countedFrame(idle, nullptr, lines, reported);
@@ -226,7 +232,7 @@ void runAllocBench(const AllocOptions& o) {
   // crashes, offers and the screens between runs included. The first minute
   // is told apart from the rest: lists and pools grow to the fullest road
   // they meet once, and never again after.
-  GameScene game(*store, makeBulletPhysics(), {o.seed});
+  GameScene game(*store, makeBulletPhysics(), {o.seed}, services);
   const GameManager& gm = game.gameManager();
   AutopilotHands pilot(game);
   game.scene().start();
