@@ -142,6 +142,7 @@ int runSim(const SimOptions& o) {
   // A saved game whose tutorial was done before starts without one.
   const bool tutorialToPlay = game.tutorial().isTutorial();
   game.analytics().awaitDependencyCheck();
+  std::vector<std::string> reported;
   const std::int64_t ran = runHeadless(
       scene, o.frames,
       [&](std::int64_t f) {
@@ -150,7 +151,7 @@ int runSim(const SimOptions& o) {
         if (autopilot) autopilot->beforeFrame();
       },
       [&](std::int64_t, std::span<const Log::Line> lines) {
-        const std::vector<std::string> reported = game.analytics().takeReported();
+        game.analytics().takeReported(reported);
         if (trace.is_open()) trace << traceFrame(game, lines, reported).dump() << '\n';
         // Yes in the quit box ends the game, as it closes the window.
         return !scene.quitRequested();

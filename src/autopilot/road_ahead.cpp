@@ -178,6 +178,12 @@ void indexPickups(RoadAhead& road) {
   }
 }
 
+RoadReader::RoadReader() {
+  // Every pickup of the fullest road, and as many again for the frames in
+  // which fuel cans and rockets are counted.
+  road_.pickups.reserve(2 * (kMostRows + 1) * CoinRow::capacity());
+}
+
 const RoadAhead& RoadReader::read(const GameView& game, int frames) {
   road_.frames = frames;
   road_.frameTime = game.scene.frameTime();

@@ -73,6 +73,8 @@ void indexPickups(RoadAhead& road);
 // nothing once they have grown to the busiest road seen.
 class RoadReader {
  public:
+  // Makes room ahead for the fullest road's pickups.
+  RoadReader();
   // The road `frames` frames ahead, good until the next read.
   const RoadAhead& read(const GameView& game, int frames);
 

@@ -46,8 +46,23 @@ class FreeLists {
   }
   static std::size_t classSize(std::size_t size) { return (size + kGrain - 1) / kGrain * kGrain; }
 
+  // A list that runs dry is filled with as many frames again as its class
+  // has made so far, at least kFirstFill: a rare moment that runs more
+  // routines of one size at once than any before (a lane change each way
+  // and a jump pressed in one frame) then finds them waiting, as a vector's
+  // doubling would.
+  void* fill(Free** head, std::size_t size) {
+    constexpr std::size_t kFirstFill = 8;
+    std::size_t& made = made_[static_cast<std::size_t>(head - heads_.data())];
+    const std::size_t count = std::max(kFirstFill, made);
+    for (std::size_t i = 1; i < count; ++i) *head = ::new (::operator new(classSize(size))) Free{*head};
+    made += count;
+    return ::operator new(classSize(size));
+  }
+
  private:
   std::array<Free*, kLargest / kGrain> heads_{};
+  std::array<std::size_t, kLargest / kGrain> made_{};
 };
 
 thread_local FreeLists lists;
@@ -58,7 +73,7 @@ void* allocate(std::size_t size) {
   FreeLists::Free** head = lists.list(size);
   if (!head) return ::operator new(size);
   if (*head) return std::exchange(*head, (*head)->next);
-  return ::operator new(FreeLists::classSize(size));
+  return lists.fill(head, size);
 }
 
 void release(void* frame, std::size_t size) noexcept {

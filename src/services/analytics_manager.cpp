@@ -2,6 +2,20 @@
 
 namespace hh {
 
+namespace {
+
+void makeRoom(std::vector<std::string>& items) {
+  items.reserve(AnalyticsManager::kReportedRoom);
+}
+
+}  // namespace
+
+AnalyticsManager::AnalyticsManager(Scene& scene, Analytics& analytics)
+    : scene_(scene), analytics_(analytics), parameters_{{std::string(kParameterItemName), std::string()}} {
+  parameters_.front().value.reserve(kItemRoom);
+  makeRoom(reported_);
+}
+
 void AnalyticsManager::start() {
   check_ = jthread([this] {
     dependencyStatus = analytics_.checkAndFixDependencies();
@@ -23,10 +37,22 @@ void AnalyticsManager::InitializeAnalytics() {
 }
 
 void AnalyticsManager::report(std::string_view item) {
-  analytics_.logEvent(kEventSelectContent, {{std::string(kParameterItemName), std::string(item)}});
+  parameters_.front().value.assign(item);
+  analytics_.logEvent(kEventSelectContent, parameters_);
+  if (reported_.size() == kReportedRoom) reported_.erase(reported_.begin());
   reported_.emplace_back(item);
 }
 
-std::vector<std::string> AnalyticsManager::takeReported() { return std::exchange(reported_, {}); }
+void AnalyticsManager::takeReported(std::vector<std::string>& into) {
+  into.clear();
+  std::swap(into, reported_);
+  makeRoom(reported_);
+}
+
+std::vector<std::string> AnalyticsManager::takeReported() {
+  std::vector<std::string> taken;
+  takeReported(taken);
+  return taken;
+}
 
 }  // namespace hh

@@ -16,7 +16,7 @@ namespace hh {
 // for the start-up check, nor ask how it went.
 class AnalyticsManager : public Component {
  public:
-  AnalyticsManager(Scene& scene, Analytics& analytics) : scene_(scene), analytics_(analytics) {}
+  AnalyticsManager(Scene& scene, Analytics& analytics);
   // Waits for the start-up check, which writes into this component.
   ~AnalyticsManager() override = default;
   AnalyticsManager(const AnalyticsManager&) = delete;
@@ -34,8 +34,18 @@ class AnalyticsManager : public Component {
   void awaitDependencyCheck();
 
   void report(std::string_view item);
-  // The items reported since the last call, in order.
+  // The items reported since the last take, in order, into `into`, whose
+  // storage the next reports are written into, so that taking them every
+  // frame allocates nothing. Only the last kReportedRoom are kept, so that a
+  // game that never takes them (play) holds no more.
+  void takeReported(std::vector<std::string>& into);
   std::vector<std::string> takeReported();
+
+  // Room made at the start for the items reported between two takes (the
+  // item names are short fixed texts, held inside their strings), and for
+  // the longest item name in the event's parameter.
+  static constexpr std::size_t kReportedRoom = 16;
+  static constexpr std::size_t kItemRoom = 32;
 
  private:
   Scene& scene_;
@@ -43,6 +53,9 @@ class AnalyticsManager : public Component {
   // Atomic only so that a reader on another thread (a test) reads a whole value.
   std::atomic<DependencyStatus> dependencyStatus{DependencyStatus::UnavailableOther};
   std::atomic<bool> analyticsInitialized{false};
+  // The one select-content parameter, its value written over at each
+  // report, so that reporting allocates nothing.
+  std::vector<EventParameter> parameters_;
   std::vector<std::string> reported_;
   jthread check_;  // last: joined before the fields it writes go
 };

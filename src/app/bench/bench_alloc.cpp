@@ -1,5 +1,6 @@
 #include <cxxabi.h>
 #include <execinfo.h>
+#include <stdlib.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -8,12 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/bench/bench_commands.hpp"
 #include "app/option_values.hpp"
+#include "platform/data_dir.hpp"
+#include "platform/services/queued_analytics.hpp"
 #include "players/autopilot_hands.hpp"
 #include "platform/bullet/bullet_physics.hpp"
 #include "platform/sqlite/sqlite_store.hpp"
@@ -143,8 +148,9 @@ struct Tally {
   std::size_t siteCount = 0;
 };
 
-// Moves what the counter holds into a tally, site by site.
-void addCounts(Tally& into) {
+// Adds what the counter holds to a tally, site by site, and empties the
+// counter unless told to keep it for another tally.
+void addCounts(Tally& into, bool empty = true) {
   into.allocations += allocations;
   for (std::size_t i = 0; i < siteCount; ++i) {
     const Site& s = sites[i];
@@ -156,7 +162,7 @@ void addCounts(Tally& into) {
     else if (into.siteCount < kMostSites)
       into.sites[into.siteCount++] = s;
   }
-  resetCounts();
+  if (empty) resetCounts();
 }
 
 void report(const char* what, const Tally& t) {
@@ -168,12 +174,12 @@ void report(const char* what, const Tally& t) {
 
 // One frame as `sim --autopilot` runs it, counted whole: the autopilot's
 // turn, the frame, and taking the frame's log lines and analytics items.
-void countedFrame(GameScene& game, AutopilotHands* pilot, Log::Taken& lines) {
+void countedFrame(GameScene& game, AutopilotHands* pilot, Log::Taken& lines, std::vector<std::string>& reported) {
   counting = true;
   if (pilot) pilot->beforeFrame();
   game.scene().frame();
   game.scene().log().take(lines);
-  game.analytics().takeReported();
+  game.analytics().takeReported(reported);
   counting = false;
 }
 
@@ -185,19 +191,39 @@ void runAllocBench(const AllocOptions& o) {
   void* warm[1];
   backtrace(warm, 1);  // its first call loads what it needs, allocating
 
+  // A saved game in a folder of the bench's own, as play keeps one, so that
+  // the saves at every coin and the analytics queue's writes are counted as
+  // the player's are.
+  std::string folder = (std::filesystem::temp_directory_path() / "highway-hop-alloc-XXXXXX").string();
+  if (!mkdtemp(folder.data())) {
+    std::fprintf(stderr, "highway-hop bench alloc: cannot make a data folder in %s\n", folder.c_str());
+    throw CLI::RuntimeError(1);
+  }
+  struct RemovedAtEnd {
+    std::filesystem::path folder;
+    ~RemovedAtEnd() {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  } removed{folder};
   Log log;
-  std::unique_ptr<SqliteStore> store = SqliteStore::inMemory(log);
+  std::unique_ptr<SqliteStore> store = SqliteStore::open(preferencesFile(folder), log);
+  // Play's own analytics queue, beside the saved game; with the default
+  // settings nothing is sent and the frame writes the queue's file.
+  QueuedAnalytics analytics(analyticsFile(folder), AnalyticsUpload{}, HH_GAME_VERSION, log);
+  const SceneServices services{{}, nullptr, &analytics, nullptr};
   Log::Taken lines;
+  std::vector<std::string> reported;
 
   // Before any run: the scene with no run going, as behind the main menu.
   {
-    GameScene idle(*store, makeBulletPhysics(), {o.seed});
+    GameScene idle(*store, makeBulletPhysics(), {o.seed}, services);
     idle.scene().start();
     idle.analytics().awaitDependencyCheck();
-    for (int f = 0; f < 60; ++f) countedFrame(idle, nullptr, lines);
+    for (int f = 0; f < 60; ++f) countedFrame(idle, nullptr, lines, reported);
     resetCounts();
     Tally still;
-    for (; still.frames < o.idleFrames; ++still.frames) countedFrame(idle, nullptr, lines);
+    for (; still.frames < o.idleFrames; ++still.frames) countedFrame(idle, nullptr, lines, reported);
     addCounts(still);
     report("no run going", still);
   }
@@ -206,23 +232,33 @@ void runAllocBench(const AllocOptions& o) {
   // crashes, offers and the screens between runs included. The first minute
   // is told apart from the rest: lists and pools grow to the fullest road
   // they meet once, and never again after.
-  GameScene game(*store, makeBulletPhysics(), {o.seed});
+  GameScene game(*store, makeBulletPhysics(), {o.seed}, services);
   const GameManager& gm = game.gameManager();
   AutopilotHands pilot(game);
   game.scene().start();
   game.analytics().awaitDependencyCheck();
-  Tally first, inRun, betweenRuns;
+  Tally first, inRun, betweenRuns, afterFirst;
   resetCounts();
   for (int f = 0; f < o.frames; ++f) {
     const bool wasInRun = gm.gameStarted() && !gm.collided();
-    countedFrame(game, &pilot, lines);
-    Tally& t = f < kWarmFrames ? first : wasInRun && gm.gameStarted() && !gm.collided() ? inRun : betweenRuns;
+    countedFrame(game, &pilot, lines, reported);
+    if (f < kWarmFrames) {
+      ++first.frames;
+      addCounts(first);
+      continue;
+    }
+    Tally& t = wasInRun && gm.gameStarted() && !gm.collided() ? inRun : betweenRuns;
     ++t.frames;
+    ++afterFirst.frames;
+    // The whole run's tally takes the frame's counts before its kind does,
+    // which then moves them on.
+    addCounts(afterFirst, false);
     addCounts(t);
   }
   report("the autopilot's first minute, every frame", first);
   report("after it, frames of a run (rows spawned included)", inRun);
   report("after it, frames between runs (crashes, offers, screens)", betweenRuns);
+  report("after it, every frame", afterFirst);
 }
 
 }  // namespace

@@ -72,6 +72,10 @@ class QueuedAnalytics final : public Analytics {
   void logEvent(std::string_view name, const std::vector<EventParameter>& parameters) override;
 
   EventQueue& queue() { return queue_; }
+  // The queued text of an event, as the JSON library writes it; good until
+  // the next call. Frame thread.
+  std::string_view eventBody(std::string_view name, const std::vector<EventParameter>& parameters,
+                             std::string_view timestamp);
 
  private:
   // The uploader, its stop and these two are the build's own
@@ -94,6 +98,7 @@ class QueuedAnalytics final : public Analytics {
   AnalyticsFormat format_;
   PostHogSender sender_;  // for the "posthog" format only
   std::string version_;
+  std::string body_;  // the last event's text, its storage kept for the next
   UploadTiming timing_;
   std::atomic<bool> collecting_{false};
   std::unique_ptr<Uploader, Stop> uploader_;  // last: stopped before anything it uses goes

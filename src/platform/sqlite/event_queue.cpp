@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/printable.hpp"
+#include "platform/sqlite/kept_memory.hpp"
 #include "platform/sqlite/queued_event.hpp"
 #include "platform/sqlite/move_aside.hpp"
 
@@ -228,6 +229,9 @@ void EventQueue::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); 
 
 EventQueue::EventQueue(const std::optional<fs::path>& file, Log& log, std::size_t capacity)
     : log_(log), file_(file), name_(file ? printable(file->string()) : ""), capacity_(capacity) {
+  spare_.resize(kSpareEvents);
+  for (std::string& text : spare_) text.reserve(kEventRoom);
+  useKeptMemoryForSqlite();
   std::lock_guard lock(dbMutex_);
   if (file_)
     open();
@@ -320,7 +324,13 @@ void EventQueue::refused(const std::string& what) {
 
 void EventQueue::push(std::string_view body) {
   std::lock_guard lock(waitingMutex_);
-  waiting_.emplace_back(body);
+  if (spare_.empty()) {
+    waiting_.emplace_back(body);
+  } else {
+    spare_.back().assign(body);
+    waiting_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+  }
   ++waitingCount_;
   trimWaiting();
 }
@@ -338,7 +348,7 @@ bool EventQueue::write() {
   std::lock_guard lock(dbMutex_);
   if (!db_) open();
   if (!db_) return false;
-  std::deque<std::string> writing;
+  std::deque<std::string>& writing = writing_;
   std::int64_t drops = 0;
   {
     std::lock_guard waiting(waitingMutex_);
@@ -372,6 +382,12 @@ bool EventQueue::write() {
   if (rc == SQLITE_OK) {
     written_ = static_cast<std::size_t>(held - excess);
     waitingCount_ -= writing.size();
+    {
+      std::lock_guard waiting(waitingMutex_);
+      for (std::string& text : writing)
+        if (spare_.size() < kSpareEvents) spare_.push_back(std::move(text));
+    }
+    writing.clear();
     if (refusing_) log_.info("Analytics events are written to " + name_ + " again");
     refusing_ = false;
     return waitingCount_ == 0;
@@ -379,6 +395,7 @@ bool EventQueue::write() {
   {
     std::lock_guard waiting(waitingMutex_);
     waiting_.insert(waiting_.begin(), std::make_move_iterator(writing.begin()), std::make_move_iterator(writing.end()));
+    writing.clear();
     waitingDrops_ += drops;
     trimWaiting();
   }

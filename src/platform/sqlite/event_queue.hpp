@@ -108,6 +108,14 @@ class EventQueue {
 
   std::mutex waitingMutex_;  // never held across a call into SQLite
   std::deque<std::string> waiting_;
+  // The storage of events written, for the next ones to be written into, so
+  // that queueing an event allocates nothing once a few have been written:
+  // the last batch's list, and up to kSpareEvents texts, made at the start
+  // with room for kEventRoom bytes each (more than any event the game sends).
+  static constexpr std::size_t kSpareEvents = 16;
+  static constexpr std::size_t kEventRoom = 256;
+  std::deque<std::string> writing_;  // under dbMutex_
+  std::vector<std::string> spare_;        // under waitingMutex_
   std::int64_t waitingDrops_ = 0;
 
   std::atomic<std::size_t> written_{0};

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/printable.hpp"
+#include "platform/sqlite/kept_memory.hpp"
 #include "platform/sqlite/move_aside.hpp"
 
 namespace hh {
@@ -327,23 +328,39 @@ bool isEmptyFile(const fs::path& file) {
 }  // namespace
 
 struct SqliteStore::Connection {
-  Db db;  // declared first so that it closes after its statement is finalized
+  Db db;  // declared first so that it closes after its statements are finalized
   Statement upsert;
+  // The transaction's own statements, kept rather than parsed again at every
+  // write, which would cost SQLite a dozen allocations each time.
+  Statement begin{}, commit{}, rollback{};
 
   // Commits the values in one transaction; gives why the file refused them,
   // or empty on success, in which case the file holds all of them.
   std::string write(const Values& values) {
     sqlite3* handle = db.get();
-    int rc = run(handle, "BEGIN IMMEDIATE");
+    int rc = runKept(begin, "BEGIN IMMEDIATE");
     for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) rc = writeOne(it->first, it->second);
-    if (rc == SQLITE_OK) rc = run(handle, "COMMIT");
+    if (rc == SQLITE_OK) rc = runKept(commit, "COMMIT");
     if (rc == SQLITE_OK) return {};
     std::string problem = sqlite3_errmsg(handle);
-    if (!sqlite3_get_autocommit(handle)) run(handle, "ROLLBACK");
+    if (!sqlite3_get_autocommit(handle)) runKept(rollback, "ROLLBACK");
     return problem;
   }
 
  private:
+  // Runs one of the kept statements, prepared at its first use.
+  int runKept(Statement& kept, const char* sql) {
+    if (!kept) {
+      sqlite3_stmt* raw = nullptr;
+      const int rc = sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr);
+      kept.reset(raw);
+      if (rc != SQLITE_OK) return rc;
+    }
+    const int rc = sqlite3_step(kept.get());
+    sqlite3_reset(kept.get());
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
   int writeOne(std::string_view key, const Value& value) {
     sqlite3_stmt* statement = upsert.get();
     const int* number = std::get_if<int>(&value);
@@ -360,6 +377,7 @@ struct SqliteStore::Connection {
 };
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const fs::path& file, Log& log) {
+  useKeptMemoryForSqlite();
   const std::string name = printable(file.string());
   auto onDefaults = [&](const std::string& why) {
     log.error(why + "; preferences will not be saved this session");
@@ -444,7 +462,19 @@ std::unique_ptr<SqliteStore> SqliteStore::inMemory(Log& log) {
 }
 
 SqliteStore::SqliteStore(Log& log, fs::path file, std::unique_ptr<Connection> connection, Values values)
-    : log_(log), file_(std::move(file)), connection_(std::move(connection)), values_(std::move(values)) {}
+    : log_(log), file_(std::move(file)), connection_(std::move(connection)), values_(std::move(values)) {
+  // Room for every key new to the store and as many pending at once.
+  constexpr std::size_t kNodes = 2 * kKeysRoom;
+  nodes_.reserve(kNodes);
+  Values made;
+  for (std::size_t i = 0; i < kNodes; ++i) {
+    std::string key;
+    key.reserve(kKeyRoom);
+    key.assign(std::to_string(i));
+    made.emplace(std::move(key), 0);
+  }
+  while (!made.empty()) nodes_.push_back(made.extract(made.begin()));
+}
 
 SqliteStore::~SqliteStore() {
   if (pending_.empty()) return;
@@ -498,11 +528,34 @@ void SqliteStore::keep(std::string_view key, Value value) {
   // The file already holds it, or will; skipping spares a disk sync per
   // repeated write.
   if (found != values_.end() && found->second == value) return;
-  if (connection_ || waiting_) pending_.insert_or_assign(std::string(key), value);
+  if (connection_ || waiting_) put(pending_, key, value);
   if (found != values_.end()) {
     found->second = std::move(value);
   } else {
-    values_.emplace(std::string(key), std::move(value));
+    put(values_, key, value);
+  }
+}
+
+void SqliteStore::put(Values& into, std::string_view key, const Value& value) {
+  if (const auto found = into.find(key); found != into.end()) {
+    found->second = value;
+    return;
+  }
+  if (nodes_.empty()) {
+    into.emplace(std::string(key), value);
+    return;
+  }
+  Values::node_type node = std::move(nodes_.back());
+  nodes_.pop_back();
+  node.key().assign(key);
+  node.mapped() = value;
+  into.insert(std::move(node));
+}
+
+void SqliteStore::keepPendingNodes() {
+  while (!pending_.empty()) {
+    Values::node_type node = pending_.extract(pending_.begin());
+    if (nodes_.size() < nodes_.capacity()) nodes_.push_back(std::move(node));
   }
 }
 
@@ -533,7 +586,7 @@ void SqliteStore::flush() {
     return;
   }
   if (report_) report_({SaveReport::Stage::Saved, pending_});
-  pending_.clear();
+  keepPendingNodes();
   if (failing_) log_.info("Preferences are saved to " + printable(file_.string()) + " again");
   failing_ = false;
 }

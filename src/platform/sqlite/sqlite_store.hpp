@@ -83,6 +83,11 @@ class SqliteStore final : public Store {
 
   SqliteStore(Log& log, std::filesystem::path file, std::unique_ptr<Connection> connection, Values values);
   void keep(std::string_view key, Value value);
+  // Puts the value under the key in `into`, in a kept node when the key is
+  // new to it.
+  void put(Values& into, std::string_view key, const Value& value);
+  // The pending writes' nodes go back to the kept ones.
+  void keepPendingNodes();
   void flush();
   // For a store waiting for its file: opens it, or makes it, for writing.
   bool reopen();
@@ -92,6 +97,13 @@ class SqliteStore final : public Store {
   std::unique_ptr<Connection> connection_;  // null when running from memory, or waiting for the file
   Values values_;   // what the game reads: saved or pending
   Values pending_;  // written by the game, not yet in the file
+  // Nodes made at open for keys first written during play and for pending
+  // writes, each key with room for kKeyRoom bytes, so that a write (a
+  // game's first high score, a coin's total) allocates nothing once the
+  // store holds its keys; a key past that room is taken from the heap.
+  static constexpr std::size_t kKeysRoom = 16;
+  static constexpr std::size_t kKeyRoom = 32;
+  std::vector<Values::node_type> nodes_;
   bool failing_ = false;
   // No file to write to yet, though the values are known: every write stays
   // pending and each save tries to open or make the file again.

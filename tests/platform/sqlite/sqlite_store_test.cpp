@@ -1,6 +1,7 @@
 #include "platform/sqlite/sqlite_store.hpp"
 
 #include "platform/sqlite/sqlite_files.hpp"
+#include "support/counted_heap.hpp"
 #include "support/small_disk.hpp"
 
 #include <algorithm>
@@ -534,6 +535,36 @@ TEST_F(SqliteStoreTest, WriteThatReturnedSurvivesTheGameBeingKilled) {
     SCOPED_TRACE("lap of distance " + std::to_string(n));
     EXPECT_GE(std::atoi(store->getString("lap " + std::to_string(n % kLaps), "0").c_str()), n);
   }
+}
+
+// Once a store has saved a few times, a save takes nothing from the heap,
+// neither the store's own (operator new ends in malloc) nor SQLite's: the
+// game saves a total at every coin.
+TEST_F(SqliteStoreTest, SavesTakeNothingFromTheHeapOnceTheStoreHasSavedAFew) {
+  if (!CountedHeap::counts()) GTEST_SKIP() << "this build's sanitizer owns the heap";
+  auto store = open();
+  for (int coins = 0; coins < 20; ++coins) store->setInt("totalCoin", coins);
+  store->setAll({{"gasLevel", 1}, {"magnetLevel", 1}});
+  struct Save {
+    const char* what;
+    std::function<void()> write;
+  };
+  const Save saves[] = {
+      {"a total saved again", [&] { store->setInt("totalCoin", 100); }},
+      {"a key saved for the first time", [&] { store->setInt("highscore", 900); }},
+      {"values saved together", [&] { store->setAll({{"gasLevel", 2}, {"totalCoin", 90}}); }},
+  };
+  for (const Save& save : saves) {
+    SCOPED_TRACE(save.what);
+    int taken = 0;
+    {
+      const CountedHeap counted;
+      for (int i = 0; i < 5; ++i) save.write();
+      taken = counted.taken();
+    }
+    EXPECT_EQ(taken, 0);
+  }
+  EXPECT_EQ(open()->getInt("highscore", 0), 900);
 }
 
 }  // namespace
