@@ -2,14 +2,12 @@
 
 #include <exception>
 
-#include "support/gl_driver_kept.hpp"
 
 namespace hh::test {
 
 void GlWindowSuite::SetUpTestSuite() {
   try {
     window_ = std::make_unique<sdl::Window>(sdl::WindowOptions{"GL test", {64, 64}, false, true, 1});
-    keepGlDriversLoaded();
   } catch (const std::exception& e) {
     why_ = e.what();
   }

@@ -2,6 +2,13 @@
 
 #include <stdexcept>
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 #include "platform/driver_allocations.hpp"
 #include "platform/sdl/window_place.hpp"
 
@@ -14,6 +21,24 @@ namespace {
 struct ContextKind {
   int profile, major, minor;
 };
+
+// Mesa's drivers keep a few blocks for as long as they are loaded, pointed to
+// only from their own data (more of them once contexts have been current on
+// several threads, as the first launch's warm-ups make). Unloaded with the
+// last window as the game quits, they leave those blocks where a leak check
+// sees them as lost; nothing is gained by unloading a driver just before the
+// process ends, so the loaded ones are marked to stay.
+void keepGlDriversLoaded() {
+#ifndef __EMSCRIPTEN__
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
 
 }  // namespace
 
@@ -66,6 +91,7 @@ Window::Window(const WindowOptions& options) {
     if (context_) break;
   }
   if (!window_) fail("cannot open a window with OpenGL 3.3 or OpenGL ES 3.0");
+  keepGlDriversLoaded();
   // Wait for the display; late frames may tear rather than stall where the
   // driver allows it.
   if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);

@@ -15,7 +15,6 @@
 #include "platform/sdl/window.hpp"
 #include "support/counted_allocations.hpp"
 #include "support/game_fixture.hpp"
-#include "support/gl_driver_kept.hpp"
 #include "support/temp_dir.hpp"
 
 namespace hh {
@@ -29,7 +28,6 @@ class OverlayPassTest : public test::GameFixture {
     } catch (const std::exception& e) {
       GTEST_SKIP() << "no GL context on this machine: " << e.what();
     }
-    test::keepGlDriversLoaded();
     build();
     previewScreen(game(), "hud");
   }

@@ -15,7 +15,6 @@
 #include "platform/gl/renderer.hpp"
 #include "platform/sdl/window.hpp"
 #include "support/game_fixture.hpp"
-#include "support/gl_driver_kept.hpp"
 #include "support/screen_view.hpp"
 
 namespace hh {
@@ -26,7 +25,6 @@ class UiStillLayerTest : public test::GameFixture {
   void SetUp() override {
     try {
       window_ = std::make_unique<sdl::Window>(sdl::WindowOptions{"still layer test", {64, 64}, false, true, 1});
-      test::keepGlDriversLoaded();
     } catch (const std::exception& e) {
       GTEST_SKIP() << "no GL context on this machine: " << e.what();
     }
