@@ -167,11 +167,16 @@ done
 
 # Callgrind last, both runs of a build at once: counts, not times.
 echo "side_by_side: callgrind, frames $((cg_short + 1)) to $cg_long, load $(load)" >&2
+# The driver's shader cache is off: a run that finds a variant another made
+# counts 100-200 M fewer at start-up, which the difference would carry
+# (without it, two runs of one build differ by under a million).
 instructions() { # WHICH FRAMES: the instructions callgrind counted in a bench render of FRAMES frames.
   local out=$scratch/callgrind-$1-$2
-  LP_NUM_THREADS=0 display valgrind --tool=callgrind --callgrind-out-file="$out" --log-file="$out.log" \
+  # The game's own count is the largest: a child it forks writes a file of its own.
+  MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0 display valgrind --tool=callgrind \
+    --callgrind-out-file="$out.%p" --log-file="$out.%p.log" \
     "$(binary_of "$1")" bench render --size 1080x1920 --frames "$2" >/dev/null || fail "callgrind of $1"
-  sed -n 's/^summary: //p' "$out"
+  sed -n 's/^summary: //p' "$out".*[0-9] | sort -n | tail -1
 }
 for which in old new; do
   instructions "$which" "$cg_short" >"$scratch/cg-short" &
