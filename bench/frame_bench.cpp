@@ -25,7 +25,8 @@ void BM_GameFrame(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(game.gameManager().rowsSpawned());
 }
-BENCHMARK(BM_GameFrame)->Iterations(20000);
+// Its CPU column is the whole process's, every thread's, as the game's own benches print it.
+BENCHMARK(BM_GameFrame)->Iterations(20000)->MeasureProcessCPUTime();
 
 // Building the whole scene, as at every launch.
 void BM_BuildScene(benchmark::State& state) {

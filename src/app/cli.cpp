@@ -29,6 +29,7 @@ int runCommandLine(int argc, char** argv) {
   CLI::App* bench = app.add_subcommand("bench", "Measure the game");
   bench->require_subcommand(1);
   addRenderBench(*bench);
+  addRealRunBench(*bench);
   addStepBench(*bench);
   addAllocBench(*bench);
   addSimBench(*bench);

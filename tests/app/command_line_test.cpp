@@ -162,6 +162,7 @@ TEST_F(CommandLine, CountsTakePlainDecimalDigitsOnly) {
       {"bench", "alloc", "--seed", "-1"},
       {"bench", "start", "--repeats", "1.0"},
       {"bench", "render", "--frames", "0b1"},
+      {"bench", "run", "--frames", "1e3"},
   };
   for (const std::vector<std::string>& args : refused) {
     SCOPED_TRACE(args[0] + " " + args[args.size() - 2] + " " + args.back());

@@ -13,6 +13,8 @@ namespace hh {
 // sim: frames a second of the headless game with the autopilot driving;
 // start: from process start to the first frame on screen, first and second
 // launch;
+// run: each refresh of a run the autopilot plays in the game's own window,
+// the tutorial done;
 // render: the fullest world the game makes (five traffic rows, each with 27
 // coins in arcs over its cars, and every kind of pickup) drawn into a window
 // of each size, swapping as the game does: the median, 90th and 99th
@@ -23,5 +25,6 @@ void addAllocBench(CLI::App& bench);
 void addSimBench(CLI::App& bench);
 void addStartBench(CLI::App& bench);
 void addRenderBench(CLI::App& bench);
+void addRealRunBench(CLI::App& bench);
 
 }  // namespace hh

@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -14,6 +13,7 @@
 
 #include "scene/screen_preview.hpp"
 #include "app/bench/bench_run.hpp"
+#include "app/bench/frame_times.hpp"
 #include "app/option_values.hpp"
 #include "app/output_files.hpp"
 #include "platform/data_dir.hpp"
@@ -88,19 +88,6 @@ int buildFullestWorld(GameScene& game) {
   return made;
 }
 
-glm::ivec2 parseSize(const std::string& text) {
-  glm::ivec2 size{0};
-  if (std::sscanf(text.c_str(), "%dx%d", &size.x, &size.y) != 2 || size.x < 16 || size.y < 16 || size.x > 8192 ||
-      size.y > 8192)
-    throw std::runtime_error("a size is WIDTHxHEIGHT, each 16 to 8192, not \"" + text + "\"");
-  return size;
-}
-
-double shareOver(const std::vector<double>& ms, double limit) {
-  return 100.0 * static_cast<double>(std::count_if(ms.begin(), ms.end(), [&](double m) { return m > limit; })) /
-         static_cast<double>(ms.size());
-}
-
 // Draws the frames into a window of the size, as the game does, and swaps;
 // or, offscreen, into a picture of that size.
 void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool last) {
@@ -136,9 +123,7 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
   const glm::ivec2 drawn = b.offscreen ? size : window.drawableSize();
   scene.screen.size = glm::vec2{drawn};
 
-  std::vector<double> ms, cpuMs;
-  ms.reserve(static_cast<std::size_t>(b.frames));
-  cpuMs.reserve(static_cast<std::size_t>(b.frames));
+  FrameTimes times(b.frames);
   Log::Taken lines;
   int points = 1234;
   for (int f = 0; f < b.frames; ++f) {
@@ -151,25 +136,20 @@ void benchSize(const BenchOptions& b, gl::AntiAliasing aa, glm::ivec2 size, bool
     }
     if (b.crash) game.objects().frontFire.setActive(f % kCrashFrames != 0);
     scene.log().take(lines);
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = processCpuMs();
+    times.start();
     if (picture) picture->bind(); else gl::bindWindowFramebuffer();
     renderer.draw(scene, 1.0f, drawn);
     if (!picture) window.present();
     gl::finishDrawing();  // the time the picture takes, not the time to queue it
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    const double ms = times.stop();
     if (governor) {
-      renderer.setWorldScale(governor->next(ms.back()));
+      renderer.setWorldScale(governor->next(ms));
       least = std::min(least, renderer.worldScale());
     }
-    cpuMs.push_back(processCpuMs() - cpuStart);
   }
-  std::printf("bench render: %d x %d %s, %s, world at %.2f%s, ui %s (cache %s)%s, %d frames, %d clones, %d draw calls, %ld triangles, %zu UI quads (%zu kept): median %.2f ms, p90 %.2f ms, "
-              "p99 %.2f ms, %.1f%% over 16.7 ms, %.1f%% over 8.3 ms; CPU a frame, all threads: median %.2f ms, p99 %.2f ms\n",
+  std::printf("bench render: %d x %d %s, %s, world at %.2f%s, ui %s (cache %s)%s, %d frames, %d clones, %d draw calls, %ld triangles, %zu UI quads (%zu kept): %s; %s\n",
               drawn.x, drawn.y, picture ? "offscreen" : "window", gl::nameOf(renderer.antiAliasing()).c_str(),
-              renderer.worldScale(), governor ? fmt::format(" (fit, least {:.2f})", least).c_str() : "", b.preview.c_str(), b.uiCache.c_str(), b.crash ? ", crashing" : "", b.frames, clones, renderer.lastDrawCalls(), renderer.lastTriangles(), renderer.lastUiQuads(), renderer.lastStillUiQuads(), percentile(ms, 0.5), percentile(ms, 0.9),
-              percentile(ms, 0.99), shareOver(ms, 1000.0 / 60.0), shareOver(ms, 1000.0 / 120.0), percentile(cpuMs, 0.5),
-              percentile(cpuMs, 0.99));
+              renderer.worldScale(), governor ? fmt::format(" (fit, least {:.2f})", least).c_str() : "", b.preview.c_str(), b.uiCache.c_str(), b.crash ? ", crashing" : "", b.frames, clones, renderer.lastDrawCalls(), renderer.lastTriangles(), renderer.lastUiQuads(), renderer.lastStillUiQuads(), times.wall().c_str(), times.cpu().c_str());
   if (last) std::printf("bench render: GL %s\n", gl::Renderer::glDescription().c_str());
   if (last && !b.screenshot.empty()) {
     gl::OffscreenTarget shot(drawn);

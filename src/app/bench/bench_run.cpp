@@ -3,6 +3,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <stdexcept>
 #include <memory>
 
 #include "economy/score.hpp"
@@ -81,6 +83,14 @@ int coinsOnRoad(GameScene& game) {
 bool fullestWorld(GameScene& game) {
   const GameManager& gm = game.gameManager();
   return gm.bots.size() >= 4 && (gm.isMagnetEnabled || gm.isRocketEnabled) && coinsOnRoad(game) >= 30;
+}
+
+glm::ivec2 parseSize(const std::string& text) {
+  glm::ivec2 size{0};
+  if (std::sscanf(text.c_str(), "%dx%d", &size.x, &size.y) != 2 || size.x < 16 || size.y < 16 || size.x > 8192 ||
+      size.y > 8192)
+    throw std::runtime_error("a size is WIDTHxHEIGHT, each 16 to 8192, not \"" + text + "\"");
+  return size;
 }
 
 double processCpuMs() {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <string>
 #include <vector>
 
 namespace hh {
@@ -33,6 +35,10 @@ void replayFrame(GameScene& game, const RecordedRun& run, std::size_t index);
 // road with a power running.
 int coinsOnRoad(GameScene& game);
 bool fullestWorld(GameScene& game);
+
+// A window's or picture's size as WIDTHxHEIGHT, each 16 to 8192; throws
+// std::runtime_error naming the text otherwise.
+glm::ivec2 parseSize(const std::string& text);
 
 // Sorted copies, so that callers keep their samples in frame order.
 double percentile(std::vector<double> samples, double share);
