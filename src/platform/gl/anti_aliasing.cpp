@@ -31,6 +31,11 @@ constexpr std::array<std::pair<std::string_view, AntiAliasing>, 5> kNames{{
     {"msaa4", AntiAliasing::Msaa4},
 }};
 
+// The side of the squares the smoothing is drawn over, in pixels.
+constexpr int kTile = 16;
+
+std::string tileConstant() { return fmt::format("const int kTile = {};\n", kTile); }
+
 }  // namespace
 
 std::optional<AntiAliasing> antiAliasingNamed(std::string_view name) {
@@ -62,8 +67,13 @@ FrameTarget::FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir)
   depth_ = Renderbuffer::make();
   if (aa_ == AntiAliasing::Fxaa) {
     picture_ = Texture::make();
-    mark_.emplace("edge marking", lumaFunction() + shaders::kEdgeCommon + shaders::kEdgeMarkFragment, cacheDir);
-    smooth_.emplace("smoothing", lumaFunction() + shaders::kEdgeCommon + shaders::kSmoothFragment, cacheDir);
+    const std::string common = tileConstant() + lumaFunction() + shaders::kEdgeCommon;
+    mark_.emplace("edge marking", shaders::kSmoothVertex, common + shaders::kEdgeMarkFragment, cacheDir);
+    findTiles_.emplace("edge tiles", shaders::kSmoothVertex, common + shaders::kEdgeTilesFragment, cacheDir);
+    smooth_.emplace("smoothing", tileConstant() + shaders::kEdgeTilesVertex, common + shaders::kSmoothFragment,
+                    cacheDir);
+    tiles_ = Texture::make();
+    tilesFramebuffer_ = Framebuffer::make();
     empty_ = VertexArray::make();
   } else {
     color_ = Renderbuffer::make();
@@ -105,6 +115,16 @@ void FrameTarget::resize(glm::ivec2 size) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
   checkComplete(size);
   size_ = size;
+  if (smooth_) {
+    tilesSize_ = (size + kTile - 1) / kTile;
+    glBindFramebuffer(GL_FRAMEBUFFER, tilesFramebuffer_.get());
+    glBindTexture(GL_TEXTURE_2D, tiles_.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tilesSize_.x, tilesSize_.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tiles_.get(), 0);
+    checkComplete(tilesSize_);
+  }
 }
 
 void FrameTarget::begin(glm::ivec2 size, float scale) {
@@ -124,7 +144,7 @@ void FrameTarget::keepSmoothed() {
     // Made the first time it is needed: a full-size world never pays for it.
     smoothed_ = Texture::make();
     smoothedFramebuffer_ = Framebuffer::make();
-    stretch_.emplace("stretching", shaders::kStretchFragment, cacheDir_);
+    stretch_.emplace("stretching", shaders::kSmoothVertex, shaders::kStretchFragment, cacheDir_);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, smoothedFramebuffer_.get());
   glBindTexture(GL_TEXTURE_2D, smoothed_.get());
@@ -153,13 +173,22 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   // share of the pixels, and stretched over the target once, veiled then.
   const bool stretched = size_ != targetSize_;
   if (stretched && smoothedSize_ != size_) keepSmoothed();
-  glBindFramebuffer(GL_FRAMEBUFFER, stretched ? smoothedFramebuffer_.get() : target);
-  glViewport(0, 0, size_.x, size_.y);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, picture_.get());
   glBindVertexArray(empty_.get());
+  // Which squares may hold an edge, before the picture is marked pixel by
+  // pixel: the smoothing is drawn over those alone.
+  glBindFramebuffer(GL_FRAMEBUFFER, tilesFramebuffer_.get());
+  glViewport(0, 0, tilesSize_.x, tilesSize_.y);
+  findTiles_->draw(size_, glm::vec4{0.0f});
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, tiles_.get());
+  glActiveTexture(GL_TEXTURE0);
+  glBindFramebuffer(GL_FRAMEBUFFER, stretched ? smoothedFramebuffer_.get() : target);
+  glViewport(0, 0, size_.x, size_.y);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
@@ -175,7 +204,7 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
-  smooth_->draw(size_, smoothVeil);
+  smooth_->draw(size_, smoothVeil, tilesSize_.x * tilesSize_.y * 6);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   if (stretched) {
@@ -187,18 +216,21 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   return true;
 }
 
-FrameTarget::EdgePass::EdgePass(const char* name, const std::string& fragment, const std::filesystem::path& cacheDir)
-    : program(name, shaders::kSmoothVertex, fragment, cacheDir),
+FrameTarget::EdgePass::EdgePass(const char* name, const std::string& vertex, const std::string& fragment,
+                                const std::filesystem::path& cacheDir)
+    : program(name, vertex, fragment, cacheDir),
       pictureAt(program.uniform("uPicture")),
       texelAt(program.uniform("uTexel")),
-      veilAt(program.uniform("uVeil")) {}
+      veilAt(program.uniform("uVeil")),
+      tilesAt(program.uniform("uTiles")) {}
 
-void FrameTarget::EdgePass::draw(glm::ivec2 picture, glm::vec4 veil) const {
+void FrameTarget::EdgePass::draw(glm::ivec2 picture, glm::vec4 veil, GLsizei vertices) const {
   program.use();
   glUniform1i(pictureAt, 0);
+  glUniform1i(tilesAt, 1);
   glUniform2f(texelAt, 1.0f / static_cast<float>(picture.x), 1.0f / static_cast<float>(picture.y));
   glUniform4f(veilAt, veil.r, veil.g, veil.b, veil.a);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, vertices);
 }
 
 }  // namespace hh::gl

@@ -64,6 +64,8 @@ class FrameTarget {
   // The smoothing marks the edges in a depth buffer whose depths are of no
   // use once the world is drawn: the target's, or the world's own when the
   // world is smoothed at its smaller size and then stretched over the target.
+  // Squares of the picture whose brightness is flat are left out of the
+  // smoothing altogether.
   bool finish(GLuint target, glm::vec4 veil = glm::vec4{0.0f});
 
  private:
@@ -79,14 +81,20 @@ class FrameTarget {
   GLenum colorFormat_ = GL_RGBA8;
   Texture picture_;     // for the pass
   Renderbuffer depth_;
-  // A pass over the whole of its target, reading one picture.
+  // A pass reading one picture: over the whole of its target, or over the
+  // squares of it the edge tiles say may hold an edge.
   struct EdgePass {
-    EdgePass(const char* name, const std::string& fragment, const std::filesystem::path& cacheDir);
-    void draw(glm::ivec2 picture, glm::vec4 veil) const;
+    EdgePass(const char* name, const std::string& vertex, const std::string& fragment,
+             const std::filesystem::path& cacheDir);
+    void draw(glm::ivec2 picture, glm::vec4 veil, GLsizei vertices = 3) const;
     Program program;
-    GLint pictureAt, texelAt, veilAt;
+    GLint pictureAt, texelAt, veilAt, tilesAt;
   };
-  std::optional<EdgePass> mark_, smooth_;
+  std::optional<EdgePass> mark_, smooth_, findTiles_;
+  // One pixel a square of the world's picture: whether it may hold an edge.
+  Framebuffer tilesFramebuffer_;
+  Texture tiles_;
+  glm::ivec2 tilesSize_{0};
   // For a world drawn smaller than its target: smoothed into a picture of
   // its own size, which one bilinear pass stretches over the target.
   Framebuffer smoothedFramebuffer_;

@@ -190,7 +190,9 @@ void main() {
 // the work is split over two passes: the first copies every pixel and
 // marks the edges' pixels in the depth buffer, the second, depth-tested,
 // smooths the marked ones alone (a GPU skips the pixels a depth test fails
-// before shading them).
+// before shading them). A software GPU still visits every block of pixels
+// a triangle covers, so the second is drawn only over the squares a small
+// pass found may hold an edge.
 const char* const kSmoothVertex = R"(
 out vec2 vUv;
 void main() {
@@ -232,7 +234,8 @@ Around around() {
   return a;
 }
 // Flat areas and faint edges keep their pixels as they are.
-bool onEdge(Around a) { return a.hi - a.lo >= max(0.0312, a.hi * 0.125); }
+const float kFaintest = 0.0312;
+bool onEdge(Around a) { return a.hi - a.lo >= max(kFaintest, a.hi * 0.125); }
 vec4 veiled(vec3 c) { return vec4(c * (1.0 - uVeil.a) + uVeil.rgb, 1.0); }
 )";
 
@@ -242,6 +245,43 @@ void main() {
   Around a = around();
   gl_FragDepth = onEdge(a) ? 0.0 : 1.0;
   fragColor = veiled(a.m);
+}
+)";
+
+// Whether a square of kTile pixels may hold an edge's pixel: its
+// brightness, with its neighbours' around it, spans no less than the faintest
+// edge. One pixel of this picture a square, rows from the bottom.
+const char* const kEdgeTilesFragment = R"(
+void main() {
+  ivec2 first = ivec2(gl_FragCoord.xy) * kTile - 1;
+  ivec2 last = textureSize(uPicture, 0) - 1;
+  float lo = 1.0;
+  float hi = 0.0;
+  for (int y = 0; y < kTile + 2; ++y)
+    for (int x = 0; x < kTile + 2; ++x) {
+      float l = texelFetch(uPicture, clamp(first + ivec2(x, y), ivec2(0), last), 0).a;
+      lo = min(lo, l);
+      hi = max(hi, l);
+    }
+  fragColor = vec4(hi - lo >= kFaintest ? 1.0 : 0.0);
+}
+)";
+
+// The smoothing is drawn as two triangles over each square that may hold an
+// edge; the others' corners all meet outside the picture, so no pixel of
+// theirs is shaded at all.
+const char* const kEdgeTilesVertex = R"(
+uniform sampler2D uPicture;
+uniform sampler2D uTiles;
+out vec2 vUv;
+const ivec2 kCorners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(0, 1), ivec2(0, 1), ivec2(1, 0), ivec2(1, 1));
+void main() {
+  int across = textureSize(uTiles, 0).x;
+  int square = gl_VertexID / 6;
+  ivec2 tile = ivec2(square % across, square / across);
+  ivec2 size = textureSize(uPicture, 0);
+  vUv = vec2(min((tile + kCorners[gl_VertexID - square * 6]) * kTile, size)) / vec2(size);
+  gl_Position = texelFetch(uTiles, tile, 0).r > 0.5 ? vec4(vUv * 2.0 - 1.0, 0.0, 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
 }
 )";
 
