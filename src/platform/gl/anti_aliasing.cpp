@@ -145,6 +145,9 @@ void FrameTarget::keepSmoothed() {
     smoothed_ = Texture::make();
     smoothedFramebuffer_ = Framebuffer::make();
     stretch_.emplace("stretching", shaders::kSmoothVertex, shaders::kStretchFragment, cacheDir_);
+    markTiles_.emplace("edge marking in squares", tileConstant() + shaders::kEdgeTilesVertex,
+                       tileConstant() + lumaFunction() + shaders::kEdgeCommon + shaders::kEdgeMarkFragment,
+                       cacheDir_);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, smoothedFramebuffer_.get());
   glBindTexture(GL_TEXTURE_2D, smoothed_.get());
@@ -193,18 +196,22 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
   const glm::vec4 smoothVeil = stretched ? glm::vec4{0.0f} : veil;
+  const GLsizei squares = tilesSize_.x * tilesSize_.y * 6;
   if (stretched) {
     // Between two pictures of one size and format the copy is a plain copy
-    // of memory, far cheaper than the marking pass storing every pixel.
+    // of memory, far cheaper than the marking pass storing every pixel;
+    // which then marks only the squares the smoothing will be drawn over.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.get());
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    markTiles_->draw(size_, smoothVeil, squares);
+  } else {
+    mark_->draw(size_, smoothVeil);
   }
-  mark_->draw(size_, smoothVeil);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
-  smooth_->draw(size_, smoothVeil, tilesSize_.x * tilesSize_.y * 6);
+  smooth_->draw(size_, smoothVeil, squares);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   if (stretched) {

@@ -101,6 +101,8 @@ class FrameTarget {
   Texture smoothed_;
   glm::ivec2 smoothedSize_{0};
   std::optional<EdgePass> stretch_;
+  // Its marking writes depth alone, so it is drawn over the edge tiles only.
+  std::optional<EdgePass> markTiles_;
   std::filesystem::path cacheDir_;
   VertexArray empty_;
 };

@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <optional>
+#include <vector>
 
 #include "platform/gl/offscreen.hpp"
 #include "support/gl_window_suite.hpp"
@@ -29,13 +30,13 @@ class EdgeSmoothingTest : public test::GlWindowSuite {
     if (IsSkipped()) return;
     frame_.emplace(gl::AntiAliasing::Fxaa, std::filesystem::path{});
   }
-  // A dark picture with one bright box, its corner at `at` (rows from the
-  // bottom), smoothed.
-  gl::Image smoothedBox(glm::ivec2 at, glm::ivec2 box) {
+  // A dark picture with one bright box, its corner at `at` (in the world's
+  // pixels, rows from the bottom), smoothed, the world drawn at `scale`.
+  gl::Image smoothedBox(glm::ivec2 at, glm::ivec2 box, float scale) {
     gl::OffscreenTarget target(kSize);
     GLint drawn = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
-    frame_->begin(kSize);
+    frame_->begin(kSize, scale);
     glDisable(GL_SCISSOR_TEST);
     fill(kDark);
     glEnable(GL_SCISSOR_TEST);
@@ -64,54 +65,68 @@ int largestDifference(glm::u8vec4 a, glm::u8vec4 b) {
 // by square; a box whose edge lies anywhere, on the border between two squares,
 // just past one, or in the short squares at the picture's far side, is
 // smoothed as the same box in the middle of the picture is, and the picture
-// away from it stays as drawn.
+// away from it stays as drawn. So too for a world drawn at 0.7 of the size
+// and stretched: there a box moved by 7 of the world's pixels shows 10
+// further on.
 TEST_F(EdgeSmoothingTest, AnEdgeIsSmoothedWhereverItLies) {
   const glm::ivec2 box{5, 4};
-  const glm::ivec2 middle{70, 50};
-  const gl::Image reference = smoothedBox(middle, box);
+  struct Case {
+    float scale;
+    int world, shown;  // a move of `world` pixels in the world shows as `shown`
+    glm::ivec2 middle;
+    std::vector<glm::ivec2> corners;
+  };
+  const Case cases[] = {
+      {1.0f, 1, 1, {70, 50}, {
+          {11, 40}, {12, 40}, {16, 40}, {17, 40},  // the box's right side just before a border, on it, past it
+          {40, 12}, {40, 13}, {40, 16}, {40, 17},  // its top, the same way
+          {14, 14}, {29, 30}, {31, 31}, {32, 32},  // across a corner of squares
+          {140, 60}, {144, 60}, {60, 100}, {60, 104}, {144, 104},  // the short squares at the far side
+          {1, 1},
+      }},
+      // The world is 105 x 77 pixels.
+      {0.7f, 7, 10, {49, 35}, {
+          {14, 14}, {28, 28}, {91, 63}, {98, 70}, {7, 56}, {63, 7}, {98, 7}, {7, 70},
+      }},
+  };
   // Image rows run from the top.
-  const auto atBox = [](const gl::Image& image, glm::ivec2 corner, int dx, int dy) {
-    return image.at(corner.x + dx, kSize.y - 1 - (corner.y + dy));
-  };
-  int softened = 0;
-  for (int dy = -1; dy <= box.y; ++dy)
-    for (int dx = -1; dx <= box.x; ++dx) {
-      const bool inside = dx >= 0 && dx < box.x && dy >= 0 && dy < box.y;
-      const glm::u8vec4 drawn = shown(inside ? kBright : kDark);
-      if (largestDifference(atBox(reference, middle, dx, dy), drawn) > 20) ++softened;
+  const auto at = [](const gl::Image& image, glm::ivec2 p) { return image.at(p.x, kSize.y - 1 - p.y); };
+  for (const Case& c : cases) {
+    const auto shownAt = [&](glm::ivec2 corner) { return corner * c.shown / c.world; };
+    const gl::Image reference = smoothedBox(c.middle, box, c.scale);
+    if (c.scale == 1.0f) {
+      int softened = 0;
+      for (int dy = -1; dy <= box.y; ++dy)
+        for (int dx = -1; dx <= box.x; ++dx) {
+          const bool inside = dx >= 0 && dx < box.x && dy >= 0 && dy < box.y;
+          if (largestDifference(at(reference, c.middle + glm::ivec2{dx, dy}), shown(inside ? kBright : kDark)) > 20)
+            ++softened;
+        }
+      ASSERT_GT(softened, 0) << "the box's corners are smoothed at all";
     }
-  ASSERT_GT(softened, 0) << "the box's corners are smoothed at all";
-
-  const glm::ivec2 corners[] = {
-      {11, 40},  {12, 40},  {16, 40},  {17, 40},  // the box's right side just before a border, on it, past it
-      {40, 12},  {40, 13},  {40, 16},  {40, 17},  // its top, the same way
-      {14, 14},  {29, 30},  {31, 31},  {32, 32},  // across a corner of squares
-      {140, 60}, {144, 60}, {60, 100}, {60, 104}, {144, 104},  // the short squares at the far side
-      {1, 1},
-  };
-  for (const glm::ivec2 corner : corners) {
-    SCOPED_TRACE(testing::Message() << "box at " << corner.x << ", " << corner.y);
-    const gl::Image image = smoothedBox(corner, box);
-    int differ = 0;
-    int most = 0;
-    for (int dy = -5; dy < box.y + 5; ++dy)
-      for (int dx = -5; dx < box.x + 5; ++dx) {
-        const glm::ivec2 p = corner + glm::ivec2{dx, dy};
-        if (p.x < 0 || p.y < 0 || p.x >= kSize.x || p.y >= kSize.y) continue;
-        const int d = largestDifference(atBox(image, corner, dx, dy), atBox(reference, middle, dx, dy));
-        most = std::max(most, d);
-        if (d > 2) ++differ;
-      }
-    EXPECT_EQ(differ, 0) << "largest difference " << most;
-    const glm::u8vec4 dark = shown(kDark);
-    int touched = 0;
-    for (int y = 0; y < kSize.y; ++y)
-      for (int x = 0; x < kSize.x; ++x) {
-        const glm::ivec2 d = glm::ivec2{x, kSize.y - 1 - y} - corner;
-        const bool near = d.x >= -5 && d.x < box.x + 5 && d.y >= -5 && d.y < box.y + 5;
-        if (!near && largestDifference(image.at(x, y), dark) > 1) ++touched;
-      }
-    EXPECT_EQ(touched, 0) << "pixels away from the box";
+    const glm::ivec2 near0 = shownAt(glm::ivec2{-5}), near1 = shownAt(box + 5);
+    for (const glm::ivec2 corner : c.corners) {
+      SCOPED_TRACE(testing::Message() << "world at " << c.scale << ", box at " << corner.x << ", " << corner.y);
+      const gl::Image image = smoothedBox(corner, box, c.scale);
+      int differ = 0;
+      int most = 0;
+      int touched = 0;
+      for (int y = 0; y < kSize.y; ++y)
+        for (int x = 0; x < kSize.x; ++x) {
+          const glm::ivec2 d = glm::ivec2{x, y} - shownAt(corner);
+          const bool near = d.x >= near0.x && d.x < near1.x && d.y >= near0.y && d.y < near1.y;
+          const glm::u8vec4 p = at(image, {x, y});
+          if (!near) {
+            if (largestDifference(p, shown(kDark)) > 1) ++touched;
+            continue;
+          }
+          const int by = largestDifference(p, at(reference, shownAt(c.middle) + d));
+          most = std::max(most, by);
+          if (by > 2) ++differ;
+        }
+      EXPECT_EQ(differ, 0) << "largest difference " << most;
+      EXPECT_EQ(touched, 0) << "pixels away from the box";
+    }
   }
 }
 
