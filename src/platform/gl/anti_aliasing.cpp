@@ -36,6 +36,12 @@ constexpr int kTile = 16;
 
 std::string tileConstant() { return fmt::format("const int kTile = {};\n", kTile); }
 
+// An edge pass's fragment shader; over squares, it takes where it reads
+// from the pixel's place rather than from the vertices.
+std::string edgeFragment(const char* pass, bool squares = false) {
+  return (squares ? "#define OVER_SQUARES\n" : "") + tileConstant() + lumaFunction() + shaders::kEdgeCommon + pass;
+}
+
 }  // namespace
 
 std::optional<AntiAliasing> antiAliasingNamed(std::string_view name) {
@@ -67,13 +73,8 @@ FrameTarget::FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir)
   depth_ = Renderbuffer::make();
   if (aa_ == AntiAliasing::Fxaa) {
     picture_ = Texture::make();
-    const std::string common = tileConstant() + lumaFunction() + shaders::kEdgeCommon;
-    mark_.emplace("edge marking", shaders::kSmoothVertex, common + shaders::kEdgeMarkFragment, cacheDir);
-    findTiles_.emplace("edge tiles", shaders::kSmoothVertex, common + shaders::kEdgeTilesFragment, cacheDir);
-    smooth_.emplace("smoothing", tileConstant() + shaders::kEdgeTilesVertex, common + shaders::kSmoothFragment,
-                    cacheDir);
-    tiles_ = Texture::make();
-    tilesFramebuffer_ = Framebuffer::make();
+    mark_.emplace("edge marking", shaders::kSmoothVertex, edgeFragment(shaders::kEdgeMarkFragment), cacheDir);
+    smooth_.emplace("smoothing", shaders::kSmoothVertex, edgeFragment(shaders::kSmoothFragment), cacheDir);
     empty_ = VertexArray::make();
   } else {
     color_ = Renderbuffer::make();
@@ -115,16 +116,6 @@ void FrameTarget::resize(glm::ivec2 size) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
   checkComplete(size);
   size_ = size;
-  if (smooth_) {
-    tilesSize_ = (size + kTile - 1) / kTile;
-    glBindFramebuffer(GL_FRAMEBUFFER, tilesFramebuffer_.get());
-    glBindTexture(GL_TEXTURE_2D, tiles_.get());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tilesSize_.x, tilesSize_.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tiles_.get(), 0);
-    checkComplete(tilesSize_);
-  }
 }
 
 void FrameTarget::begin(glm::ivec2 size, float scale) {
@@ -145,10 +136,25 @@ void FrameTarget::keepSmoothed() {
     smoothed_ = Texture::make();
     smoothedFramebuffer_ = Framebuffer::make();
     stretch_.emplace("stretching", shaders::kSmoothVertex, shaders::kStretchFragment, cacheDir_);
-    markTiles_.emplace("edge marking in squares", tileConstant() + shaders::kEdgeTilesVertex,
-                       tileConstant() + lumaFunction() + shaders::kEdgeCommon + shaders::kEdgeMarkFragment,
-                       cacheDir_);
+    const std::string squares = tileConstant() + shaders::kEdgeTilesVertex;
+    findTiles_.emplace("edge squares", shaders::kSmoothVertex, edgeFragment(shaders::kEdgeTilesFragment), cacheDir_);
+    markSquares_.emplace("edge marking in squares", squares, edgeFragment(shaders::kEdgeMarkFragment, true),
+                         cacheDir_);
+    smoothSquares_.emplace("smoothing in squares", squares, edgeFragment(shaders::kSmoothFragment, true),
+                           cacheDir_);
+    tiles_ = Texture::make();
+    tilesFramebuffer_ = Framebuffer::make();
+    // Desktop GL takes a point's size from the shader only when asked to.
+    if (epoxy_is_desktop_gl()) glEnable(GL_PROGRAM_POINT_SIZE);
   }
+  tilesSize_ = (size_ + kTile - 1) / kTile;
+  glBindFramebuffer(GL_FRAMEBUFFER, tilesFramebuffer_.get());
+  glBindTexture(GL_TEXTURE_2D, tiles_.get());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tilesSize_.x, tilesSize_.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tiles_.get(), 0);
+  checkComplete(tilesSize_);
   glBindFramebuffer(GL_FRAMEBUFFER, smoothedFramebuffer_.get());
   glBindTexture(GL_TEXTURE_2D, smoothed_.get());
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size_.x, size_.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -182,36 +188,41 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, picture_.get());
   glBindVertexArray(empty_.get());
-  // Which squares may hold an edge, before the picture is marked pixel by
-  // pixel: the smoothing is drawn over those alone.
-  glBindFramebuffer(GL_FRAMEBUFFER, tilesFramebuffer_.get());
-  glViewport(0, 0, tilesSize_.x, tilesSize_.y);
-  findTiles_->draw(size_, glm::vec4{0.0f});
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, tiles_.get());
-  glActiveTexture(GL_TEXTURE0);
+  if (stretched) {
+    // Which squares may hold an edge: the smaller world is marked and
+    // smoothed over those alone.
+    glBindFramebuffer(GL_FRAMEBUFFER, tilesFramebuffer_.get());
+    glViewport(0, 0, tilesSize_.x, tilesSize_.y);
+    findTiles_->draw(size_, glm::vec4{0.0f});
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, tiles_.get());
+    glActiveTexture(GL_TEXTURE0);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, stretched ? smoothedFramebuffer_.get() : target);
   glViewport(0, 0, size_.x, size_.y);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
-  const glm::vec4 smoothVeil = stretched ? glm::vec4{0.0f} : veil;
-  const GLsizei squares = tilesSize_.x * tilesSize_.y * 6;
+  const GLsizei squares = tilesSize_.x * tilesSize_.y;
   if (stretched) {
     // Between two pictures of one size and format the copy is a plain copy
     // of memory, far cheaper than the marking pass storing every pixel;
-    // which then marks only the squares the smoothing will be drawn over.
+    // which then marks depth alone, and only in the squares that may hold an edge.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.get());
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    markTiles_->draw(size_, smoothVeil, squares);
+    markSquares_->draw(size_, glm::vec4{0.0f}, squares);
   } else {
-    mark_->draw(size_, smoothVeil);
+    mark_->draw(size_, veil);
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
-  smooth_->draw(size_, smoothVeil, squares);
+  if (stretched) {
+    smoothSquares_->draw(size_, glm::vec4{0.0f}, squares);
+  } else {
+    smooth_->draw(size_, veil);
+  }
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   if (stretched) {
@@ -231,13 +242,17 @@ FrameTarget::EdgePass::EdgePass(const char* name, const std::string& vertex, con
       veilAt(program.uniform("uVeil")),
       tilesAt(program.uniform("uTiles")) {}
 
-void FrameTarget::EdgePass::draw(glm::ivec2 picture, glm::vec4 veil, GLsizei vertices) const {
+void FrameTarget::EdgePass::draw(glm::ivec2 picture, glm::vec4 veil, GLsizei squares) const {
   program.use();
   glUniform1i(pictureAt, 0);
   glUniform1i(tilesAt, 1);
   glUniform2f(texelAt, 1.0f / static_cast<float>(picture.x), 1.0f / static_cast<float>(picture.y));
   glUniform4f(veilAt, veil.r, veil.g, veil.b, veil.a);
-  glDrawArrays(GL_TRIANGLES, 0, vertices);
+  if (squares > 0) {
+    glDrawArrays(GL_POINTS, 0, squares);
+  } else {
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
 }
 
 }  // namespace hh::gl

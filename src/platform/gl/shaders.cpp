@@ -191,8 +191,9 @@ void main() {
 // marks the edges' pixels in the depth buffer, the second, depth-tested,
 // smooths the marked ones alone (a GPU skips the pixels a depth test fails
 // before shading them). A software GPU still visits every block of pixels
-// a triangle covers, so the second is drawn only over the squares a small
-// pass found may hold an edge.
+// a triangle covers, so for a world drawn smaller, whose marking writes
+// depth alone, both are drawn only over the squares a small pass found may
+// hold an edge.
 const char* const kSmoothVertex = R"(
 out vec2 vUv;
 void main() {
@@ -267,30 +268,37 @@ void main() {
 }
 )";
 
-// The smoothing is drawn as two triangles over each square that may hold an
-// edge; the others' corners all meet outside the picture, so no pixel of
-// theirs is shaded at all.
+// The passes over the squares that may hold an edge draw one point a square,
+// as wide as the square (a square has no diagonal that a software GPU would
+// shade twice); the other squares' points lie outside the picture, so no
+// pixel of theirs is shaded at all. A square cut short at the picture's far
+// side is covered by a point moved in from it.
 const char* const kEdgeTilesVertex = R"(
 uniform sampler2D uPicture;
 uniform sampler2D uTiles;
-out vec2 vUv;
-const ivec2 kCorners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(0, 1), ivec2(0, 1), ivec2(1, 0), ivec2(1, 1));
 void main() {
   int across = textureSize(uTiles, 0).x;
-  int square = gl_VertexID / 6;
-  ivec2 tile = ivec2(square % across, square / across);
-  ivec2 size = textureSize(uPicture, 0);
-  vUv = vec2(min((tile + kCorners[gl_VertexID - square * 6]) * kTile, size)) / vec2(size);
-  gl_Position = texelFetch(uTiles, tile, 0).r > 0.5 ? vec4(vUv * 2.0 - 1.0, 0.0, 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
+  ivec2 tile = ivec2(gl_VertexID % across, gl_VertexID / across);
+  vec2 size = vec2(textureSize(uPicture, 0));
+  const float kHalf = float(kTile) * 0.5;
+  vec2 centre = max(min(vec2(tile * kTile) + kHalf, size - kHalf), min(vec2(kHalf), size * 0.5));
+  gl_PointSize = float(kTile);
+  gl_Position = texelFetch(uTiles, tile, 0).r > 0.5 ? vec4(centre / size * 2.0 - 1.0, 0.0, 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
 }
 )";
 
 // The second pass, drawn halfway deep: only the marked pixels are nearer.
 // It checks for itself too, so that a target without depth loses only time.
 const char* const kSmoothFragment = R"(
-in vec2 vUv;
 uniform vec2 uTexel;
+#ifdef OVER_SQUARES
+vec2 place() { return gl_FragCoord.xy * uTexel; }
+#else
+in vec2 vUv;
+vec2 place() { return vUv; }
+#endif
 vec3 smoothed(Around a) {
+  vec2 vUv = place();
   vec2 along = vec2((a.sw + a.se) - (a.nw + a.ne), (a.nw + a.sw) - (a.ne + a.se));
   float shortest = min(abs(along.x), abs(along.y)) + max((a.nw + a.ne + a.sw + a.se) * 0.03125, 1.0 / 128.0);
   along = clamp(along / shortest, -8.0, 8.0) * uTexel;

@@ -20,7 +20,7 @@ namespace {
 
 // A size that no usual square divides: the last column and row of squares
 // are cut short.
-const glm::ivec2 kSize{150, 110};
+const glm::ivec2 kSize{140, 120};
 const glm::vec3 kDark{0.1f, 0.15f, 0.2f}, kBright{0.9f, 0.8f, 0.6f};
 
 class EdgeSmoothingTest : public test::GlWindowSuite {
@@ -61,13 +61,12 @@ int largestDifference(glm::u8vec4 a, glm::u8vec4 b) {
   return most;
 }
 
-// The smoothing is worked out only where the picture may hold an edge, square
-// by square; a box whose edge lies anywhere, on the border between two squares,
-// just past one, or in the short squares at the picture's far side, is
-// smoothed as the same box in the middle of the picture is, and the picture
-// away from it stays as drawn. So too for a world drawn at 0.7 of the size
-// and stretched: there a box moved by 7 of the world's pixels shows 10
-// further on.
+// A box whose edge lies anywhere, on the border between two of the squares
+// a smaller world is smoothed over, just past one, or in the short squares at
+// the picture's far side, is smoothed as the same box in the middle of the
+// picture is, and the picture away from it stays as drawn; at full size, where
+// the whole picture is smoothed, and with the world drawn at 0.7 of the size
+// and stretched, where a box moved by 7 of the world's pixels shows 10 further on.
 TEST_F(EdgeSmoothingTest, AnEdgeIsSmoothedWhereverItLies) {
   const glm::ivec2 box{5, 4};
   struct Case {
@@ -81,12 +80,12 @@ TEST_F(EdgeSmoothingTest, AnEdgeIsSmoothedWhereverItLies) {
           {11, 40}, {12, 40}, {16, 40}, {17, 40},  // the box's right side just before a border, on it, past it
           {40, 12}, {40, 13}, {40, 16}, {40, 17},  // its top, the same way
           {14, 14}, {29, 30}, {31, 31}, {32, 32},  // across a corner of squares
-          {140, 60}, {144, 60}, {60, 100}, {60, 104}, {144, 104},  // the short squares at the far side
+          {130, 60}, {134, 60}, {60, 110}, {60, 114}, {134, 114},  // the short squares at the far side
           {1, 1},
       }},
-      // The world is 105 x 77 pixels.
+      // The world is 98 x 84 pixels: its last squares are 2 and 4 pixels short.
       {0.7f, 7, 10, {49, 35}, {
-          {14, 14}, {28, 28}, {91, 63}, {98, 70}, {7, 56}, {63, 7}, {98, 7}, {7, 70},
+          {14, 14}, {28, 28}, {91, 63}, {91, 77}, {7, 56}, {63, 7}, {84, 7}, {7, 77},
       }},
   };
   // Image rows run from the top.
