@@ -31,6 +31,10 @@ constexpr std::array<std::pair<std::string_view, AntiAliasing>, 5> kNames{{
     {"msaa4", AntiAliasing::Msaa4},
 }};
 
+// Desktop GL's switch for taking a point's size from the shader; GL ES
+// always does, and its headers lack the name.
+constexpr GLenum kProgramPointSize = 0x8642;
+
 // The side of the squares the smoothing is drawn over, in pixels.
 constexpr int kTile = 16;
 
@@ -145,7 +149,7 @@ void FrameTarget::keepSmoothed() {
     tiles_ = Texture::make();
     tilesFramebuffer_ = Framebuffer::make();
     // Desktop GL takes a point's size from the shader only when asked to.
-    if (epoxy_is_desktop_gl()) glEnable(GL_PROGRAM_POINT_SIZE);
+    if (epoxy_is_desktop_gl()) glEnable(kProgramPointSize);
   }
   tilesSize_ = (size_ + kTile - 1) / kTile;
   glBindFramebuffer(GL_FRAMEBUFFER, tilesFramebuffer_.get());
