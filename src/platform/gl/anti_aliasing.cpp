@@ -140,25 +140,26 @@ void FrameTarget::keepSmoothed() {
     smoothed_ = Texture::make();
     smoothedFramebuffer_ = Framebuffer::make();
     stretch_.emplace("stretching", shaders::kSmoothVertex, shaders::kStretchFragment, cacheDir_);
-    const std::string squares = tileConstant() + shaders::kEdgeTilesVertex;
-    findTiles_.emplace("edge squares", shaders::kSmoothVertex, edgeFragment(shaders::kEdgeTilesFragment), cacheDir_);
-    markSquares_.emplace("edge marking in squares", squares, edgeFragment(shaders::kEdgeMarkFragment, true),
+    // A square is drawn as one point, which GL ES promises only a pixel
+    // wide: a driver whose points are narrower than a square smooths the
+    // whole picture instead.
+    GLfloat points[2] = {1.0f, 1.0f};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, points);
+    if (points[1] >= static_cast<GLfloat>(kTile)) {
+      const std::string squares = tileConstant() + shaders::kEdgeTilesVertex;
+      findTiles_.emplace("edge squares", shaders::kSmoothVertex, edgeFragment(shaders::kEdgeTilesFragment),
                          cacheDir_);
-    smoothSquares_.emplace("smoothing in squares", squares, edgeFragment(shaders::kSmoothFragment, true),
+      markSquares_.emplace("edge marking in squares", squares, edgeFragment(shaders::kEdgeMarkFragment, true),
                            cacheDir_);
-    tiles_ = Texture::make();
-    tilesFramebuffer_ = Framebuffer::make();
-    // Desktop GL takes a point's size from the shader only when asked to.
-    if (epoxy_is_desktop_gl()) glEnable(kProgramPointSize);
+      smoothSquares_.emplace("smoothing in squares", squares, edgeFragment(shaders::kSmoothFragment, true),
+                             cacheDir_);
+      tiles_ = Texture::make();
+      tilesFramebuffer_ = Framebuffer::make();
+      // Desktop GL takes a point's size from the shader only when asked to.
+      if (epoxy_is_desktop_gl()) glEnable(kProgramPointSize);
+    }
   }
-  tilesSize_ = (size_ + kTile - 1) / kTile;
-  glBindFramebuffer(GL_FRAMEBUFFER, tilesFramebuffer_.get());
-  glBindTexture(GL_TEXTURE_2D, tiles_.get());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tilesSize_.x, tilesSize_.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tiles_.get(), 0);
-  checkComplete(tilesSize_);
+  if (smoothSquares_) keepTiles();
   glBindFramebuffer(GL_FRAMEBUFFER, smoothedFramebuffer_.get());
   glBindTexture(GL_TEXTURE_2D, smoothed_.get());
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size_.x, size_.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -171,6 +172,17 @@ void FrameTarget::keepSmoothed() {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
   checkComplete(size_);
   smoothedSize_ = size_;
+}
+
+void FrameTarget::keepTiles() {
+  tilesSize_ = (size_ + kTile - 1) / kTile;
+  glBindFramebuffer(GL_FRAMEBUFFER, tilesFramebuffer_.get());
+  glBindTexture(GL_TEXTURE_2D, tiles_.get());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tilesSize_.x, tilesSize_.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tiles_.get(), 0);
+  checkComplete(tilesSize_);
 }
 
 bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
@@ -192,7 +204,8 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, picture_.get());
   glBindVertexArray(empty_.get());
-  if (stretched) {
+  const bool overSquares = stretched && smoothSquares_;
+  if (overSquares) {
     // Which squares may hold an edge: the smaller world is marked and
     // smoothed over those alone.
     glBindFramebuffer(GL_FRAMEBUFFER, tilesFramebuffer_.get());
@@ -208,6 +221,7 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
   const GLsizei squares = tilesSize_.x * tilesSize_.y;
+  const glm::vec4 smoothVeil = stretched ? glm::vec4{0.0f} : veil;
   if (stretched) {
     // Between two pictures of one size and format the copy is a plain copy
     // of memory, far cheaper than the marking pass storing every pixel;
@@ -215,17 +229,19 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.get());
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    markSquares_->draw(size_, glm::vec4{0.0f}, squares);
+  }
+  if (overSquares) {
+    markSquares_->draw(size_, smoothVeil, squares);
   } else {
-    mark_->draw(size_, veil);
+    mark_->draw(size_, smoothVeil);
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
-  if (stretched) {
-    smoothSquares_->draw(size_, glm::vec4{0.0f}, squares);
+  if (overSquares) {
+    smoothSquares_->draw(size_, smoothVeil, squares);
   } else {
-    smooth_->draw(size_, veil);
+    smooth_->draw(size_, smoothVeil);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
