@@ -4,7 +4,9 @@ namespace hh::gl::shaders {
 
 // Each instance brings its own model matrix and tint. The sun and sky light
 // are worked out per corner: the models are flat-shaded, so a pixel could
-// not tell the difference.
+// not tell the difference. The way to the eye is worked out per corner too:
+// it runs evenly across a face, and a software GPU pays for every uniform
+// and every step a pixel's shader takes.
 const char* const kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,7 +19,8 @@ uniform vec3 uSunColor;
 uniform vec3 uSkyLight;
 uniform vec3 uGroundLight;
 uniform float uGlow;
-out vec3 vWorld;
+uniform vec3 uCamera;
+out vec3 vToEye;
 out vec3 vNormal;
 out vec3 vLit;
 void main() {
@@ -27,7 +30,7 @@ void main() {
   float sun = max(dot(n, uToSun), 0.0);
   vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
   vLit = mix(color * (ambient + uSunColor * sun), color, uGlow);
-  vWorld = world.xyz;
+  vToEye = uCamera - world.xyz;
   vNormal = n;
   gl_Position = uViewProjection * world;
 }
@@ -39,10 +42,9 @@ void main() {
 // LUMA_IN_ALPHA (and luma()) defined, the pixel's brightness goes into the
 // alpha, for the edge smoothing (see FrameTarget::worldPrelude).
 const char* const kWorldFragment = R"(
-in vec3 vWorld;
+in vec3 vToEye;
 in vec3 vNormal;
 in vec3 vLit;
-uniform vec3 uCamera;
 uniform vec3 uHaze;
 uniform vec2 uHazeRange;
 #ifdef GLOSSY
@@ -53,14 +55,13 @@ uniform float uGloss;
 #endif
 out vec4 fragColor;
 void main() {
-  vec3 toEye = uCamera - vWorld;
-  float distance = length(toEye);
+  float distance = length(vToEye);
   vec3 color = vLit;
 #ifdef GLOSSY
   vec3 n = normalize(vNormal);
   if (dot(n, uToSun) > 0.0) {
     // The 40th power by squaring: a software GPU's pow costs far more.
-    float h = max(dot(n, normalize(toEye / distance + uToSun)), 0.0);
+    float h = max(dot(n, normalize(vToEye / distance + uToSun)), 0.0);
     float h8 = h * h;
     h8 *= h8;
     h8 *= h8;
