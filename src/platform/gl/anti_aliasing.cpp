@@ -140,26 +140,25 @@ void FrameTarget::keepSmoothed() {
     smoothed_ = Texture::make();
     smoothedFramebuffer_ = Framebuffer::make();
     stretch_.emplace("stretching", shaders::kSmoothVertex, shaders::kStretchFragment, cacheDir_);
-    // A square is drawn as one point, which GL ES promises only a pixel
-    // wide: a driver whose points are narrower than a square smooths the
-    // whole picture instead.
-    GLfloat points[2] = {1.0f, 1.0f};
-    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, points);
-    if (points[1] >= static_cast<GLfloat>(kTile)) {
-      const std::string squares = tileConstant() + shaders::kEdgeTilesVertex;
-      findTiles_.emplace("edge squares", shaders::kSmoothVertex, edgeFragment(shaders::kEdgeTilesFragment),
+    const std::string squares = tileConstant() + shaders::kEdgeTilesVertex;
+    findTiles_.emplace("edge squares", shaders::kSmoothVertex, edgeFragment(shaders::kEdgeTilesFragment), cacheDir_);
+    markSquares_.emplace("edge marking in squares", squares, edgeFragment(shaders::kEdgeMarkFragment, true),
                          cacheDir_);
-      markSquares_.emplace("edge marking in squares", squares, edgeFragment(shaders::kEdgeMarkFragment, true),
+    smoothSquares_.emplace("smoothing in squares", squares, edgeFragment(shaders::kSmoothFragment, true),
                            cacheDir_);
-      smoothSquares_.emplace("smoothing in squares", squares, edgeFragment(shaders::kSmoothFragment, true),
-                             cacheDir_);
-      tiles_ = Texture::make();
-      tilesFramebuffer_ = Framebuffer::make();
-      // Desktop GL takes a point's size from the shader only when asked to.
-      if (epoxy_is_desktop_gl()) glEnable(kProgramPointSize);
-    }
+    tiles_ = Texture::make();
+    tilesFramebuffer_ = Framebuffer::make();
+    // Desktop GL takes a point's size from the shader only when asked to.
+    if (epoxy_is_desktop_gl()) glEnable(kProgramPointSize);
   }
-  if (smoothSquares_) keepTiles();
+  tilesSize_ = (size_ + kTile - 1) / kTile;
+  glBindFramebuffer(GL_FRAMEBUFFER, tilesFramebuffer_.get());
+  glBindTexture(GL_TEXTURE_2D, tiles_.get());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tilesSize_.x, tilesSize_.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tiles_.get(), 0);
+  checkComplete(tilesSize_);
   glBindFramebuffer(GL_FRAMEBUFFER, smoothedFramebuffer_.get());
   glBindTexture(GL_TEXTURE_2D, smoothed_.get());
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size_.x, size_.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -172,17 +171,6 @@ void FrameTarget::keepSmoothed() {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
   checkComplete(size_);
   smoothedSize_ = size_;
-}
-
-void FrameTarget::keepTiles() {
-  tilesSize_ = (size_ + kTile - 1) / kTile;
-  glBindFramebuffer(GL_FRAMEBUFFER, tilesFramebuffer_.get());
-  glBindTexture(GL_TEXTURE_2D, tiles_.get());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tilesSize_.x, tilesSize_.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tiles_.get(), 0);
-  checkComplete(tilesSize_);
 }
 
 bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
@@ -204,8 +192,7 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, picture_.get());
   glBindVertexArray(empty_.get());
-  const bool overSquares = stretched && smoothSquares_;
-  if (overSquares) {
+  if (stretched) {
     // Which squares may hold an edge: the smaller world is marked and
     // smoothed over those alone.
     glBindFramebuffer(GL_FRAMEBUFFER, tilesFramebuffer_.get());
@@ -221,7 +208,6 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
   const GLsizei squares = tilesSize_.x * tilesSize_.y;
-  const glm::vec4 smoothVeil = stretched ? glm::vec4{0.0f} : veil;
   if (stretched) {
     // Between two pictures of one size and format the copy is a plain copy
     // of memory, far cheaper than the marking pass storing every pixel;
@@ -229,19 +215,17 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.get());
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  }
-  if (overSquares) {
-    markSquares_->draw(size_, smoothVeil, squares);
+    markSquares_->draw(size_, glm::vec4{0.0f}, squares);
   } else {
-    mark_->draw(size_, smoothVeil);
+    mark_->draw(size_, veil);
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
-  if (overSquares) {
-    smoothSquares_->draw(size_, smoothVeil, squares);
+  if (stretched) {
+    smoothSquares_->draw(size_, glm::vec4{0.0f}, squares);
   } else {
-    smooth_->draw(size_, smoothVeil);
+    smooth_->draw(size_, veil);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);

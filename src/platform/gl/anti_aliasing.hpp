@@ -71,7 +71,6 @@ class FrameTarget {
  private:
   void resize(glm::ivec2 size);
   void keepSmoothed();
-  void keepTiles();
 
   AntiAliasing aa_;
   int samples_ = 1;
