@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/bullet/recycled_memory.hpp"
+#include "platform/bullet/bullet_memory.hpp"
 #include "platform/physics.hpp"
 
 class btBroadphaseInterface;

@@ -2,11 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <array>
-#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <new>
+
+#include "platform/recycled_memory.hpp"
 
 namespace hh {
 
@@ -24,86 +24,37 @@ constexpr bool kKeeps = true;
 constexpr bool kKeeps = true;
 #endif
 
-// Before each block, its size class and the bytes it holds; as long as
-// operator new's alignment needs, so that the block after it keeps that
-// alignment (SQLite asks for 8).
-struct Header {
-  std::size_t kind;
-  std::size_t bytes;
-};
-constexpr std::size_t kHeader =
-    alignof(std::max_align_t) > sizeof(Header) ? alignof(std::max_align_t) : sizeof(Header);
-// Classes of 16 bytes to 64 KiB, each twice the last; a larger block (a
-// big page cache's) is taken and given back as it comes.
-constexpr std::size_t kSmallest = 16;
-constexpr std::size_t kClasses = 13;
-constexpr std::size_t kLarge = kClasses;
-
-struct Lists {
-  std::mutex mutex;  // SQLite allocates on the uploader's thread too
-  std::array<void*, kClasses> kept{};
-};
-
 // Never destroyed: SQLite may free blocks as the process ends.
-Lists& lists() {
-  static Lists* const l = new Lists;
-  return *l;
+RecycledMemory& memory() {
+  static RecycledMemory* const m = new RecycledMemory;
+  return *m;
 }
 
-std::size_t kindOf(std::size_t bytes) {
-  std::size_t c = 0;
-  while (c < kClasses && (kSmallest << c) < bytes) ++c;
-  return c;
-}
+std::size_t bytesOf(int asked) { return static_cast<std::size_t>(asked > 0 ? asked : 1); }
 
-std::size_t roomOf(std::size_t kind, std::size_t bytes) { return kind < kClasses ? kSmallest << kind : bytes; }
-
-Header* headerOf(void* block) {
-  return reinterpret_cast<Header*>(static_cast<unsigned char*>(block) - kHeader);
-}
-
+// SQLite wants a null block, not an exception, when memory runs out.
 void* take(int asked) {
-  const auto bytes = static_cast<std::size_t>(asked > 0 ? asked : 1);
-  const std::size_t kind = kindOf(bytes);
-  if (kind < kClasses) {
-    Lists& l = lists();
-    const std::lock_guard lock(l.mutex);
-    if (void* block = l.kept[kind]) {
-      l.kept[kind] = *static_cast<void**>(block);
-      return block;
-    }
+  try {
+    return memory().allocate(bytesOf(asked));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
   }
-  void* raw = ::operator new(kHeader + roomOf(kind, bytes), std::nothrow);
-  if (!raw) return nullptr;
-  *static_cast<Header*>(raw) = {kind, roomOf(kind, bytes)};
-  return static_cast<unsigned char*>(raw) + kHeader;
 }
 
-void give(void* block) {
-  if (!block) return;
-  Header* header = headerOf(block);
-  if (header->kind == kLarge) return ::operator delete(header);
-  Lists& l = lists();
-  const std::lock_guard lock(l.mutex);
-  *static_cast<void**>(block) = l.kept[header->kind];
-  l.kept[header->kind] = block;
-}
+void give(void* block) { memory().free(block); }
 
-int sizeOf(void* block) { return static_cast<int>(headerOf(block)->bytes); }
+int sizeOf(void* block) { return static_cast<int>(RecycledMemory::room(block)); }
 
 void* resize(void* block, int asked) {
-  if (static_cast<std::size_t>(asked) <= headerOf(block)->bytes) return block;
+  if (bytesOf(asked) <= RecycledMemory::room(block)) return block;
   void* bigger = take(asked);
   if (!bigger) return nullptr;
-  std::memcpy(bigger, block, headerOf(block)->bytes);
+  std::memcpy(bigger, block, RecycledMemory::room(block));
   give(block);
   return bigger;
 }
 
-int roundUp(int asked) {
-  const auto bytes = static_cast<std::size_t>(asked > 0 ? asked : 1);
-  return static_cast<int>(roomOf(kindOf(bytes), bytes));
-}
+int roundUp(int asked) { return static_cast<int>(RecycledMemory::roomFor(bytesOf(asked))); }
 
 int begin(void*) { return SQLITE_OK; }
 void end(void*) {}

@@ -3,9 +3,9 @@
 
 namespace hh {
 
-// Gives SQLite its memory from lists of blocks kept by size class rather
-// than from the heap, so that once a save has been written a few times the
-// next write (a coin's total, at every coin) takes nothing from the heap:
+// Gives SQLite recycled memory of its own (as Bullet has) rather than the
+// heap, so that once a save has been written a few times the next write (a
+// coin's total, at every coin) takes nothing from the heap:
 // SQLite makes and frees a few small blocks at every transaction. Blocks
 // are kept for the life of the process; the files are a few pages, so that
 // is what SQLite has held at its most. Takes effect only before SQLite's

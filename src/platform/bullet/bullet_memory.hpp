@@ -5,16 +5,10 @@
 
 namespace hh {
 
-// Memory for Bullet, and for our own objects around its bodies, that is kept
-// when freed and handed out again for a block of the same size class. A row
-// of traffic coming onto the road and leaving it builds and frees the same
-// bodies, shapes, broadphase proxies and tree nodes each time; with this,
-// once the road has been at its fullest, they allocate nothing. Fresh
-// blocks come from operator new; kept ones are never given back.
-//
+// Bullet's recycled memory, also for our own objects around its bodies.
 // Bullet has one allocator for the whole process: useRecycledMemoryForBullet
-// hands it ours, once, before Bullet allocates anything (BulletPhysics calls
-// it first thing). Any thread.
+// hands it this memory, once, before Bullet allocates anything
+// (BulletPhysics calls it first thing). Any thread.
 void useRecycledMemoryForBullet();
 void* recycledAllocate(std::size_t bytes);
 void recycledFree(void* block);
