@@ -12,6 +12,10 @@ namespace hh::gl {
 // cannot be drawn into.
 void checkComplete(glm::ivec2 size);
 
+// Gives `texture` room for a picture of `size` that is read smoothly
+// between its pixels and never past its edges, and leaves it bound.
+void makeSmoothPicture(GLuint texture, glm::ivec2 size);
+
 // Makes the window's own framebuffer the one drawn into.
 void bindWindowFramebuffer();
 

@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "platform/gl/offscreen.hpp"
 #include "platform/gl/shaders.hpp"
 
 namespace hh::gl {
@@ -62,12 +63,7 @@ void SkyLayer::paint(const CameraView& view, const WorldLook& look, glm::ivec2 s
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   const glm::ivec2 half = glm::max(size / 2, glm::ivec2{1});
   if (size != paintedSize_) {
-    glBindTexture(GL_TEXTURE_2D, picture_.get());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, half.x, half.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    makeSmoothPicture(picture_.get(), half);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_.get(), 0);
   }
