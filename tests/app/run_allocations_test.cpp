@@ -71,19 +71,8 @@ TEST(RunAllocations, AfterTheFirstMinuteTheFramesOfARunAllocateNothing) {
 class RunAllocationsBetweenRuns : public test::BulletGameFixture {
  protected:
   void press(std::string_view button) { ASSERT_TRUE(screens::press(scene(), button)) << button; }
-  // The car touches the first traffic car on the road, once there is one.
-  void crash() {
-    for (int f = 0; f < 600; ++f) {
-      for (const GameManager::BotRow& row : gm().bots)
-        for (GameObject o : row)
-          if (o.name() == "botCar") {
-            game().car().onContact(o);
-            return;
-          }
-      frames(1);
-    }
-    FAIL() << "no traffic came";
-  }
+  // The car runs into traffic, as it must for what follows.
+  void crash() { ASSERT_TRUE(crashIntoTraffic()) << "no traffic came"; }
   // Every manoeuvre at once: a lane change each way and a jump, pressed in
   // one frame.
   void everyManoeuvre() {

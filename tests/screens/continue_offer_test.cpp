@@ -32,19 +32,10 @@ class ContinueOffer : public test::GameFixture {
     const std::vector<std::string> items = game().analytics().takeReported();
     return std::count(items.begin(), items.end(), "Ended");
   }
-  // The car touches the first traffic car on the road, once there is one.
+  // The car runs into traffic, as it must for what follows.
   void crash() {
-    for (int f = 0; f < 600; ++f) {
-      for (const GameManager::BotRow& row : gm().bots)
-        for (GameObject o : row)
-          if (o.name() == "botCar") {
-            game().car().onContact(o);
-            ASSERT_TRUE(seen("continueBox"));
-            return;
-          }
-      frames(1);
-    }
-    FAIL() << "no traffic came";
+    ASSERT_TRUE(crashIntoTraffic()) << "no traffic came";
+    ASSERT_TRUE(seen("continueBox"));
   }
   GameMenu& hud() { return game().gameMenu(); }
 };

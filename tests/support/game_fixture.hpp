@@ -50,6 +50,20 @@ class GameFixture : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) scene().frame();
   }
+  // The car touches the first traffic car on the road, once there is one
+  // (up to 600 frames on); false if none came.
+  bool crashIntoTraffic() {
+    for (int f = 0; f < 600; ++f) {
+      for (const GameManager::BotRow& row : gm().bots)
+        for (GameObject o : row)
+          if (o.name() == "botCar") {
+            game().car().onContact(o);
+            return true;
+          }
+      frames(1);
+    }
+    return false;
+  }
   const std::filesystem::path& dataDir() const { return dir_.path(); }
 
  private:
