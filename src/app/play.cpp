@@ -162,7 +162,6 @@ void runPlay(const PlayOptions& o) {
   GameScene& game = *built.game;
   Scene& scene = game.scene();
   AudioOutput& audio = *built.audio;
-  const ClipMaker clips(audio);
   scene.screen.size = window.drawableSize();
   if (o.safeArea.size() == 4) scene.screen.insets = {o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
 
@@ -194,6 +193,12 @@ void runPlay(const PlayOptions& o) {
   loop.holdWhileAway = [&] { return holdsWhileAway(scene); };
   loop.padMappings = defaultConfigDir() / "gamecontrollerdb.txt";
   loop.fitWorldScale = renderer.antiAliasing() == gl::AntiAliasing::Fxaa && renderer.drawsInSoftware();
+  // The sounds are made once the first frame is on screen: on a machine
+  // with few processors their making would take a share of the processors
+  // the driver builds that frame's shaders on; the music starts when it is
+  // made, as before.
+  std::optional<ClipMaker> clips;
+  loop.firstFrameShown = [&] { clips.emplace(audio); };
   sdl::runGameLoop(window, scene, renderer, loop);
   FirstFrameWarmUp::noteFirstFrame(cacheDir);
   // A fullscreen window keeps the windowed size it will come back to.

@@ -184,7 +184,7 @@ class Loop {
     if (!governor_) {
       renderer_.draw(scene_, fraction, window_.drawableSize());
       window_.present();
-      return;
+      return shown();
     }
     const Uint64 start = SDL_GetPerformanceCounter();
     renderer_.draw(scene_, fraction, window_.drawableSize());
@@ -193,6 +193,7 @@ class Loop {
         1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
     renderer_.setWorldScale(governor_->next(ms));
     window_.present();
+    shown();
   }
 
   void finish() {
@@ -200,6 +201,13 @@ class Loop {
     gl::OffscreenTarget target(window_.drawableSize(), window_.samples());
     renderer_.draw(scene_, 1.0f, target.size());
     gl::writePng(options_.screenshot, target.read());
+    shown();
+  }
+
+  void shown() {
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    if (options_.firstFrameShown) options_.firstFrameShown();
   }
 
   Window& window_;
@@ -211,6 +219,7 @@ class Loop {
   Gamepads pads_;
   InputCollector input_;
   int framesRun_ = 0;
+  bool shownOnce_ = false;
   bool quit_ = false;
   bool focused_ = true;
   bool shown_ = true;

@@ -22,6 +22,10 @@ struct LoopOptions {
   // Runs before each game frame, once its input is in: where a player made
   // of code presses its keys.
   std::function<void()> beforeFrame;
+  // Runs once, as soon as the first frame is on screen (or written to the
+  // screenshot): where work the first frame does not need starts, so that
+  // it does not hold that frame up.
+  std::function<void()> firstFrameShown;
   // The window lost focus, was minimised or hidden, or the app went to the
   // background; and the way back.
   std::function<void()> onFocusLost;
