@@ -65,7 +65,7 @@ int FirstFrameWarmUp::processors() {
 }
 
 FirstFrameWarmUp::FirstFrameWarmUp(const sdl::Window& window, const Options& options, Log& log)
-    : options_(options), log_(log), size_(window.drawableSize()) {
+    : options_(options), log_(log), size_(window.drawableSize()), passes_(kPasses) {
   // Windows are made on the thread that owns the display; each new one's
   // context is current here until the window's own is made current again.
   for (int i = threadsFor(processors()); i > 0; --i) {
@@ -120,9 +120,8 @@ void FirstFrameWarmUp::warmUp(const sdl::Window& side, std::stop_token stop) {
     gl::Renderer renderer(made);
     std::optional<gl::OffscreenTarget> picture;
     if (options_.offscreen) picture.emplace(size_, side.samples());
-    for (int next = nextPass_++; next < static_cast<int>(std::size(kPasses)) && !stop.stop_requested();
-         next = nextPass_++) {
-      renderer.draw(scene, 1.0f, size_, kPasses[next]);
+    for (std::optional<unsigned> next = passes_.next(); next && !stop.stop_requested(); next = passes_.next()) {
+      renderer.draw(scene, 1.0f, size_, *next);
       gl::finishDrawing();
     }
   } catch (const std::exception& e) {

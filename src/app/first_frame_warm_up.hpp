@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/warm_up_passes.hpp"
 #include "platform/gl/anti_aliasing.hpp"
 #include "platform/gl/ui_atlas.hpp"
 #include "platform/log.hpp"
@@ -63,6 +64,9 @@ class FirstFrameWarmUp {
 
   // Whether every warm-up has ended (it can then go at no wait).
   bool done() const { return running_.load() == 0; }
+  // The window's own drawing has reached this pass (a gl::pass bit): no
+  // warm-up starts it from now on.
+  void windowReached(unsigned pass) { passes_.reached(pass); }
 
  private:
   void warmUp(const sdl::Window& side, std::stop_token stop);
@@ -70,7 +74,7 @@ class FirstFrameWarmUp {
   Options options_;
   Log& log_;
   glm::ivec2 size_;
-  std::atomic<int> nextPass_{0};
+  WarmUpPasses passes_;
   std::atomic<int> running_{0};
   // Each hidden window outlives its thread, which lets go of its context at
   // its end.

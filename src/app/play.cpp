@@ -157,6 +157,10 @@ void runPlay(const PlayOptions& o) {
     return b;
   });
   gl::Renderer renderer({antiAliasing, cacheDir, atlasParts});
+  // A warm-up starts no pass the window's drawing has reached.
+  renderer.tellPasses([&](unsigned pass) {
+    if (warmUp) warmUp->windowReached(pass);
+  });
   const double rendererMs = msSince(began) - windowMs;
   const Built built = building.get();
   GameScene& game = *built.game;

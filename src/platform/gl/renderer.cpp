@@ -123,9 +123,14 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size, unsigned pass
   const Visibility visible(view_, look_.hazeFull);
   collect(scene, fraction, visible);
   batch(seconds, visible);
-  if (passes & pass::kWorld) drawWorld();
-  if (passes & pass::kShadows) drawShadows();
-  if (passes & pass::kSky) {
+  const auto starts = [&](unsigned one) {
+    if ((passes & one) == 0) return false;
+    if (beforePass_) beforePass_(one);
+    return true;
+  };
+  if (starts(pass::kWorld)) drawWorld();
+  if (starts(pass::kShadows)) drawShadows();
+  if (starts(pass::kSky)) {
     sky_.draw(view_, look_, world);
     ++drawCalls_;
   }
@@ -133,11 +138,11 @@ void Renderer::draw(Scene& scene, float fraction, glm::ivec2 size, unsigned pass
   glBindVertexArray(0);
   overlay_.layOut(scene, size);
   bool veilLaid = false;
-  if (passes & pass::kFinish)
+  if (starts(pass::kFinish))
     veilLaid = frame_.finish(static_cast<GLuint>(target), overlay_.veil());
   else
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-  if (passes & pass::kOverlay) overlay_.draw(size, veilLaid);
+  if (starts(pass::kOverlay)) overlay_.draw(size, veilLaid);
   poses_.finishDraw();
 }
 

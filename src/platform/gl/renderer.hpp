@@ -7,6 +7,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gl/anti_aliasing.hpp"
@@ -67,6 +68,8 @@ class Renderer {
   // picture to stretch: with any other edge smoothing the world is drawn at
   // the whole size.
   void setWorldScale(float scale);
+  // Told as each pass of every drawing from now on starts (a pass bit).
+  void tellPasses(std::function<void(unsigned pass)> told) { beforePass_ = std::move(told); }
   float worldScale() const { return worldScale_; }
   // The camera of the last drawing, as drawn: with a burst's shake, if one
   // was shaking it.
@@ -117,6 +120,7 @@ class Renderer {
   // A software GL starts drawing what it was given only when that is
   // flushed; its threads then work on it while we hand over the rest.
   const bool softwareGl_;
+  std::function<void(unsigned)> beforePass_;
   FrameTarget frame_;
   WorldProgram plain_;
   WorldProgram glossy_;
