@@ -96,7 +96,11 @@ void FrameTarget::resize(glm::ivec2 size) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.get());
   }
   glBindRenderbuffer(GL_RENDERBUFFER, depth_.get());
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, smooth_ ? 0 : samples_, GL_DEPTH_COMPONENT24, size.x, size.y);
+  // Under the smoothing, depths kept as floats: a software GL then tests and
+  // stores them as they come, with no turning each into a 24-bit number, and
+  // the picture is the same.
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, smooth_ ? 0 : samples_,
+                                   smooth_ ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, size.x, size.y);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
   checkComplete(size);
   size_ = size;
