@@ -119,11 +119,10 @@ void FrameTarget::begin(glm::ivec2 size, float scale) {
 }
 
 void FrameTarget::keepSmoothed() {
-  if (!stretch_) {
+  if (smoothed_.get() == 0) {
     // Made the first time it is needed: a full-size world never pays for it.
     smoothed_ = Texture::make();
     smoothedFramebuffer_ = Framebuffer::make();
-    stretch_.emplace("stretching", shaders::kStretchFragment, cacheDir_);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, smoothedFramebuffer_.get());
   makeSmoothPicture(smoothed_.get(), size_);
@@ -158,6 +157,7 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
   const glm::vec4 smoothVeil = stretched ? glm::vec4{0.0f} : veil;
+  const bool veiled = veil != glm::vec4{0.0f};
   if (stretched) {
     // Between two pictures of one size and format the copy is a plain copy
     // of memory, far cheaper than the marking pass storing every pixel.
@@ -176,7 +176,12 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, targetSize_.x, targetSize_.y);
     glBindTexture(GL_TEXTURE_2D, smoothed_.get());
-    stretch_->draw(size_, veil);
+    // Each program made the first time it is needed.
+    std::optional<EdgePass>& stretch = veiled ? veiledStretch_ : stretch_;
+    if (!stretch)
+      stretch.emplace(veiled ? "veiled stretching" : "stretching",
+                      veiled ? shaders::kVeiledStretchFragment : shaders::kStretchFragment, cacheDir_);
+    stretch->draw(size_, veil);
   }
   return true;
 }

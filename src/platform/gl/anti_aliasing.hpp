@@ -88,11 +88,12 @@ class FrameTarget {
   };
   std::optional<EdgePass> mark_, smooth_;
   // For a world drawn smaller than its target: smoothed into a picture of
-  // its own size, which one bilinear pass stretches over the target.
+  // its own size, which one bilinear pass stretches over the target: a
+  // plain one, or one that veils on the way.
   Framebuffer smoothedFramebuffer_;
   Texture smoothed_;
   glm::ivec2 smoothedSize_{0};
-  std::optional<EdgePass> stretch_;
+  std::optional<EdgePass> stretch_, veiledStretch_;
   std::filesystem::path cacheDir_;
   VertexArray empty_;
 };

@@ -19,5 +19,6 @@ extern const char* const kEdgeCommon;
 extern const char* const kEdgeMarkFragment;
 extern const char* const kSmoothFragment;
 extern const char* const kStretchFragment;
+extern const char* const kVeiledStretchFragment;
 
 }  // namespace hh::gl::shaders
