@@ -111,7 +111,11 @@ void FrameTarget::resize(glm::ivec2 size) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.get());
   }
   glBindRenderbuffer(GL_RENDERBUFFER, depth_.get());
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, smooth_ ? 0 : samples_, GL_DEPTH_COMPONENT24, size.x, size.y);
+  // Under the smoothing, depths kept as floats: a software GL then tests and
+  // stores them as they come, with no turning each into a 24-bit number, and
+  // the picture is the same.
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, smooth_ ? 0 : samples_,
+                                   smooth_ ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, size.x, size.y);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
   checkComplete(size);
   size_ = size;
@@ -130,11 +134,10 @@ void FrameTarget::begin(glm::ivec2 size, float scale) {
 }
 
 void FrameTarget::keepSmoothed() {
-  if (!stretch_) {
+  if (smoothed_.get() == 0) {
     // Made the first time it is needed: a full-size world never pays for it.
     smoothed_ = Texture::make();
     smoothedFramebuffer_ = Framebuffer::make();
-    stretch_.emplace("stretching", shaders::kSmoothVertex, shaders::kStretchFragment, cacheDir_);
     // A square is drawn as one point, which GL ES promises only a pixel
     // wide: a driver whose points are narrower than a square smooths the
     // whole picture instead.
@@ -212,6 +215,7 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   glDepthFunc(GL_ALWAYS);
   const GLsizei squares = tilesSize_.x * tilesSize_.y;
   const glm::vec4 smoothVeil = stretched ? glm::vec4{0.0f} : veil;
+  const bool veiled = veil != glm::vec4{0.0f};
   if (stretched) {
     // Between two pictures of one size and format the copy is a plain copy
     // of memory, far cheaper than the marking pass storing every pixel;
@@ -239,7 +243,12 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, targetSize_.x, targetSize_.y);
     glBindTexture(GL_TEXTURE_2D, smoothed_.get());
-    stretch_->draw(size_, veil);
+    // Each program made the first time it is needed.
+    std::optional<EdgePass>& stretch = veiled ? veiledStretch_ : stretch_;
+    if (!stretch)
+      stretch.emplace(veiled ? "veiled stretching" : "stretching", shaders::kSmoothVertex,
+                      veiled ? shaders::kVeiledStretchFragment : shaders::kStretchFragment, cacheDir_);
+    stretch->draw(size_, veil);
   }
   return true;
 }

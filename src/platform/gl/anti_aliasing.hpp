@@ -93,15 +93,16 @@ class FrameTarget {
   };
   std::optional<EdgePass> mark_, smooth_;
   // For a world drawn smaller than its target: smoothed into a picture of
-  // its own size, which one bilinear pass stretches over the target. Its
-  // marking writes depth alone, so it and the smoothing are drawn only over
-  // the squares of the picture that may hold an edge (on llvmpipe the
-  // full-size picture gains nothing from this: its marking has to copy every
-  // pixel anyway, and turning away pixels costs about what the squares do).
+  // its own size, which one bilinear pass stretches over the target (a
+  // plain one, or one that veils on the way). Its marking writes depth
+  // alone, so it and the smoothing are drawn only over the squares of the
+  // picture that may hold an edge (on llvmpipe the full-size picture gains
+  // nothing from this: its marking has to copy every pixel anyway, and
+  // turning away pixels costs about what the squares do).
   Framebuffer smoothedFramebuffer_;
   Texture smoothed_;
   glm::ivec2 smoothedSize_{0};
-  std::optional<EdgePass> stretch_, findTiles_, markSquares_, smoothSquares_;
+  std::optional<EdgePass> stretch_, veiledStretch_, findTiles_, markSquares_, smoothSquares_;
   // One pixel a square of the smaller world's picture: whether it may hold an edge.
   Framebuffer tilesFramebuffer_;
   Texture tiles_;

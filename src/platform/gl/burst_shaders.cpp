@@ -45,6 +45,9 @@ void main() {
 
 // Smoke thins towards its edge with no line to show where it ends, and is
 // a little lumpy; a spark is brightest along its middle and at its head.
+// The lumps' waves are sine waves to a hundred-thousandth, a short series
+// over each turn, for far less than a software GPU's sin() costs on every
+// pixel of every puff.
 const char* const kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
@@ -52,6 +55,12 @@ in float vAlong;
 in float vLumps;
 flat in float vSpark;
 out vec4 fragColor;
+float wave(float x) {
+  float u = x * 0.31830989;
+  u -= 2.0 * floor(u * 0.5 + 0.5);
+  float v = u * u;
+  return u * (1.0 - v) * (3.1415358 + v * (-2.0249736 + v * (0.51811947 + v * -0.064217653)));
+}
 void main() {
   float shape;
   if (vSpark > 0.5) {
@@ -62,7 +71,7 @@ void main() {
     if (r2 >= 1.0) discard;
     float s = 1.0 - r2;
     shape = s * (0.5 + 0.5 * s);
-    shape *= 0.8 + 0.2 * sin(vCorner.x * 4.0 + vLumps) * sin(vCorner.y * 3.5 - vLumps);
+    shape *= 0.8 + 0.2 * wave(vCorner.x * 4.0 + vLumps) * wave(vCorner.y * 3.5 - vLumps);
   }
   fragColor = vColor * shape;
 }

@@ -314,9 +314,18 @@ void main() {
 }
 )";
 
-// A world smoothed at a smaller size, stretched over its target (bilinear)
-// and veiled on the way.
+// A world smoothed at a smaller size, stretched over its target (bilinear),
+// opaque: a software GPU passes on a sample it does no sums with far more
+// cheaply than one it veils, so a frame with no veil takes this one.
 const char* const kStretchFragment = R"(
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
+)";
+
+// The same, veiled on the way.
+const char* const kVeiledStretchFragment = R"(
 in vec2 vUv;
 uniform sampler2D uPicture;
 uniform vec4 uVeil;

@@ -21,5 +21,6 @@ extern const char* const kSmoothFragment;
 extern const char* const kEdgeTilesFragment;
 extern const char* const kEdgeTilesVertex;
 extern const char* const kStretchFragment;
+extern const char* const kVeiledStretchFragment;
 
 }  // namespace hh::gl::shaders

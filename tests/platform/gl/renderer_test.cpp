@@ -354,6 +354,13 @@ TEST_F(RendererTest, AWorldDrawnSmallerIsStretchedOverTheWholePicture) {
       for (int x = 0; x < kSize.x; ++x)
         if (colorDistance(small.at(x, y), glm::vec3{full.at(x, y)} / 255.0f) < 0.1f) ++alike;
     EXPECT_GE(alike, static_cast<int>(c.worldKept * static_cast<float>(kSize.x * kSize.y)));
+    // The world's picture keeps brightness in its alpha for the smoothing;
+    // none of it may reach the target, which a compositor would show through.
+    int seeThrough = 0;
+    for (int y = 0; y < kSize.y; ++y)
+      for (int x = 0; x < kSize.x; ++x)
+        if (small.at(x, y).a != 255) ++seeThrough;
+    EXPECT_EQ(seeThrough, 0);
     if (c.worldKept == 1.0f) {
       EXPECT_EQ(small.rgba, full.rgba);
     }
