@@ -31,21 +31,6 @@ constexpr std::array<std::pair<std::string_view, AntiAliasing>, 5> kNames{{
     {"msaa4", AntiAliasing::Msaa4},
 }};
 
-// Desktop GL's switch for taking a point's size from the shader; GL ES
-// always does, and its headers lack the name.
-constexpr GLenum kProgramPointSize = 0x8642;
-
-// The side of the squares the smoothing is drawn over, in pixels.
-constexpr int kTile = 16;
-
-std::string tileConstant() { return fmt::format("const int kTile = {};\n", kTile); }
-
-// An edge pass's fragment shader; over squares, it takes where it reads
-// from the pixel's place rather than from the vertices.
-std::string edgeFragment(const char* pass, bool squares = false) {
-  return (squares ? "#define OVER_SQUARES\n" : "") + tileConstant() + lumaFunction() + shaders::kEdgeCommon + pass;
-}
-
 }  // namespace
 
 std::optional<AntiAliasing> antiAliasingNamed(std::string_view name) {
@@ -77,8 +62,8 @@ FrameTarget::FrameTarget(AntiAliasing aa, const std::filesystem::path& cacheDir)
   depth_ = Renderbuffer::make();
   if (aa_ == AntiAliasing::Fxaa) {
     picture_ = Texture::make();
-    mark_.emplace("edge marking", shaders::kSmoothVertex, edgeFragment(shaders::kEdgeMarkFragment), cacheDir);
-    smooth_.emplace("smoothing", shaders::kSmoothVertex, edgeFragment(shaders::kSmoothFragment), cacheDir);
+    mark_.emplace("edge marking", lumaFunction() + shaders::kEdgeCommon + shaders::kEdgeMarkFragment, cacheDir);
+    smooth_.emplace("smoothing", lumaFunction() + shaders::kEdgeCommon + shaders::kSmoothFragment, cacheDir);
     empty_ = VertexArray::make();
   } else {
     color_ = Renderbuffer::make();
@@ -138,26 +123,7 @@ void FrameTarget::keepSmoothed() {
     // Made the first time it is needed: a full-size world never pays for it.
     smoothed_ = Texture::make();
     smoothedFramebuffer_ = Framebuffer::make();
-    // A square is drawn as one point, which GL ES promises only a pixel
-    // wide: a driver whose points are narrower than a square smooths the
-    // whole picture instead.
-    GLfloat points[2] = {1.0f, 1.0f};
-    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, points);
-    if (points[1] >= static_cast<GLfloat>(kTile)) {
-      const std::string squares = tileConstant() + shaders::kEdgeTilesVertex;
-      findTiles_.emplace("edge squares", shaders::kSmoothVertex, edgeFragment(shaders::kEdgeTilesFragment),
-                         cacheDir_);
-      markSquares_.emplace("edge marking in squares", squares, edgeFragment(shaders::kEdgeMarkFragment, true),
-                           cacheDir_);
-      smoothSquares_.emplace("smoothing in squares", squares, edgeFragment(shaders::kSmoothFragment, true),
-                             cacheDir_);
-      tiles_ = Texture::make();
-      tilesFramebuffer_ = Framebuffer::make();
-      // Desktop GL takes a point's size from the shader only when asked to.
-      if (epoxy_is_desktop_gl()) glEnable(kProgramPointSize);
-    }
   }
-  if (smoothSquares_) keepTiles();
   glBindFramebuffer(GL_FRAMEBUFFER, smoothedFramebuffer_.get());
   makeSmoothPicture(smoothed_.get(), size_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothed_.get(), 0);
@@ -165,17 +131,6 @@ void FrameTarget::keepSmoothed() {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
   checkComplete(size_);
   smoothedSize_ = size_;
-}
-
-void FrameTarget::keepTiles() {
-  tilesSize_ = (size_ + kTile - 1) / kTile;
-  glBindFramebuffer(GL_FRAMEBUFFER, tilesFramebuffer_.get());
-  glBindTexture(GL_TEXTURE_2D, tiles_.get());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tilesSize_.x, tilesSize_.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tiles_.get(), 0);
-  checkComplete(tilesSize_);
 }
 
 bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
@@ -191,52 +146,30 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
   // share of the pixels, and stretched over the target once, veiled then.
   const bool stretched = size_ != targetSize_;
   if (stretched && smoothedSize_ != size_) keepSmoothed();
+  glBindFramebuffer(GL_FRAMEBUFFER, stretched ? smoothedFramebuffer_.get() : target);
+  glViewport(0, 0, size_.x, size_.y);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, picture_.get());
   glBindVertexArray(empty_.get());
-  const bool overSquares = stretched && smoothSquares_;
-  if (overSquares) {
-    // Which squares may hold an edge: the smaller world is marked and
-    // smoothed over those alone.
-    glBindFramebuffer(GL_FRAMEBUFFER, tilesFramebuffer_.get());
-    glViewport(0, 0, tilesSize_.x, tilesSize_.y);
-    findTiles_->draw(size_, glm::vec4{0.0f});
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, tiles_.get());
-    glActiveTexture(GL_TEXTURE0);
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, stretched ? smoothedFramebuffer_.get() : target);
-  glViewport(0, 0, size_.x, size_.y);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_ALWAYS);
-  const GLsizei squares = tilesSize_.x * tilesSize_.y;
   const glm::vec4 smoothVeil = stretched ? glm::vec4{0.0f} : veil;
   const bool veiled = veil != glm::vec4{0.0f};
   if (stretched) {
     // Between two pictures of one size and format the copy is a plain copy
-    // of memory, far cheaper than the marking pass storing every pixel;
-    // which then marks depth alone, and only in the squares that may hold an edge.
+    // of memory, far cheaper than the marking pass storing every pixel.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.get());
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   }
-  if (overSquares) {
-    markSquares_->draw(size_, smoothVeil, squares);
-  } else {
-    mark_->draw(size_, smoothVeil);
-  }
+  mark_->draw(size_, smoothVeil);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_GREATER);
-  if (overSquares) {
-    smoothSquares_->draw(size_, smoothVeil, squares);
-  } else {
-    smooth_->draw(size_, smoothVeil);
-  }
+  smooth_->draw(size_, smoothVeil);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   if (stretched) {
@@ -246,32 +179,25 @@ bool FrameTarget::finish(GLuint target, glm::vec4 veil) {
     // Each program made the first time it is needed.
     std::optional<EdgePass>& stretch = veiled ? veiledStretch_ : stretch_;
     if (!stretch)
-      stretch.emplace(veiled ? "veiled stretching" : "stretching", shaders::kSmoothVertex,
+      stretch.emplace(veiled ? "veiled stretching" : "stretching",
                       veiled ? shaders::kVeiledStretchFragment : shaders::kStretchFragment, cacheDir_);
     stretch->draw(size_, veil);
   }
   return true;
 }
 
-FrameTarget::EdgePass::EdgePass(const char* name, const std::string& vertex, const std::string& fragment,
-                                const std::filesystem::path& cacheDir)
-    : program(name, vertex, fragment, cacheDir),
+FrameTarget::EdgePass::EdgePass(const char* name, const std::string& fragment, const std::filesystem::path& cacheDir)
+    : program(name, shaders::kSmoothVertex, fragment, cacheDir),
       pictureAt(program.uniform("uPicture")),
       texelAt(program.uniform("uTexel")),
-      veilAt(program.uniform("uVeil")),
-      tilesAt(program.uniform("uTiles")) {}
+      veilAt(program.uniform("uVeil")) {}
 
-void FrameTarget::EdgePass::draw(glm::ivec2 picture, glm::vec4 veil, GLsizei squares) const {
+void FrameTarget::EdgePass::draw(glm::ivec2 picture, glm::vec4 veil) const {
   program.use();
   glUniform1i(pictureAt, 0);
-  glUniform1i(tilesAt, 1);
   glUniform2f(texelAt, 1.0f / static_cast<float>(picture.x), 1.0f / static_cast<float>(picture.y));
   glUniform4f(veilAt, veil.r, veil.g, veil.b, veil.a);
-  if (squares > 0) {
-    glDrawArrays(GL_POINTS, 0, squares);
-  } else {
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-  }
+  glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 }  // namespace hh::gl

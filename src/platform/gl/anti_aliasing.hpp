@@ -64,14 +64,11 @@ class FrameTarget {
   // The smoothing marks the edges in a depth buffer whose depths are of no
   // use once the world is drawn: the target's, or the world's own when the
   // world is smoothed at its smaller size and then stretched over the target.
-  // When the world is drawn smaller, squares of its picture whose brightness
-  // is flat are left out of the marking and the smoothing altogether.
   bool finish(GLuint target, glm::vec4 veil = glm::vec4{0.0f});
 
  private:
   void resize(glm::ivec2 size);
   void keepSmoothed();
-  void keepTiles();
 
   AntiAliasing aa_;
   int samples_ = 1;
@@ -82,31 +79,21 @@ class FrameTarget {
   GLenum colorFormat_ = GL_RGBA8;
   Texture picture_;     // for the pass
   Renderbuffer depth_;
-  // A pass reading one picture: over the whole of its target, or over the
-  // squares of it the edge tiles say may hold an edge.
+  // A pass over the whole of its target, reading one picture.
   struct EdgePass {
-    EdgePass(const char* name, const std::string& vertex, const std::string& fragment,
-             const std::filesystem::path& cacheDir);
-    void draw(glm::ivec2 picture, glm::vec4 veil, GLsizei squares = 0) const;
+    EdgePass(const char* name, const std::string& fragment, const std::filesystem::path& cacheDir);
+    void draw(glm::ivec2 picture, glm::vec4 veil) const;
     Program program;
-    GLint pictureAt, texelAt, veilAt, tilesAt;
+    GLint pictureAt, texelAt, veilAt;
   };
   std::optional<EdgePass> mark_, smooth_;
   // For a world drawn smaller than its target: smoothed into a picture of
-  // its own size, which one bilinear pass stretches over the target (a
-  // plain one, or one that veils on the way). Its marking writes depth
-  // alone, so it and the smoothing are drawn only over the squares of the
-  // picture that may hold an edge (on llvmpipe the full-size picture gains
-  // nothing from this: its marking has to copy every pixel anyway, and
-  // turning away pixels costs about what the squares do).
+  // its own size, which one bilinear pass stretches over the target: a
+  // plain one, or one that veils on the way.
   Framebuffer smoothedFramebuffer_;
   Texture smoothed_;
   glm::ivec2 smoothedSize_{0};
-  std::optional<EdgePass> stretch_, veiledStretch_, findTiles_, markSquares_, smoothSquares_;
-  // One pixel a square of the smaller world's picture: whether it may hold an edge.
-  Framebuffer tilesFramebuffer_;
-  Texture tiles_;
-  glm::ivec2 tilesSize_{0};
+  std::optional<EdgePass> stretch_, veiledStretch_;
   std::filesystem::path cacheDir_;
   VertexArray empty_;
 };

@@ -191,10 +191,7 @@ void main() {
 // the work is split over two passes: the first copies every pixel and
 // marks the edges' pixels in the depth buffer, the second, depth-tested,
 // smooths the marked ones alone (a GPU skips the pixels a depth test fails
-// before shading them). A software GPU still visits every block of pixels
-// a triangle covers, so for a world drawn smaller, whose marking writes
-// depth alone, both are drawn only over the squares a small pass found may
-// hold an edge.
+// before shading them).
 const char* const kSmoothVertex = R"(
 out vec2 vUv;
 void main() {
@@ -236,8 +233,7 @@ Around around() {
   return a;
 }
 // Flat areas and faint edges keep their pixels as they are.
-const float kFaintest = 0.0312;
-bool onEdge(Around a) { return a.hi - a.lo >= max(kFaintest, a.hi * 0.125); }
+bool onEdge(Around a) { return a.hi - a.lo >= max(0.0312, a.hi * 0.125); }
 vec4 veiled(vec3 c) { return vec4(c * (1.0 - uVeil.a) + uVeil.rgb, 1.0); }
 )";
 
@@ -250,56 +246,12 @@ void main() {
 }
 )";
 
-// Whether a square of kTile pixels may hold an edge's pixel: its
-// brightness, with its neighbours' around it, spans no less than the faintest
-// edge. One pixel of this picture a square, rows from the bottom.
-const char* const kEdgeTilesFragment = R"(
-void main() {
-  ivec2 first = ivec2(gl_FragCoord.xy) * kTile - 1;
-  ivec2 last = textureSize(uPicture, 0) - 1;
-  float lo = 1.0;
-  float hi = 0.0;
-  for (int y = 0; y < kTile + 2; ++y)
-    for (int x = 0; x < kTile + 2; ++x) {
-      float l = texelFetch(uPicture, clamp(first + ivec2(x, y), ivec2(0), last), 0).a;
-      lo = min(lo, l);
-      hi = max(hi, l);
-    }
-  fragColor = vec4(hi - lo >= kFaintest ? 1.0 : 0.0);
-}
-)";
-
-// The passes over the squares that may hold an edge draw one point a square,
-// as wide as the square (a square has no diagonal that a software GPU would
-// shade twice); the other squares' points lie outside the picture, so no
-// pixel of theirs is shaded at all. A square cut short at the picture's far
-// side is covered by a point moved in from it.
-const char* const kEdgeTilesVertex = R"(
-uniform sampler2D uPicture;
-uniform sampler2D uTiles;
-void main() {
-  int across = textureSize(uTiles, 0).x;
-  ivec2 tile = ivec2(gl_VertexID % across, gl_VertexID / across);
-  vec2 size = vec2(textureSize(uPicture, 0));
-  const float kHalf = float(kTile) * 0.5;
-  vec2 centre = max(min(vec2(tile * kTile) + kHalf, size - kHalf), min(vec2(kHalf), size * 0.5));
-  gl_PointSize = float(kTile);
-  gl_Position = texelFetch(uTiles, tile, 0).r > 0.5 ? vec4(centre / size * 2.0 - 1.0, 0.0, 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
-}
-)";
-
 // The second pass, drawn halfway deep: only the marked pixels are nearer.
 // It checks for itself too, so that a target without depth loses only time.
 const char* const kSmoothFragment = R"(
-uniform vec2 uTexel;
-#ifdef OVER_SQUARES
-vec2 place() { return gl_FragCoord.xy * uTexel; }
-#else
 in vec2 vUv;
-vec2 place() { return vUv; }
-#endif
+uniform vec2 uTexel;
 vec3 smoothed(Around a) {
-  vec2 vUv = place();
   vec2 along = vec2((a.sw + a.se) - (a.nw + a.ne), (a.nw + a.sw) - (a.ne + a.se));
   float shortest = min(abs(along.x), abs(along.y)) + max((a.nw + a.ne + a.sw + a.se) * 0.03125, 1.0 / 128.0);
   along = clamp(along / shortest, -8.0, 8.0) * uTexel;

@@ -18,8 +18,6 @@ extern const char* const kSmoothVertex;
 extern const char* const kEdgeCommon;
 extern const char* const kEdgeMarkFragment;
 extern const char* const kSmoothFragment;
-extern const char* const kEdgeTilesFragment;
-extern const char* const kEdgeTilesVertex;
 extern const char* const kStretchFragment;
 extern const char* const kVeiledStretchFragment;
 
